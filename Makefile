@@ -1,0 +1,46 @@
+# Thin wrapper around the CMake presets; see README.md.
+JOBS ?= $(shell nproc)
+PRESET ?= default
+BUILD_DIR = build/$(PRESET)
+
+.PHONY: all deps configure build run test test-asan test-tsan fuzz bench format tidy clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+configure: deps
+	@test -f $(BUILD_DIR)/build.ninja || cmake --preset $(PRESET)
+
+build: configure
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+# The main job: list the findings of the demo workspace.
+run: build
+	$(BUILD_DIR)/cli/quillmark view
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+test-asan:
+	$(MAKE) test PRESET=asan
+
+test-tsan:
+	$(MAKE) test PRESET=tsan
+
+fuzz:
+	$(MAKE) build PRESET=fuzz
+	scripts/run-fuzzers.sh build/fuzz
+
+bench: build
+	scripts/run-benchmarks.sh $(BUILD_DIR)
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+tidy: configure
+	git ls-files '*.cpp' | xargs clang-tidy -p $(BUILD_DIR) --quiet
+
+clean:
+	rm -rf build

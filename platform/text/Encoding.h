@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Narrow text inside the add-in is UTF-8; the host's interfaces speak UTF-16.
+namespace qm::platform {
+
+// Decodes UTF-8. A byte that does not start a valid sequence (legacy
+// comments written in a Windows code page) is read as Windows-1252.
+std::u16string NarrowToUtf16(std::string_view text);
+
+// Encodes UTF-16 as UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// The length of the longest prefix of `text` of at most `limit` bytes that
+// does not end inside a valid UTF-8 sequence.
+std::size_t Utf8SafeCut(std::string_view text, std::size_t limit);
+
+}  // namespace qm::platform
