@@ -28,6 +28,13 @@ char AsciiLowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(
 
 }  // namespace
 
+bool IsAbsolutePath(std::string_view path) {
+    if (HasDrive(path)) {
+        return path.size() > 2 && IsPathSeparator(path[2]);
+    }
+    return !path.empty() && IsPathSeparator(path.front());
+}
+
 PathParts SplitPath(std::string_view path) {
     PathParts parts;
     if (HasDrive(path)) {

@@ -10,6 +10,9 @@ namespace qm::platform {
 
 inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 
+// True for "/x", "\\x" and "c:\\x" alike.
+bool IsAbsolutePath(std::string_view path);
+
 // The four parts of a path: "c:" or empty; the directory with its trailing
 // separator; the name without extension; the extension with its dot.
 struct PathParts {

@@ -1,0 +1,82 @@
+#include "engine/CFinding.h"
+
+
+#include "platform/fs/Path.h"
+#include "platform/text/Encoding.h"
+
+namespace qm::engine {
+
+namespace {
+
+constexpr std::size_t kLineLimit = 8191;
+
+// Each replacement is one left-to-right pass, so four spaces become two.
+std::string FoldWhiteSpace(std::string text) {
+    for (char& c : text) {
+        if (c == '\t' || c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ') {
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+CFinding::CFinding(std::int32_t line, std::string_view sourcePath, std::string keyword,
+                   std::string text, const std::vector<FindingColumn>& sortKeys)
+    : line_(line), keyword_(std::move(keyword)), text_(std::move(text)), sortKeys_(&sortKeys) {
+    platform::PathParts parts = platform::SplitPath(sourcePath);
+    directory_ = parts.drive + parts.dir;
+    fileName_ = std::move(parts.name);
+    extension_ = std::move(parts.ext);
+}
+
+std::string CFinding::Format() const {
+    std::string line = directory_ + fileName_ + extension_ + "(" + std::to_string(line_) + "): " +
+                       keyword_ + " : " + FoldWhiteSpace(text_);
+    if (line.size() > kLineLimit) {
+        // Never cut inside a UTF-8 character: half of one would print as
+        // two stray Windows-1252 characters.
+        line.resize(platform::Utf8SafeCut(line, kLineLimit));
+    }
+    return line;
+}
+
+std::string_view CFinding::Column(FindingColumn column) const {
+    switch (column) {
+        case FindingColumn::FileName:
+            return fileName_;
+        case FindingColumn::FileDirectory:
+            return directory_;
+        case FindingColumn::FileExtension:
+            return extension_;
+        case FindingColumn::SearchKeyword:
+            return keyword_;
+        case FindingColumn::SearchResults:
+            return text_;
+        case FindingColumn::Unknown:
+            break;
+    }
+    return {};
+}
+
+bool CFinding::Less(const CFinding& other) const {
+    for (FindingColumn key : *sortKeys_) {
+        // std::string_view compares bytes as unsigned values, a prefix first.
+        int order = Column(key).compare(other.Column(key));
+        if (order != 0) {
+            return order < 0;
+        }
+    }
+    return false;
+}
+
+}  // namespace qm::engine

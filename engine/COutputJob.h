@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "engine/CFinding.h"
+#include "engine/IOutputJob.h"
+#include "platform/thread/Thread.h"
+
+namespace qm::engine {
+
+class CSourceScanner;
+
+// Collects findings from the database (one keyword or all, one project or
+// all), orders them by the sort keys and prints one line per finding, on
+// its own thread.
+class COutputJob : public IOutputJob {
+public:
+    // Empty `keyword`: all keywords. Empty `project`: all projects,
+    // otherwise the lower-case full path of one project file.
+    COutputJob(std::shared_ptr<host::IApplication> application,
+               std::shared_ptr<CKeywordDatabase> database, std::string keyword,
+               std::string project);
+    ~COutputJob() override;
+    COutputJob(const COutputJob&) = delete;
+    COutputJob& operator=(const COutputJob&) = delete;
+
+    void SetApplication(std::shared_ptr<host::IApplication> application) override;
+    void SetDatabase(std::shared_ptr<CKeywordDatabase> database) override;
+    // Starts the output thread once; later calls return the same handle.
+    platform::ThreadHandle Start() override;
+    void AddSortKey(FindingColumn column) override;
+    void SetKeyword(std::string keyword) override;
+    void SetProject(std::string project) override;
+    // Stops a running output thread, then drops the findings and sort keys.
+    void Reset() override;
+
+    // The output thread's work, run on the calling thread: collect, sort,
+    // print. Returns the number of lines printed.
+    std::size_t Print(const std::stop_token& stop = {});
+
+private:
+    void Collect();
+    void CollectFile(CSourceScanner& scanner);
+    void Emit(CSourceScanner& scanner, const std::string& keyword);
+    void StopThread();
+
+    std::shared_ptr<host::IApplication> application_;
+    std::vector<FindingColumn> sortKeys_;
+    std::shared_ptr<CKeywordDatabase> database_;
+    std::vector<CFinding> findings_;
+    platform::Thread thread_;
+    std::string keyword_;
+    std::string project_;
+};
+
+}  // namespace qm::engine

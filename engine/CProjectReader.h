@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/CParseTask.h"
+#include "engine/CResultMap.h"
+
+namespace qm::engine {
+
+// Reads one project file for the source files it names: project-file line
+// number to the lower-case full path of the source file.
+class CProjectReader : public CParseTask, public CResultMap<std::map<std::int32_t, std::string>> {
+public:
+    CProjectReader();
+
+    // Binds the reader to a project file; its directory is what relative
+    // source paths resolve against.
+    void SetPath(std::string projectPath);
+
+    const std::string& ProjectDirectory() const { return projectDirectory_; }
+    const std::vector<std::string>& Extensions() const { return extensions_; }
+
+protected:
+    void Clear() override { ClearResults(); }
+    std::int32_t Execute() override;
+
+private:
+    std::string sourceMarker_;
+    std::vector<std::string> extensions_;
+    std::string projectDirectory_;
+    // The directory relative project paths are taken against. The reader
+    // never changes the process's current directory: other threads of the
+    // host use relative paths while a parse runs.
+    std::string savedCurrentDirectory_;
+};
+
+}  // namespace qm::engine

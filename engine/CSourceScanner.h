@@ -1,0 +1,44 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/CKeywordResults.h"
+#include "engine/CParseTask.h"
+#include "engine/CResultMap.h"
+
+namespace qm::engine {
+
+class SourceText;
+
+// The keyword that matches every "// " comment; its results supply the
+// continuation lines of findings and are never printed.
+inline constexpr std::string_view kAllComments = "// ";
+
+// One source file's findings: keyword to its results.
+class CSourceScanner : public CParseTask,
+                       public CResultMap<std::map<std::string, CKeywordResults>> {
+public:
+    CSourceScanner(std::string path, std::vector<std::string> keywords)
+        : CParseTask(std::move(path)), keywords_(std::move(keywords)) {}
+
+    const std::vector<std::string>& Keywords() const { return keywords_; }
+
+    // The keyword's results with every text extended by the comment lines
+    // that directly follow it; the stored results stay as they are.
+    // Throws CQuillNoElements without results for the keyword or for "// ".
+    CKeywordResults MergeContinuation(const std::string& keyword);
+
+    // Scans text already read, as Execute does after reading the file.
+    std::int32_t ScanText(const SourceText& text);
+
+protected:
+    void Clear() override { ClearResults(); }
+    std::int32_t Execute() override;
+
+private:
+    std::vector<std::string> keywords_;
+};
+
+}  // namespace qm::engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm::engine {
+
+// An ordered map from line number to text, kept compact: the texts share one
+// buffer and each entry is a line number with an offset and a length. A
+// parse stores millions of short comment texts, and a node-based map of
+// strings would cost several times the texts themselves.
+class LineTextMap {
+public:
+    using key_type = std::int32_t;
+
+    struct Entry {
+        std::int32_t line;
+        std::uint32_t size;
+        std::size_t offset;
+    };
+    using iterator = std::vector<Entry>::const_iterator;
+    using const_iterator = iterator;
+
+    iterator begin() const { return entries_.begin(); }
+    iterator end() const { return entries_.end(); }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    void clear();
+
+    iterator find(std::int32_t line) const;
+    bool contains(std::int32_t line) const { return find(line) != end(); }
+    std::string_view Text(const Entry& entry) const {
+        return std::string_view(texts_).substr(entry.offset, entry.size);
+    }
+
+    // Adds `text` under `line` unless the line already has an entry; false
+    // then. Ascending lines append; others are inserted in place.
+    bool Insert(std::int32_t line, std::string_view text);
+    // Adds every entry of `other` whose line is not here yet.
+    void MergeAbsent(const LineTextMap& other);
+    // The bytes the texts occupy.
+    std::size_t TextBytes() const { return texts_.size(); }
+    // Gives back spare capacity once the map is complete.
+    void ShrinkToFit();
+
+    bool operator==(const LineTextMap& other) const;
+
+private:
+    std::vector<Entry> entries_;
+    std::string texts_;
+};
+
+}  // namespace qm::engine

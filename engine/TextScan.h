@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/LineTextMap.h"
+#include "engine/SourceText.h"
+
+// The two searches a source file gets; pure functions over a file's text.
+namespace qm::engine {
+
+// Finds the first occurrence of `keyword` in every read and stores the text
+// after it, to the end of the read, under the read's line number. Returns
+// the number of reads that matched. Bytes are compared exactly.
+std::int32_t ScanKeyword(const SourceText& text, std::string_view keyword, LineTextMap& out);
+
+// Stores the lines of block comments: from the first "/*" of a line to the
+// first "*/" after it, each line inside the comment whole. Nested comments
+// are not recognised, and the rest of a line after "*/" is not examined.
+// Returns the number of lines stored.
+std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out);
+
+}  // namespace qm::engine
