@@ -123,7 +123,7 @@ void COutputJob::Emit(CSourceScanner& scanner, const std::string& keyword) {
             return;
         }
         merged.Walk([&](const LineTextMap::Entry& entry) {
-            findings_.emplace_back(entry.line, scanner.Path(), merged.Keyword(),
+            findings_.emplace_back(entry.line, scanner.DisplayPath(), merged.Keyword(),
                                    std::string(merged.TextOf(entry)), sortKeys_);
         });
     } catch (const CQuillException&) {

@@ -41,10 +41,15 @@ std::int32_t CBlockCommentScanner::ScanText(const SourceText& text) {
 
 std::int32_t CSourceScanner::Execute() {
     SourceText& text = ThreadText();
+    diskPath_.clear();
     if (!text.Load(Path())) {
         throw CQuillFileWork();
     }
-    return ScanText(text);
+    std::int32_t matches = ScanText(text);
+    if (text.DiskPath() != Path()) {
+        diskPath_ = text.DiskPath();
+    }
+    return matches;
 }
 
 std::int32_t CSourceScanner::ScanText(const SourceText& text) {

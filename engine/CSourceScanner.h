@@ -24,6 +24,10 @@ public:
         : CParseTask(std::move(path)), keywords_(std::move(keywords)) {}
 
     const std::vector<std::string>& Keywords() const { return keywords_; }
+    // The file as the last scan found it on disk: paths are keyed in lower
+    // case, but on a case-sensitive file system only this spelling opens.
+    // The key path when the file was not read from disk.
+    const std::string& DisplayPath() const { return diskPath_.empty() ? Path() : diskPath_; }
 
     // The keyword's results with every text extended by the comment lines
     // that directly follow it; the stored results stay as they are.
@@ -39,6 +43,7 @@ protected:
 
 private:
     std::vector<std::string> keywords_;
+    std::string diskPath_;
 };
 
 }  // namespace qm::engine

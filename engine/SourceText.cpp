@@ -9,7 +9,8 @@ namespace qm::engine {
 
 bool SourceText::Load(const std::string& path) {
     int error = 0;
-    if (!platform::ReadTextFile(path, content_, error)) {
+    if (!platform::ReadTextFile(path, content_, error, &diskPath_)) {
+        diskPath_.clear();
         content_.clear();
         starts_.clear();
         return false;
@@ -20,6 +21,7 @@ bool SourceText::Load(const std::string& path) {
 
 void SourceText::Assign(std::string content) {
     content_ = std::move(content);
+    diskPath_.clear();
     Index();
 }
 

@@ -22,6 +22,8 @@ public:
     void Assign(std::string content);
 
     const std::string& Content() const { return content_; }
+    // The path the last Load opened (its spelling on disk).
+    const std::string& DiskPath() const { return diskPath_; }
     std::size_t ReadCount() const { return starts_.size(); }
     std::size_t ReadStart(std::size_t read) const { return starts_[read]; }
     std::size_t ReadEnd(std::size_t read) const {
@@ -40,6 +42,7 @@ private:
     void Index();
 
     std::string content_;
+    std::string diskPath_;
     std::vector<std::size_t> starts_;
     bool hasNul_ = false;
 };

@@ -150,13 +150,19 @@ std::string ResolvePathIgnoringCase(const std::string& path) {
     return match.empty() ? std::string() : realDir + match;
 }
 
-UniqueFd OpenRegularFile(const std::string& path, int& error) {
+UniqueFd OpenRegularFile(const std::string& path, int& error, std::string* resolved) {
     UniqueFd fd(OpenForReading(path));
+    if (fd && resolved != nullptr) {
+        *resolved = path;
+    }
     if (!fd && (errno == ENOENT || errno == ENOTDIR)) {
         int first = errno;
-        std::string resolved = ResolvePathIgnoringCase(path);
-        if (!resolved.empty()) {
-            fd.Reset(OpenForReading(resolved));
+        std::string match = ResolvePathIgnoringCase(path);
+        if (!match.empty()) {
+            fd.Reset(OpenForReading(match));
+            if (fd && resolved != nullptr) {
+                *resolved = match;
+            }
         } else {
             errno = first;
         }
@@ -207,8 +213,8 @@ void ConvertCrLf(std::string& text) {
     text.resize(out);
 }
 
-bool ReadTextFile(const std::string& path, std::string& out, int& error) {
-    UniqueFd fd = OpenRegularFile(path, error);
+bool ReadTextFile(const std::string& path, std::string& out, int& error, std::string* resolved) {
+    UniqueFd fd = OpenRegularFile(path, error, resolved);
     if (!fd) {
         return false;
     }

@@ -1,0 +1,268 @@
+#include "cli/ViewCommand.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "cli/CommandLine.h"
+#include "cli/ConsoleApplication.h"
+#include "engine/CKeywordDatabase.h"
+#include "engine/COutputJob.h"
+#include "host/standin/workspace/Workspace.h"
+#include "platform/fs/File.h"
+#include "platform/fs/Path.h"
+#include "platform/text/Encoding.h"
+
+namespace qm::cli {
+
+namespace {
+
+constexpr int kExitError = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitTimeLimit = 3;
+
+const std::vector<std::string> kDefaultKeywords = {"// NOTE: "};
+
+struct ViewOptions {
+    std::string workspace = QM_DEMO_WORKSPACE;
+    std::optional<std::string> keyword;
+    std::optional<std::string> active;
+    bool activeOnly = false;
+    std::vector<engine::FindingColumn> sortKeys;
+    std::optional<std::uint32_t> parseTimeMs;
+    bool help = false;
+};
+
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
+// "file directory,file name"; dashes and underscores may stand for the
+// spaces, so the list needs no quoting.
+bool ParseSortKeys(const std::string& list, std::vector<engine::FindingColumn>& keys,
+                   std::string& error) {
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t comma = list.find(',', start);
+        std::string name = Trimmed(std::string_view(list).substr(start, comma - start));
+        std::replace(name.begin(), name.end(), '-', ' ');
+        std::replace(name.begin(), name.end(), '_', ' ');
+        engine::FindingColumn column = engine::FindingColumnFromName(name);
+        if (column == engine::FindingColumn::Unknown) {
+            error = "--sort: unknown column \"" + name +
+                    "\" (columns: file name, file directory, file extension, search keyword, "
+                    "search results)";
+            return false;
+        }
+        keys.push_back(column);
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    return true;
+}
+
+bool ParseOptions(const std::vector<std::string>& args, ViewOptions& options, std::string& error) {
+    CommandLine line(args);
+    options.help = line.Flag("--help") || line.Flag("-h");
+    options.activeOnly = line.Flag("--active-only");
+    options.keyword = line.Value("--keyword", error);
+    if (error.empty()) {
+        options.active = line.Value("--active", error);
+    }
+    std::optional<std::string> sort;
+    if (error.empty()) {
+        sort = line.Value("--sort", error);
+    }
+    std::optional<std::string> parseTime;
+    if (error.empty()) {
+        parseTime = line.Value("--parse-time", error);
+    }
+    if (!error.empty()) {
+        return false;
+    }
+    if (options.keyword && options.keyword->empty()) {
+        error = "--keyword: the keyword is empty";
+        return false;
+    }
+    if (sort && !ParseSortKeys(*sort, options.sortKeys, error)) {
+        return false;
+    }
+    if (parseTime) {
+        std::uint32_t ms = 0;
+        auto [end, ec] = std::from_chars(parseTime->data(), parseTime->data() + parseTime->size(), ms);
+        if (ec != std::errc() || end != parseTime->data() + parseTime->size()) {
+            error = "--parse-time: not a number of milliseconds: " + *parseTime;
+            return false;
+        }
+        options.parseTimeMs = ms;
+    }
+    std::vector<std::string> positional = line.Positional(error);
+    if (!error.empty()) {
+        return false;
+    }
+    if (positional.size() > 1) {
+        error = "more than one workspace given: " + positional[1];
+        return false;
+    }
+    if (!positional.empty()) {
+        options.workspace = positional.front();
+    }
+    return true;
+}
+
+// Waits for the parse, drawing a progress line on a terminal. False when
+// the time limit passed first.
+bool WaitForParse(engine::CKeywordDatabase& database, const platform::ThreadHandle& parse,
+                  std::optional<std::uint32_t> limitMs, bool progress, std::ostream& err) {
+    constexpr std::uint32_t kTickMs = 100;
+    std::uint64_t waited = 0;
+    bool drawn = false;
+    for (;;) {
+        std::uint32_t slice = kTickMs;
+        if (limitMs) {
+            if (waited >= *limitMs) {
+                break;
+            }
+            slice = static_cast<std::uint32_t>(std::min<std::uint64_t>(slice, *limitMs - waited));
+        }
+        if (parse.Wait(slice) == platform::kWaitObject0) {
+            if (drawn) {
+                err << "\r\033[K" << std::flush;
+            }
+            return true;
+        }
+        waited += slice;
+        if (progress) {
+            engine::ParseProgress now = database.Progress();
+            err << "\r\033[Kparsing: " << now.projectsRead << "/" << now.projectsTotal
+                << " projects, " << now.filesScanned << "/" << now.filesTotal << " files"
+                << std::flush;
+            drawn = true;
+        }
+    }
+    if (drawn) {
+        err << "\r\033[K" << std::flush;
+    }
+    return parse.Wait(0) == platform::kWaitObject0;
+}
+
+}  // namespace
+
+const char* ViewUsage() {
+    return R"(usage: quillmark view [WORKSPACE] [options]
+
+Lists the marked lines of a Visual C++ workspace (.dsw) or project (.dsp) as
+compiler-style lines "dir/name.ext(line): keyword : text", each with the
+comment lines that follow it. Without WORKSPACE the demo workspace is used.
+
+options:
+  --keyword TEXT     list only this keyword's findings (scanned even when it
+                     is not in the keyword list); default: every keyword
+  --active NAME      make project NAME the active project (default: the first)
+  --active-only      list the active project's findings only
+  --sort COLUMNS     order by these columns, most significant first, separated
+                     by commas: "file name", "file directory", "file extension",
+                     "search keyword", "search results" (dashes may stand for
+                     spaces); default: file-directory
+  --parse-time MS    give up when the parse takes longer than MS milliseconds
+                     (exit code 3); default: wait for the parse to end
+  -h, --help         show this text
+
+exit codes: 0 listed (also when nothing was found), 1 the workspace cannot be
+read, 2 bad command line, 3 the parse time limit passed.
+)";
+}
+
+int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   bool progressToTerminal) {
+    ViewOptions options;
+    std::string error;
+    if (!ParseOptions(args, options, error)) {
+        err << "quillmark view: " << error << "\n(see quillmark view --help)\n";
+        return kExitUsage;
+    }
+    if (options.help) {
+        out << ViewUsage();
+        return 0;
+    }
+
+    std::optional<host::standin::Workspace> workspace =
+        host::standin::Workspace::Load(options.workspace, error);
+    if (!workspace) {
+        err << "quillmark view: cannot read workspace " << error << "\n";
+        return kExitError;
+    }
+    if (options.active && !workspace->SetActiveProject(*options.active)) {
+        err << "quillmark view: " << workspace->Path() << ": no project named \""
+            << *options.active << "\"\n";
+        return kExitUsage;
+    }
+
+    std::vector<std::string> projects;
+    for (const host::standin::WorkspaceProject& project : workspace->Projects()) {
+        int code = 0;
+        if (!platform::OpenRegularFile(project.path, code)) {
+            // The engine skips such a project silently; a person wants to know.
+            err << "quillmark view: warning: project \"" << project.name << "\": " << project.path
+                << ": " << std::strerror(code) << "\n";
+        }
+        projects.push_back(platform::AsciiLower(project.path));
+    }
+    std::vector<std::string> keywords = kDefaultKeywords;
+    if (options.keyword &&
+        std::find(keywords.begin(), keywords.end(), *options.keyword) == keywords.end()) {
+        keywords.push_back(*options.keyword);
+    }
+
+    auto database = std::make_shared<engine::CKeywordDatabase>(projects, keywords);
+    platform::ThreadHandle parse = database->RunParse();
+    if (!parse) {
+        err << "quillmark view: cannot start the parse thread\n";
+        return kExitError;
+    }
+    if (!WaitForParse(*database, parse, options.parseTimeMs, progressToTerminal, err)) {
+        err << "quillmark view: the parse did not end within " << *options.parseTimeMs
+            << " ms\n";
+        database->Stop();
+        return kExitTimeLimit;
+    }
+
+    // "--active-only" lists the active project alone, every project when
+    // there is none.
+    std::string projectFilter;
+    const host::standin::WorkspaceProject* active = workspace->ActiveProject();
+    if (options.activeOnly && active != nullptr) {
+        projectFilter = platform::AsciiLower(active->path);
+    }
+
+    auto console = std::make_shared<ConsoleApplication>(out);
+    console->PrintToOutputWindow(
+        platform::NarrowToUtf16("Quillmark " QM_VERSION ": findings of " + workspace->Path()));
+    engine::COutputJob job(console, database, options.keyword.value_or(""), projectFilter);
+    if (options.sortKeys.empty()) {
+        job.AddSortKey(engine::FindingColumn::FileDirectory);
+    }
+    for (engine::FindingColumn key : options.sortKeys) {
+        job.AddSortKey(key);
+    }
+    job.Start().Wait(platform::kInfinite);
+    out.flush();
+    if (!out) {
+        err << "quillmark view: cannot write the findings to standard output\n";
+        return kExitError;
+    }
+    return 0;
+}
+
+}  // namespace qm::cli

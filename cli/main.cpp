@@ -1,0 +1,47 @@
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/ViewCommand.h"
+
+namespace {
+
+const char* kUsage = R"(usage: quillmark VERB [options]
+
+Quillmark finds marked lines ("// NOTE: " and other keywords) in the source
+files of a Visual C++ workspace and lists them as compiler-style lines.
+
+verbs:
+  view [WORKSPACE]   list the findings (quillmark view --help for options)
+  help               show this text
+  version            show the version
+
+Run "quillmark VERB --help" for the options of a verb.
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    std::string verb = args.front();
+    args.erase(args.begin());
+    if (verb == "view") {
+        return qm::cli::RunViewCommand(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+    }
+    if (verb == "help" || verb == "--help" || verb == "-h") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (verb == "version" || verb == "--version") {
+        std::cout << "quillmark " << QM_VERSION << "\n";
+        return 0;
+    }
+    std::cerr << "quillmark: unknown verb \"" << verb << "\"\n\n" << kUsage;
+    return 2;
+}

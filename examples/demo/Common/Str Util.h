@@ -1,0 +1,4 @@
+#pragma once
+
+// NOTE: returns the number of bytes, not characters
+int Length(const char* s);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qm::host::standin {
+
+// One project of a workspace: its name and the full path of its project file.
+struct WorkspaceProject {
+    std::string name;
+    std::string path;
+};
+
+// A Visual C++ workspace: a .dsw lists its projects on lines of the form
+//   Project: "name"=path - Package Owner=<4>
+// with the path relative to the .dsw; a single .dsp is a workspace of one.
+class Workspace {
+public:
+    // Reads `path`; on failure returns nothing and sets `error` to a message
+    // naming the file and the reason.
+    static std::optional<Workspace> Load(const std::string& path, std::string& error);
+
+    const std::string& Path() const { return path_; }
+    const std::vector<WorkspaceProject>& Projects() const { return projects_; }
+    // The first project unless another was made active; none when empty.
+    const WorkspaceProject* ActiveProject() const;
+    // Makes the project called `name` (ignoring case) active; false if none is.
+    bool SetActiveProject(const std::string& name);
+
+private:
+    std::string path_;
+    std::vector<WorkspaceProject> projects_;
+    std::size_t active_ = 0;
+};
+
+// The project lines of a .dsw's text, paths resolved against `dir`.
+std::vector<WorkspaceProject> ParseWorkspaceText(const std::string& text, const std::string& dir);
+
+}  // namespace qm::host::standin
