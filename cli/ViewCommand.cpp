@@ -100,7 +100,8 @@ bool ParseOptions(const std::vector<std::string>& args, ViewOptions& options, st
     }
     if (parseTime) {
         std::uint32_t ms = 0;
-        auto [end, ec] = std::from_chars(parseTime->data(), parseTime->data() + parseTime->size(), ms);
+        auto [end, ec] =
+            std::from_chars(parseTime->data(), parseTime->data() + parseTime->size(), ms);
         if (ec != std::errc() || end != parseTime->data() + parseTime->size()) {
             error = "--parse-time: not a number of milliseconds: " + *parseTime;
             return false;
@@ -204,8 +205,8 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return kExitError;
     }
     if (options.active && !workspace->SetActiveProject(*options.active)) {
-        err << "quillmark view: " << workspace->Path() << ": no project named \""
-            << *options.active << "\"\n";
+        err << "quillmark view: " << workspace->Path() << ": no project named \"" << *options.active
+            << "\"\n";
         return kExitUsage;
     }
 
@@ -232,8 +233,7 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return kExitError;
     }
     if (!WaitForParse(*database, parse, options.parseTimeMs, progressToTerminal, err)) {
-        err << "quillmark view: the parse did not end within " << *options.parseTimeMs
-            << " ms\n";
+        err << "quillmark view: the parse did not end within " << *options.parseTimeMs << " ms\n";
         database->Stop();
         return kExitTimeLimit;
     }

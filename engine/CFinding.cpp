@@ -1,6 +1,5 @@
 #include "engine/CFinding.h"
 
-
 #include "platform/fs/Path.h"
 #include "platform/text/Encoding.h"
 
@@ -40,8 +39,8 @@ CFinding::CFinding(std::int32_t line, std::string_view sourcePath, std::string k
 }
 
 std::string CFinding::Format() const {
-    std::string line = directory_ + fileName_ + extension_ + "(" + std::to_string(line_) + "): " +
-                       keyword_ + " : " + FoldWhiteSpace(text_);
+    std::string line = directory_ + fileName_ + extension_ + "(" + std::to_string(line_) +
+                       "): " + keyword_ + " : " + FoldWhiteSpace(text_);
     if (line.size() > kLineLimit) {
         // Never cut inside a UTF-8 character: half of one would print as
         // two stray Windows-1252 characters.

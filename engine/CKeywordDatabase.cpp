@@ -34,8 +34,8 @@ void CKeywordDatabase::Clear() {
 std::int32_t CKeywordDatabase::Execute() {
     std::lock_guard guard(threadMutex_);
     try {
-        thread_ = platform::Thread(
-            [this](const std::stop_token& stop) { return ParseWorkspace(stop); });
+        thread_ =
+            platform::Thread([this](const std::stop_token& stop) { return ParseWorkspace(stop); });
     } catch (const std::system_error&) {
         return 0;
     }

@@ -18,8 +18,8 @@ public:
     std::string_view TextOf(const LineTextMap::Entry& entry) const { return Entries().Text(entry); }
 
     bool operator==(const CKeywordResults& other) const {
-        return Path() == other.Path() && keyword_ == other.keyword_ &&
-               Count() == other.Count() && Entries() == other.Entries();
+        return Path() == other.Path() && keyword_ == other.keyword_ && Count() == other.Count() &&
+               Entries() == other.Entries();
     }
 
 protected:

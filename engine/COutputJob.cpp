@@ -31,9 +31,15 @@ void COutputJob::SetDatabase(std::shared_ptr<CKeywordDatabase> database) {
     database_ = std::move(database);
 }
 
-void COutputJob::AddSortKey(FindingColumn column) { sortKeys_.push_back(column); }
-void COutputJob::SetKeyword(std::string keyword) { keyword_ = std::move(keyword); }
-void COutputJob::SetProject(std::string project) { project_ = std::move(project); }
+void COutputJob::AddSortKey(FindingColumn column) {
+    sortKeys_.push_back(column);
+}
+void COutputJob::SetKeyword(std::string keyword) {
+    keyword_ = std::move(keyword);
+}
+void COutputJob::SetProject(std::string project) {
+    project_ = std::move(project);
+}
 
 void COutputJob::Reset() {
     StopThread();

@@ -19,7 +19,10 @@ public:
 
     CResultMap() : findCursor_(map_.end()), walkCursor_(map_.end()) {}
     CResultMap(const CResultMap& other)
-        : map_(other.map_), count_(other.count_), findCursor_(map_.end()), walkCursor_(map_.end()) {}
+        : map_(other.map_),
+          count_(other.count_),
+          findCursor_(map_.end()),
+          walkCursor_(map_.end()) {}
     CResultMap& operator=(const CResultMap& other) {
         if (this != &other) {
             map_ = other.map_;

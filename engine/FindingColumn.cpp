@@ -7,8 +7,8 @@
 namespace qm::engine {
 
 namespace {
-constexpr std::array<std::string_view, 5> kNames = {
-    "file name", "file directory", "file extension", "search keyword", "search results"};
+constexpr std::array<std::string_view, 5> kNames = {"file name", "file directory", "file extension",
+                                                    "search keyword", "search results"};
 }
 
 std::string_view FindingColumnName(FindingColumn column) {

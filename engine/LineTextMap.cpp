@@ -5,7 +5,9 @@
 namespace qm::engine {
 
 namespace {
-bool LineLess(const LineTextMap::Entry& entry, std::int32_t line) { return entry.line < line; }
+bool LineLess(const LineTextMap::Entry& entry, std::int32_t line) {
+    return entry.line < line;
+}
 }  // namespace
 
 void LineTextMap::clear() {

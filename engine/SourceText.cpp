@@ -33,8 +33,9 @@ void SourceText::Index() {
     std::size_t pos = 0;
     while (pos < size) {
         const void* nl = std::memchr(data + pos, '\n', size - pos);
-        std::size_t lineEnd = nl == nullptr ? size : static_cast<std::size_t>(
-                                                         static_cast<const char*>(nl) - data) + 1;
+        std::size_t lineEnd =
+            nl == nullptr ? size
+                          : static_cast<std::size_t>(static_cast<const char*>(nl) - data) + 1;
         while (lineEnd - pos > kReadLimit) {
             starts_.push_back(pos);
             pos += kReadLimit;
@@ -51,8 +52,9 @@ std::size_t SourceText::SearchEnd(std::size_t read) const {
     }
     std::size_t start = ReadStart(read);
     const void* nul = std::memchr(content_.data() + start, '\0', end - start);
-    return nul == nullptr ? end
-                          : static_cast<std::size_t>(static_cast<const char*>(nul) - content_.data());
+    return nul == nullptr
+               ? end
+               : static_cast<std::size_t>(static_cast<const char*>(nul) - content_.data());
 }
 
 std::size_t SourceText::ReadAt(std::size_t offset, std::size_t from) const {

@@ -13,11 +13,14 @@ std::size_t FindIn(std::string_view content, std::string_view needle, std::size_
         return std::string_view::npos;
     }
     const void* hit = ::memmem(content.data() + from, to - from, needle.data(), needle.size());
-    return hit == nullptr ? std::string_view::npos
-                          : static_cast<std::size_t>(static_cast<const char*>(hit) - content.data());
+    return hit == nullptr
+               ? std::string_view::npos
+               : static_cast<std::size_t>(static_cast<const char*>(hit) - content.data());
 }
 
-std::int32_t LineOf(std::size_t read) { return static_cast<std::int32_t>(read + 1); }
+std::int32_t LineOf(std::size_t read) {
+    return static_cast<std::int32_t>(read + 1);
+}
 
 }  // namespace
 
@@ -28,7 +31,8 @@ std::int32_t ScanKeyword(const SourceText& text, std::string_view keyword, LineT
     if (keyword.empty()) {
         // An empty keyword is found at the start of every read.
         for (std::size_t r = 0; r < reads; ++r) {
-            out.Insert(LineOf(r), content.substr(text.ReadStart(r), text.SearchEnd(r) - text.ReadStart(r)));
+            out.Insert(LineOf(r),
+                       content.substr(text.ReadStart(r), text.SearchEnd(r) - text.ReadStart(r)));
             ++matches;
         }
         return matches;

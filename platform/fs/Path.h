@@ -8,7 +8,9 @@
 // on POSIX alike: backslash and slash are both separators.
 namespace qm::platform {
 
-inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+inline bool IsPathSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 // True for "/x", "\\x" and "c:\\x" alike.
 bool IsAbsolutePath(std::string_view path);

@@ -122,8 +122,7 @@ std::size_t Utf8SafeCut(std::string_view text, std::size_t limit) {
     // Walk back over at most three continuation bytes to the lead byte; cut
     // before it when its sequence would reach past the limit.
     std::size_t lead = limit;
-    for (int k = 0; k < 3 && lead > 0 &&
-                    (static_cast<unsigned char>(text[lead]) & 0xC0u) == 0x80u;
+    for (int k = 0; k < 3 && lead > 0 && (static_cast<unsigned char>(text[lead]) & 0xC0u) == 0x80u;
          ++k) {
         --lead;
     }

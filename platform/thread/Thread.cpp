@@ -22,7 +22,9 @@ namespace {
 std::atomic<std::uint32_t> nextThreadId{1};
 }
 
-std::uint32_t ThreadHandle::Id() const { return state_ ? state_->id : 0; }
+std::uint32_t ThreadHandle::Id() const {
+    return state_ ? state_->id : 0;
+}
 
 std::uint32_t ThreadHandle::ExitCode() const {
     if (!state_) {
@@ -52,7 +54,9 @@ void ThreadHandle::RequestStop() const {
     }
 }
 
-bool ThreadHandle::StopRequested() const { return state_ && state_->stop.stop_requested(); }
+bool ThreadHandle::StopRequested() const {
+    return state_ && state_->stop.stop_requested();
+}
 
 Thread::Thread(Routine routine) : state_(std::make_shared<detail::ThreadState>()) {
     state_->id = nextThreadId.fetch_add(1);

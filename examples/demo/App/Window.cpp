@@ -6,7 +6,7 @@
 Window::Window(int width, int height) : width_(width), height_(height) {}
 
 int Window::Run() {
-	// NOTE: the message loop
-	//   ends when the last window closes.
+    // NOTE: the message loop
+    //   ends when the last window closes.
     return 0;
 }

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "engine/CKeywordDatabase.h"
+#include "engine/CQuillException.h"
+#include "platform/fs/Path.h"
+#include "support/TempDir.h"
+
+namespace qm::engine {
+namespace {
+
+// A workspace on disk: project files under lower-case full paths.
+class DatabaseTest : public ::testing::Test {
+protected:
+    std::string Project(const std::string& name, const std::string& sources) {
+        dir_.Write(name, sources);
+        return platform::AsciiLower(dir_.Dir() + name);
+    }
+    std::string Source(const std::string& name, const std::string& text) {
+        dir_.Write(name, text);
+        return platform::AsciiLower(dir_.Dir() + name);
+    }
+    static void Parse(CKeywordDatabase& database) {
+        ASSERT_EQ(database.RunParse().Wait(platform::kInfinite), platform::kWaitObject0);
+    }
+    static std::string FindingAt(CKeywordDatabase& database, const std::string& project,
+                                 const std::string& file, const std::string& keyword,
+                                 std::int32_t line) {
+        auto state = database.Lock();
+        auto& results = state->tree.Find(project)->second.at(file).Find(keyword)->second;
+        auto it = results.Entries().find(line);
+        return it == results.Entries().end() ? "<none>" : std::string(results.TextOf(*it));
+    }
+
+    test::TempDir dir_;
+};
+
+TEST_F(DatabaseTest, ParsesEveryProjectOnItsThread) {
+    std::string a = Source("src/A.cpp", "// NOTE: in a\n");
+    std::string shared = Source("src/shared.h", "// NOTE: shared\n");
+    std::string p1 = Project("one/One.dsp",
+                             "SOURCE=..\\src\\A.cpp\nSOURCE=..\\src\\shared.h\n"
+                             "SOURCE=..\\src\\A.cpp\n");
+    std::string p2 = Project("two/two.dsp", "SOURCE=..\\SRC\\Shared.H\n");
+    std::string missing = platform::AsciiLower(dir_.Dir() + "gone/gone.dsp");
+    CKeywordDatabase database({p1, p2, missing}, {"// NOTE: "});
+    Parse(database);
+
+    auto state = database.Lock();
+    EXPECT_EQ(state->tree.Count(), 3);
+    auto& tree = state->tree.Entries();
+    ASSERT_EQ(tree.size(), 3u);
+    EXPECT_EQ(tree.at(p1).size(), 2u);  // listed twice, held once
+    EXPECT_EQ(tree.at(p2).size(), 1u);  // the shared file is under both projects
+    EXPECT_TRUE(tree.at(missing).empty());
+    EXPECT_EQ(FindingAt(database, p1, a, "// NOTE: ", 1), "in a\n");
+    EXPECT_EQ(FindingAt(database, p2, shared, "// NOTE: ", 1), "shared\n");
+    EXPECT_EQ(database.Progress().filesScanned, 3u);
+}
+
+TEST_F(DatabaseTest, AppendsTheAllCommentsKeywordOnce) {
+    std::string p = Project("p.dsp", "SOURCE=a.cpp\n");
+    std::string a = Source("a.cpp", "// plain comment\n");
+    CKeywordDatabase database({p}, {"TODO"});
+    Parse(database);
+    Parse(database);
+    EXPECT_EQ(database.Lock()->keywords, (std::vector<std::string>{"TODO", "// "}));
+    EXPECT_EQ(FindingAt(database, p, a, "// ", 1), "plain comment\n");
+}
+
+TEST_F(DatabaseTest, AnOnlyProjectThatDoesNotExistIsHeldEmpty) {
+    std::string missing = platform::AsciiLower(dir_.Dir() + "none.dsp");
+    CKeywordDatabase database({missing}, {"// NOTE: "});
+    Parse(database);
+    auto state = database.Lock();
+    EXPECT_EQ(state->tree.Count(), 1);
+    EXPECT_TRUE(state->tree.Find(missing)->second.empty());
+}
+
+TEST_F(DatabaseTest, ReparseFileRescansOneFileOfOneProject) {
+    std::string a = Source("a.cpp", "// NOTE: old\n");
+    std::string b = Source("b.cpp", "// NOTE: b\n");
+    std::string p1 = Project("p1.dsp", "SOURCE=a.cpp\n");
+    std::string p2 = Project("p2.dsp", "SOURCE=b.cpp\n");
+    CKeywordDatabase database({p1, p2}, {"// NOTE: "});
+    EXPECT_THROW(database.ReparseFile(p1, a), CQuillNoElements);  // nothing parsed yet
+    Parse(database);
+
+    dir_.Write("a.cpp", "int x;\n// NOTE: new\n");
+    dir_.Write("b.cpp", "// NOTE: changed\n");
+    database.ReparseFile(p1, platform::AsciiLower(dir_.Dir()) + "A.CPP");  // lower-cased first
+    EXPECT_EQ(FindingAt(database, p1, a, "// NOTE: ", 2), "new\n");
+    EXPECT_EQ(FindingAt(database, p1, a, "// NOTE: ", 1), "<none>");
+
+    EXPECT_THROW(database.ReparseFile(p1, b), CQuillNoElements);  // b is p2's
+    EXPECT_THROW(database.ReparseFile("/no/such.dsp", a), CQuillNoElements);
+    EXPECT_EQ(FindingAt(database, p2, b, "// NOTE: ", 1), "b\n");  // unchanged
+}
+
+TEST_F(DatabaseTest, LeavesTheCurrentDirectoryAlone) {
+    const std::string before = platform::CurrentDirectory();
+    std::string p = Project("deep/p.dsp", "SOURCE=a.cpp\n");
+    CKeywordDatabase database({p}, {"// NOTE: "});
+    Parse(database);
+    EXPECT_EQ(platform::CurrentDirectory(), before);
+}
+
+// A workspace large enough that the parse is still running when it is
+// stopped or discarded.
+class LargeWorkspace : public DatabaseTest {
+protected:
+    void SetUp() override {
+        std::string dsp;
+        for (int i = 0; i < 400; ++i) {
+            std::string name = "f" + std::to_string(i) + ".cpp";
+            dir_.Write(name, std::string(2000, 'x') + "\n// NOTE: n\n");
+            dsp += "SOURCE=" + name + "\n";
+        }
+        project_ = Project("big.dsp", dsp);
+    }
+    std::string project_;
+};
+
+TEST_F(LargeWorkspace, DiscardingARunningParseStopsItCleanly) {
+    for (int round = 0; round < 5; ++round) {
+        auto database = std::make_unique<CKeywordDatabase>(std::vector{project_},
+                                                           std::vector<std::string>{"// NOTE: "});
+        platform::ThreadHandle parse = database->RunParse();
+        database.reset();
+        EXPECT_EQ(parse.Wait(0), platform::kWaitObject0);
+    }
+}
+
+TEST_F(LargeWorkspace, AStoppedParseLeavesTheLockFreeAndCanRunAgain) {
+    CKeywordDatabase database({project_}, {"// NOTE: "});
+    platform::ThreadHandle parse = database.RunParse();
+    database.Stop();
+    EXPECT_EQ(parse.Wait(0), platform::kWaitObject0);
+    { auto state = database.Lock(); }  // not held by the stopped thread
+    Parse(database);
+    auto state = database.Lock();
+    EXPECT_EQ(state->tree.Entries().at(project_).size(), 400u);
+    EXPECT_EQ(database.Progress().filesScanned, 400u);
+}
+
+}  // namespace
+}  // namespace qm::engine

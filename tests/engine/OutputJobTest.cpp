@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <mutex>
+
+#include "engine/CKeywordDatabase.h"
+#include "engine/COutputJob.h"
+#include "host/api/IApplication.h"
+#include "platform/fs/Path.h"
+#include "platform/text/Encoding.h"
+#include "support/TempDir.h"
+
+namespace qm::engine {
+namespace {
+
+// Records what the job prints; can hold the printing thread at a gate.
+class RecordingApplication : public host::IApplication {
+public:
+    host::HRESULT PrintToOutputWindow(std::u16string_view text) override {
+        std::lock_guard guard(mutex_);
+        lines_.push_back(platform::Utf16ToUtf8(text));
+        return platform::S_OK;
+    }
+    std::vector<std::string> Lines() const {
+        std::lock_guard guard(mutex_);
+        return lines_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+class OutputJobTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_.Write("b/two.cpp", "// NOTE: b two\n// more\nTODO: plain\n");
+        dir_.Write("a/one.cpp", "// NOTE: a one\nint y;\nint x; // TODO: t\n");
+        dir_.Write("a/A.h", "/* NOTE: block\n   continues */\n");
+        dir_.Write("p1.dsp", "SOURCE=a\\one.cpp\nSOURCE=b\\two.cpp\n");
+        dir_.Write("p2.dsp", "SOURCE=a\\A.h\n");
+        p1_ = platform::AsciiLower(dir_.Dir() + "p1.dsp");
+        p2_ = platform::AsciiLower(dir_.Dir() + "p2.dsp");
+        database_ = std::make_shared<CKeywordDatabase>(
+            std::vector{p1_, p2_}, std::vector<std::string>{"// NOTE: ", "TODO: ", "NOTE:"});
+        database_->RunParse().Wait(platform::kInfinite);
+        app_ = std::make_shared<RecordingApplication>();
+    }
+
+    std::vector<std::string> Print(const std::string& keyword, const std::string& project,
+                                   std::vector<FindingColumn> keys = {}) {
+        auto app = std::make_shared<RecordingApplication>();
+        COutputJob job(app, database_, keyword, project);
+        for (FindingColumn key : keys) {
+            job.AddSortKey(key);
+        }
+        EXPECT_EQ(job.Start().Wait(platform::kInfinite), platform::kWaitObject0);
+        // Without the workspace's own directory, the lines stay short.
+        std::vector<std::string> lines = app->Lines();
+        for (std::string& line : lines) {
+            line.erase(0, dir_.Dir().size());
+        }
+        return lines;
+    }
+
+    test::TempDir dir_;
+    std::string p1_, p2_;
+    std::shared_ptr<CKeywordDatabase> database_;
+    std::shared_ptr<RecordingApplication> app_;
+};
+
+TEST_F(OutputJobTest, PrintsOneKeywordWithItsContinuationLines) {
+    EXPECT_EQ(Print("// NOTE: ", ""),
+              (std::vector<std::string>{"a/one.cpp(1): // NOTE:  : a one ",
+                                        "b/two.cpp(1): // NOTE:  : b two more "}));
+}
+
+TEST_F(OutputJobTest, AllKeywordsInCollectionOrderButNeverTheAllCommentsKeyword) {
+    EXPECT_EQ(Print("", ""), (std::vector<std::string>{
+                                 "a/one.cpp(1): // NOTE:  : a one ",
+                                 "a/one.cpp(1): NOTE: :  a one ",
+                                 "a/one.cpp(3): TODO:  : t ",
+                                 "b/two.cpp(1): // NOTE:  : b two more ",
+                                 "b/two.cpp(1): NOTE: :  b two more ",
+                                 "b/two.cpp(3): TODO:  : plain ",
+                                 "a/A.h(1): NOTE: :  block  continues ",
+                             }));
+}
+
+TEST_F(OutputJobTest, FiltersThatMatchNothingPrintNothing) {
+    EXPECT_TRUE(Print("// ", "").empty());
+    EXPECT_TRUE(Print("FIXME", "").empty());
+    EXPECT_TRUE(Print("", "/no/such/project.dsp").empty());
+    EXPECT_EQ(Print("", p2_), (std::vector<std::string>{"a/A.h(1): NOTE: :  block  continues "}));
+}
+
+TEST_F(OutputJobTest, SortsByTheKeysAndKeepsCollectionOrderForTies) {
+    EXPECT_EQ(Print("", "", {FindingColumn::FileExtension, FindingColumn::SearchKeyword}),
+              (std::vector<std::string>{
+                  "a/one.cpp(1): // NOTE:  : a one ",
+                  "b/two.cpp(1): // NOTE:  : b two more ",
+                  "a/one.cpp(1): NOTE: :  a one ",
+                  "b/two.cpp(1): NOTE: :  b two more ",
+                  "a/one.cpp(3): TODO:  : t ",
+                  "b/two.cpp(3): TODO:  : plain ",
+                  "a/A.h(1): NOTE: :  block  continues ",
+              }));
+}
+
+TEST_F(OutputJobTest, PrintingAgainGivesTheSameLines) {
+    std::vector<std::string> first = Print("", "");
+    EXPECT_EQ(Print("", ""), first);
+}
+
+TEST_F(OutputJobTest, AnEmptyDatabasePrintsNothing) {
+    auto empty = std::make_shared<CKeywordDatabase>(std::vector<std::string>{},
+                                                    std::vector<std::string>{"// NOTE: "});
+    empty->RunParse().Wait(platform::kInfinite);
+    COutputJob job(app_, empty, "", "");
+    job.Start().Wait(platform::kInfinite);
+    EXPECT_TRUE(app_->Lines().empty());
+}
+
+// An application whose first print blocks until the test lets it go.
+class GateApplication : public host::IApplication {
+public:
+    host::HRESULT PrintToOutputWindow(std::u16string_view) override {
+        entered.test_and_set();
+        entered.notify_all();
+        open.wait(false);
+        ++prints;
+        return platform::S_OK;
+    }
+    std::atomic_flag entered;
+    std::atomic_flag open;
+    std::atomic<int> prints{0};
+};
+
+TEST_F(OutputJobTest, DestroyingAJobWhilePrintingStopsItsThread) {
+    auto gate = std::make_shared<GateApplication>();
+    // The job cannot be joined while a print blocks: this thread opens the
+    // gate once the job's destructor has asked its thread to stop.
+    std::promise<platform::ThreadHandle> started;
+    platform::Thread opener([gate, handle = started.get_future().share()](const std::stop_token&) {
+        platform::ThreadHandle printing = handle.get();
+        while (!printing.StopRequested()) {
+            std::this_thread::yield();
+        }
+        gate->open.test_and_set();
+        gate->open.notify_all();
+        return 0u;
+    });
+    platform::ThreadHandle thread;
+    {
+        COutputJob job(gate, database_, "", "");
+        thread = job.Start();
+        started.set_value(thread);
+        gate->entered.wait(false);
+    }
+    EXPECT_EQ(thread.Wait(0), platform::kWaitObject0);
+    EXPECT_EQ(gate->prints.load(), 1);  // left after the line it was printing
+}
+
+}  // namespace
+}  // namespace qm::engine
