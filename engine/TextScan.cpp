@@ -2,20 +2,16 @@
 
 #include <cstring>
 
+#include "engine/KeywordSearcher.h"
+
 namespace qm::engine {
 
 namespace {
 
 // The first occurrence of `needle` in content[from, to), or npos.
-std::size_t FindIn(std::string_view content, std::string_view needle, std::size_t from,
+std::size_t FindIn(std::string_view content, const KeywordSearcher& needle, std::size_t from,
                    std::size_t to) {
-    if (from > to || to - from < needle.size()) {
-        return std::string_view::npos;
-    }
-    const void* hit = ::memmem(content.data() + from, to - from, needle.data(), needle.size());
-    return hit == nullptr
-               ? std::string_view::npos
-               : static_cast<std::size_t>(static_cast<const char*>(hit) - content.data());
+    return needle.Find(content, from, to);
 }
 
 std::int32_t LineOf(std::size_t read) {
@@ -37,10 +33,11 @@ std::int32_t ScanKeyword(const SourceText& text, std::string_view keyword, LineT
         }
         return matches;
     }
+    const KeywordSearcher searcher(keyword);
     std::size_t read = 0;
     std::size_t pos = 0;
     while (read < reads) {
-        std::size_t hit = FindIn(content, keyword, pos, content.size());
+        std::size_t hit = FindIn(content, searcher, pos, content.size());
         if (hit == std::string_view::npos) {
             break;
         }
@@ -64,12 +61,14 @@ std::int32_t ScanKeyword(const SourceText& text, std::string_view keyword, LineT
 std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out) {
     const std::string_view content = text.Content();
     const std::size_t reads = text.ReadCount();
+    static const KeywordSearcher opener("/*");
+    static const KeywordSearcher closer("*/");
     std::int32_t stored = 0;
     std::size_t read = 0;
     std::size_t pos = 0;
     while (read < reads) {
         // Outside a comment: the next "/*" that lies inside one read.
-        std::size_t open = FindIn(content, "/*", pos, content.size());
+        std::size_t open = FindIn(content, opener, pos, content.size());
         if (open == std::string_view::npos) {
             break;
         }
@@ -82,7 +81,7 @@ std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out) {
         // Inside the comment, read by read until a "*/".
         for (;;) {
             const std::size_t end = text.SearchEnd(read);
-            std::size_t close = FindIn(content, "*/", from, end);
+            std::size_t close = FindIn(content, closer, from, end);
             if (close != std::string_view::npos) {
                 out.Insert(LineOf(read), content.substr(from, close - from));
                 ++stored;

@@ -1,0 +1,138 @@
+// Times a full parse of a generated workspace against ripgrep searching the
+// same files for the same keywords, and reports the database's memory
+// against the bytes of the texts it captured.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <memory>
+
+#include "SyntheticWorkspace.h"
+#include "engine/CKeywordDatabase.h"
+#include "engine/CSourceScanner.h"
+
+namespace {
+
+using qm::bench::SyntheticWorkspace;
+
+const std::vector<std::string> kKeywords = {"// NOTE: ", "// "};
+
+SyntheticWorkspace& Workspace() {
+    static SyntheticWorkspace workspace(
+        [] {
+            const char* files = std::getenv("QM_BENCH_FILES");
+            return files != nullptr ? std::strtoul(files, nullptr, 10) : 4000ul;
+        }(),
+        16);
+    return workspace;
+}
+
+std::size_t CapturedBytes(qm::engine::CKeywordDatabase& database) {
+    std::size_t bytes = 0;
+    auto state = database.Lock();
+    for (auto& [project, files] : state->tree.Entries()) {
+        for (auto& [path, scanner] : files) {
+            for (auto& [keyword, results] : scanner.Entries()) {
+                for (const auto& entry : results.Entries()) {
+                    bytes += entry.size;
+                }
+            }
+        }
+    }
+    return bytes;
+}
+
+void BM_FullParse(benchmark::State& state) {
+    SyntheticWorkspace& ws = Workspace();
+    double heapBytes = 0;
+    double captured = 0;
+    for (auto _ : state) {
+        const std::size_t before = mallinfo2().uordblks;
+        auto database = std::make_unique<qm::engine::CKeywordDatabase>(ws.projects, kKeywords);
+        database->RunParse().Wait(qm::platform::kInfinite);
+        state.PauseTiming();
+        heapBytes = static_cast<double>(mallinfo2().uordblks - before);
+        captured = static_cast<double>(CapturedBytes(*database));
+        database.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * ws.bytes));
+    state.counters["files"] = static_cast<double>(ws.files.size());
+    state.counters["captured_MB"] = captured / 1e6;
+    state.counters["database_MB"] = heapBytes / 1e6;
+    state.counters["memory_ratio"] = heapBytes / captured;
+}
+
+void BM_ScanSingleThread(benchmark::State& state) {
+    SyntheticWorkspace& ws = Workspace();
+    std::vector<std::string> keywords = kKeywords;
+    for (auto _ : state) {
+        for (const std::string& file : ws.files) {
+            qm::engine::CSourceScanner scanner(file, keywords);
+            benchmark::DoNotOptimize(scanner.Run());
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * ws.bytes));
+}
+
+void BM_Ripgrep(benchmark::State& state) {
+    SyntheticWorkspace& ws = Workspace();
+    const std::string command =
+        "rg -F -n --no-heading -e '// NOTE: ' -e '// ' '" + ws.sources.string() + "' > /dev/null";
+    for (auto _ : state) {
+        int status = std::system(command.c_str());
+        if (status != 0) {
+            state.SkipWithError("rg failed (is ripgrep installed?)");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * ws.bytes));
+}
+
+BENCHMARK(BM_FullParse)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ScanSingleThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Ripgrep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Keeps the real time of every run, to print the ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+    }
+    void Summary() const {
+        auto find = [&](const std::string& prefix) {
+            for (const auto& [name, time] : times_) {
+                if (name.rfind(prefix, 0) == 0) {
+                    return time;
+                }
+            }
+            return 0.0;
+        };
+        const double parse = find("BM_FullParse");
+        const double rg = find("BM_Ripgrep");
+        if (parse > 0 && rg > 0) {
+            std::cout << "\nfull parse / ripgrep = " << parse / rg << " (target: at most 2)\n";
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::cout << "workspace: " << Workspace().files.size() << " files, " << Workspace().bytes / 1e6
+              << " MB\n";
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.Summary();
+    benchmark::Shutdown();
+    return 0;
+}
