@@ -17,7 +17,8 @@ build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
 # The main job: list the findings of the demo workspace.
-run: build
+run: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target quillmark
 	$(BUILD_DIR)/cli/quillmark view
 
 test: build
