@@ -8,12 +8,6 @@ namespace qm::engine {
 
 namespace {
 
-// The first occurrence of `needle` in content[from, to), or npos.
-std::size_t FindIn(std::string_view content, const KeywordSearcher& needle, std::size_t from,
-                   std::size_t to) {
-    return needle.Find(content, from, to);
-}
-
 std::int32_t LineOf(std::size_t read) {
     return static_cast<std::int32_t>(read + 1);
 }
@@ -37,7 +31,7 @@ std::int32_t ScanKeyword(const SourceText& text, std::string_view keyword, LineT
     std::size_t read = 0;
     std::size_t pos = 0;
     while (read < reads) {
-        std::size_t hit = FindIn(content, searcher, pos, content.size());
+        std::size_t hit = searcher.Find(content, pos, content.size());
         if (hit == std::string_view::npos) {
             break;
         }
@@ -68,7 +62,7 @@ std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out) {
     std::size_t pos = 0;
     while (read < reads) {
         // Outside a comment: the next "/*" that lies inside one read.
-        std::size_t open = FindIn(content, opener, pos, content.size());
+        std::size_t open = opener.Find(content, pos, content.size());
         if (open == std::string_view::npos) {
             break;
         }
@@ -81,7 +75,7 @@ std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out) {
         // Inside the comment, read by read until a "*/".
         for (;;) {
             const std::size_t end = text.SearchEnd(read);
-            std::size_t close = FindIn(content, closer, from, end);
+            std::size_t close = closer.Find(content, from, end);
             if (close != std::string_view::npos) {
                 out.Insert(LineOf(read), content.substr(from, close - from));
                 ++stored;
