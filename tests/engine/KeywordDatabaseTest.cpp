@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/CKeywordDatabase.h"
 #include "engine/CQuillException.h"
@@ -102,6 +103,29 @@ TEST_F(DatabaseTest, LeavesTheCurrentDirectoryAlone) {
     CKeywordDatabase database({p}, {"// NOTE: "});
     Parse(database);
     EXPECT_EQ(platform::CurrentDirectory(), before);
+}
+
+TEST_F(DatabaseTest, HostileSourcesAreSkippedWithoutAHang) {
+    std::filesystem::create_directories(dir_.Path() / "folder.cpp");
+    ASSERT_EQ(::mkfifo((dir_.Dir() + "pipe.cpp").c_str(), 0600), 0);
+    std::filesystem::create_symlink("loop2.h", dir_.Path() / "loop1.h");
+    std::filesystem::create_symlink("loop1.h", dir_.Path() / "loop2.h");
+    std::string binary =
+        Source("binary.cpp", std::string("\0\xff// NOTE: \0x\n\x80// NOTE: ok\n", 28));
+    std::string p = Project("p.dsp",
+                            "SOURCE=folder.cpp\nSOURCE=pipe.cpp\nSOURCE=loop1.h\nSOURCE=absent.c\n"
+                            "SOURCE=binary.cpp\nSOURCE=" +
+                                std::string(10000, 'z') + ".cpp\n");
+    CKeywordDatabase database({p}, {"// NOTE: "});
+    Parse(database);
+    auto state = database.Lock();
+    auto& files = state->tree.Entries().at(p);
+    EXPECT_EQ(files.size(), 5u);  // the overlong line is read in pieces, none a source
+    for (auto& [path, scanner] : files) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(scanner.Count(), path == binary ? 2 : 0);
+    }
+    EXPECT_EQ(FindingAt(database, p, binary, "// NOTE: ", 2), "ok\n");
 }
 
 // A workspace large enough that the parse is still running when it is

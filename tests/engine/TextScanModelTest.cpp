@@ -1,0 +1,126 @@
+// Checks the whole-buffer scanners against a plain model of the line-by-line
+// reader they replace: reads of at most 8191 characters into a C string
+// buffer, strstr on each read, the block-comment loop step by step.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/TextScan.h"
+
+namespace qm::engine {
+namespace {
+
+using Lines = std::vector<std::pair<std::int32_t, std::string>>;
+
+// The reads an fgets-style reader with an 8192-byte buffer makes.
+std::vector<std::string> Reads(const std::string& content) {
+    std::vector<std::string> reads;
+    std::size_t pos = 0;
+    while (pos < content.size()) {
+        std::size_t n = 0;
+        while (pos + n < content.size() && n < kReadLimit) {
+            ++n;
+            if (content[pos + n - 1] == '\n') {
+                break;
+            }
+        }
+        reads.push_back(content.substr(pos, n));
+        pos += n;
+    }
+    return reads;
+}
+
+Lines ModelKeyword(const std::string& content, const std::string& keyword) {
+    Lines lines;
+    std::int32_t line = 0;
+    for (const std::string& read : Reads(content)) {
+        ++line;
+        const char* hit = std::strstr(read.c_str(), keyword.c_str());
+        if (hit != nullptr) {
+            lines.emplace_back(line, std::string(hit + keyword.size()));
+        }
+    }
+    return lines;
+}
+
+Lines ModelBlocks(const std::string& content) {
+    Lines lines;
+    std::vector<std::string> reads = Reads(content);
+    std::size_t next = 0;
+    std::int32_t line = 0;
+    while (next < reads.size()) {
+        std::string current = reads[next++].c_str();
+        ++line;
+        const char* open = std::strstr(current.c_str(), "/*");
+        if (open == nullptr) {
+            continue;
+        }
+        current = open + 2;
+        for (;;) {
+            std::size_t close = current.find("*/");
+            if (close != std::string::npos) {
+                lines.emplace_back(line, current.substr(0, close));
+                break;
+            }
+            lines.emplace_back(line, current);
+            if (next == reads.size()) {
+                break;
+            }
+            current = reads[next++].c_str();
+            ++line;
+        }
+    }
+    return lines;
+}
+
+Lines ToLines(const LineTextMap& map) {
+    Lines lines;
+    for (const auto& entry : map) {
+        lines.emplace_back(entry.line, std::string(map.Text(entry)));
+    }
+    return lines;
+}
+
+std::string RandomText(std::mt19937& random) {
+    static const std::vector<std::string> pieces = {
+        "/",  "*", " ", "\n", "// ", "/*", "*/", "NOTE", "// NOTE: ", "x", std::string(1, '\0'),
+        "\t", "ab"};
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length(0, 60);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::string text;
+    for (int i = length(random); i > 0; --i) {
+        if (percent(random) == 0) {
+            // Now and then a line longer than a read, so pieces and their
+            // boundaries get exercised.
+            text +=
+                std::string(kReadLimit - 3 + static_cast<std::size_t>(percent(random) % 8), 'y');
+        }
+        text += pieces[pick(random)];
+    }
+    return text;
+}
+
+TEST(TextScanModel, AgreesWithTheLineByLineReader) {
+    std::mt19937 random(20261222);
+    for (int round = 0; round < 3000; ++round) {
+        std::string content = RandomText(random);
+        SCOPED_TRACE("round " + std::to_string(round));
+        SourceText text;
+        text.Assign(content);
+        for (const std::string keyword : {"// NOTE: ", "// ", "NOTE", "*"}) {
+            LineTextMap found;
+            ScanKeyword(text, keyword, found);
+            ASSERT_EQ(ToLines(found), ModelKeyword(content, keyword)) << keyword;
+        }
+        LineTextMap blocks;
+        ScanBlockComments(text, blocks);
+        ASSERT_EQ(ToLines(blocks), ModelBlocks(content));
+    }
+}
+
+}  // namespace
+}  // namespace qm::engine
