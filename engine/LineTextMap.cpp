@@ -42,6 +42,7 @@ void LineTextMap::MergeAbsent(const LineTextMap& other) {
     std::vector<Entry> merged;
     merged.reserve(entries_.size() + other.entries_.size());
     const std::size_t base = texts_.size();
+    texts_.reserve(texts_.size() + other.texts_.size());
     texts_.append(other.texts_);
     auto mine = entries_.begin();
     for (const Entry& theirs : other.entries_) {
@@ -55,6 +56,11 @@ void LineTextMap::MergeAbsent(const LineTextMap& other) {
     }
     merged.insert(merged.end(), mine, entries_.end());
     entries_ = std::move(merged);
+}
+
+void LineTextMap::Reserve(std::size_t entries, std::size_t textBytes) {
+    entries_.reserve(entries_.size() + entries);
+    texts_.reserve(texts_.size() + textBytes);
 }
 
 void LineTextMap::ShrinkToFit() {

@@ -42,6 +42,8 @@ public:
     void MergeAbsent(const LineTextMap& other);
     // The bytes the texts occupy.
     std::size_t TextBytes() const { return texts_.size(); }
+    // Room for `entries` more entries with `textBytes` more bytes of text.
+    void Reserve(std::size_t entries, std::size_t textBytes);
     // Gives back spare capacity once the map is complete.
     void ShrinkToFit();
 

@@ -1,6 +1,7 @@
 #include "engine/TextScan.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/KeywordSearcher.h"
 
@@ -17,39 +18,51 @@ std::int32_t LineOf(std::size_t read) {
 std::int32_t ScanKeyword(const SourceText& text, std::string_view keyword, LineTextMap& out) {
     const std::string_view content = text.Content();
     const std::size_t reads = text.ReadCount();
-    std::int32_t matches = 0;
+    // The matches are gathered first, so the map is allocated once at its
+    // final size.
+    struct Match {
+        std::size_t read;
+        std::size_t begin;
+        std::size_t end;
+    };
+    thread_local std::vector<Match> matches;
+    matches.clear();
     if (keyword.empty()) {
         // An empty keyword is found at the start of every read.
         for (std::size_t r = 0; r < reads; ++r) {
-            out.Insert(LineOf(r),
-                       content.substr(text.ReadStart(r), text.SearchEnd(r) - text.ReadStart(r)));
-            ++matches;
+            matches.push_back({r, text.ReadStart(r), text.SearchEnd(r)});
         }
-        return matches;
+    } else {
+        const KeywordSearcher searcher(keyword);
+        std::size_t read = 0;
+        std::size_t pos = 0;
+        while (read < reads) {
+            std::size_t hit = searcher.Find(content, pos, content.size());
+            if (hit == std::string_view::npos) {
+                break;
+            }
+            read = text.ReadAt(hit, read);
+            const std::size_t end = text.SearchEnd(read);
+            if (hit + keyword.size() > end) {
+                // Runs past the end of its read (or behind a NUL): not in this
+                // read. A later occurrence may still start inside it.
+                pos = hit + 1;
+                continue;
+            }
+            matches.push_back({read, hit + keyword.size(), end});
+            pos = text.ReadEnd(read);
+            ++read;
+        }
     }
-    const KeywordSearcher searcher(keyword);
-    std::size_t read = 0;
-    std::size_t pos = 0;
-    while (read < reads) {
-        std::size_t hit = searcher.Find(content, pos, content.size());
-        if (hit == std::string_view::npos) {
-            break;
-        }
-        read = text.ReadAt(hit, read);
-        const std::size_t end = text.SearchEnd(read);
-        if (hit + keyword.size() > end) {
-            // Runs past the end of its read (or behind a NUL): not in this
-            // read. A later occurrence may still start inside it.
-            pos = hit + 1;
-            continue;
-        }
-        const std::size_t capture = hit + keyword.size();
-        out.Insert(LineOf(read), content.substr(capture, end - capture));
-        ++matches;
-        pos = text.ReadEnd(read);
-        ++read;
+    std::size_t bytes = 0;
+    for (const Match& match : matches) {
+        bytes += match.end - match.begin;
     }
-    return matches;
+    out.Reserve(matches.size(), bytes);
+    for (const Match& match : matches) {
+        out.Insert(LineOf(match.read), content.substr(match.begin, match.end - match.begin));
+    }
+    return static_cast<std::int32_t>(matches.size());
 }
 
 std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out) {
