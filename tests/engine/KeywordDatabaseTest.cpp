@@ -154,6 +154,20 @@ TEST_F(LargeWorkspace, DiscardingARunningParseStopsItCleanly) {
     }
 }
 
+TEST_F(LargeWorkspace, AReparseDuringAParseWaitsForItsEnd) {
+    CKeywordDatabase database({project_}, {"// NOTE: "});
+    platform::ThreadHandle parse = database.RunParse();
+    const std::string file = platform::AsciiLower(dir_.Dir() + "f7.cpp");
+    try {
+        database.ReparseFile(project_, file);
+        EXPECT_EQ(parse.Wait(0), platform::kWaitObject0);  // held the lock until done
+    } catch (const CQuillNoElements&) {
+        // Came before the parse thread took the lock: the database was empty.
+    }
+    parse.Wait(platform::kInfinite);
+    EXPECT_EQ(FindingAt(database, project_, file, "// NOTE: ", 2), "n\n");
+}
+
 TEST_F(LargeWorkspace, AStoppedParseLeavesTheLockFreeAndCanRunAgain) {
     CKeywordDatabase database({project_}, {"// NOTE: "});
     platform::ThreadHandle parse = database.RunParse();
