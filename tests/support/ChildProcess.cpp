@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 extern char** environ;
 
@@ -25,11 +26,21 @@ pid_t ForkChild(const std::function<int()>& body) {
 }
 
 pid_t SpawnProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-    std::vector<std::string> environment;
+    // The extra entries replace inherited ones of the same name.
+    std::vector<std::string> environment = env;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        environment.emplace_back(*entry);
+        std::string_view inherited(*entry);
+        bool replaced = false;
+        for (const std::string& extra : env) {
+            std::size_t eq = extra.find('=');
+            if (inherited.substr(0, eq + 1) == std::string_view(extra).substr(0, eq + 1)) {
+                replaced = true;
+            }
+        }
+        if (!replaced) {
+            environment.emplace_back(*entry);
+        }
     }
-    environment.insert(environment.end(), env.begin(), env.end());
     std::vector<char*> args;
     for (const std::string& arg : argv) {
         args.push_back(const_cast<char*>(arg.c_str()));
