@@ -91,7 +91,9 @@ void CrashHandler::Install() {
     platform::InstallFaultHandler(OnFault);
 }
 
-void CrashHandler::SetLogger(Logger* logger) { gLogger = logger; }
+void CrashHandler::SetLogger(Logger* logger) {
+    gLogger = logger;
+}
 
 void CrashHandler::Uninstall() {
     platform::UninstallFaultHandler();

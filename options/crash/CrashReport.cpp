@@ -39,11 +39,11 @@ private:
     SignalSafeText text_;
 };
 
-void WriteModule(const char* name, std::uintptr_t start, void* context) {
+void WriteModule(const char* name, std::uintptr_t bias, void* context) {
     auto& out = *static_cast<ReportWriter*>(context);
     out.Text().Text(name).Char(' ');
     int error = 0;
-    if (!DwarfSymbols::ModuleHasSymbols(start, error)) {
+    if (!DwarfSymbols::LoadModule(name, bias, error)) {
         out.Text().Text(" No symbols found! SymLoadModule failed with error code : ").Dec(error);
     }
     out.Text().Char('\n');

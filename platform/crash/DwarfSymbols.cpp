@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/crash/LoadedModules.h"
+
 namespace qm::platform {
 namespace {
 
@@ -17,7 +19,7 @@ struct DwApi {
     decltype(&::dwfl_end) end;
     decltype(&::dwfl_report_begin) reportBegin;
     decltype(&::dwfl_report_end) reportEnd;
-    decltype(&::dwfl_linux_proc_report) procReport;
+    decltype(&::dwfl_report_elf) reportElf;
     decltype(&::dwfl_linux_proc_find_elf) findElf;
     decltype(&::dwfl_standard_find_debuginfo) findDebuginfo;
     decltype(&::dwfl_addrmodule) addrModule;
@@ -41,8 +43,17 @@ bool Find(T& slot, const char* name) {
     return slot != nullptr;
 }
 
+bool gReporting = false;  // between Begin and the first lookup
+
 Dwfl_Module* ModuleAt(std::uintptr_t address) {
-    return gSession == nullptr ? nullptr : gApi.addrModule(gSession, address);
+    if (gSession == nullptr) {
+        return nullptr;
+    }
+    if (gReporting) {
+        gApi.reportEnd(gSession, nullptr, nullptr);  // the modules are all in
+        gReporting = false;
+    }
+    return gApi.addrModule(gSession, address);
 }
 
 }  // namespace
@@ -58,17 +69,14 @@ bool DwarfSymbols::Load() {
     if (gLibrary == nullptr) {
         return false;
     }
-    bool all = Find(gApi.begin, "dwfl_begin") && Find(gApi.end, "dwfl_end") &&
-               Find(gApi.reportBegin, "dwfl_report_begin") &&
-               Find(gApi.reportEnd, "dwfl_report_end") &&
-               Find(gApi.procReport, "dwfl_linux_proc_report") &&
-               Find(gApi.findElf, "dwfl_linux_proc_find_elf") &&
-               Find(gApi.findDebuginfo, "dwfl_standard_find_debuginfo") &&
-               Find(gApi.addrModule, "dwfl_addrmodule") &&
-               Find(gApi.getSymtab, "dwfl_module_getsymtab") &&
-               Find(gApi.addrInfo, "dwfl_module_addrinfo") &&
-               Find(gApi.getSrc, "dwfl_module_getsrc") && Find(gApi.lineInfo, "dwfl_lineinfo") &&
-               Find(gApi.errorNumber, "dwfl_errno");
+    bool all =
+        Find(gApi.begin, "dwfl_begin") && Find(gApi.end, "dwfl_end") &&
+        Find(gApi.reportBegin, "dwfl_report_begin") && Find(gApi.reportEnd, "dwfl_report_end") &&
+        Find(gApi.reportElf, "dwfl_report_elf") && Find(gApi.findElf, "dwfl_linux_proc_find_elf") &&
+        Find(gApi.findDebuginfo, "dwfl_standard_find_debuginfo") &&
+        Find(gApi.addrModule, "dwfl_addrmodule") && Find(gApi.getSymtab, "dwfl_module_getsymtab") &&
+        Find(gApi.addrInfo, "dwfl_module_addrinfo") && Find(gApi.getSrc, "dwfl_module_getsrc") &&
+        Find(gApi.lineInfo, "dwfl_lineinfo") && Find(gApi.errorNumber, "dwfl_errno");
     if (!all) {
         ::dlclose(gLibrary);
         gLibrary = nullptr;
@@ -77,12 +85,30 @@ bool DwarfSymbols::Load() {
     gCallbacks.find_elf = gApi.findElf;
     gCallbacks.find_debuginfo = gApi.findDebuginfo;
     gCallbacks.debuginfo_path = &gDebuginfoPath;
+    // The first lookup of debug information loads more libraries (the
+    // debuginfod client); let that happen now rather than in a crash.
+    if (Begin()) {
+        ForEachModule(
+            [](const char* path, std::uintptr_t bias, void*) {
+                int error = 0;
+                LoadModule(path, bias, error);
+            },
+            nullptr);
+        const char* file = nullptr;
+        int line = 0;
+        SourceLine(reinterpret_cast<std::uintptr_t>(&DwarfSymbols::Load), file, line);
+        End();
+    }
     return true;
 }
 
-bool DwarfSymbols::Loaded() { return gLibrary != nullptr; }
+bool DwarfSymbols::Loaded() {
+    return gLibrary != nullptr;
+}
 
-void DwarfSymbols::Disable() { gDisabled = true; }
+void DwarfSymbols::Disable() {
+    gDisabled = true;
+}
 
 bool DwarfSymbols::Begin() {
     if (gLibrary == nullptr || gSession != nullptr) {
@@ -93,28 +119,25 @@ bool DwarfSymbols::Begin() {
         return false;
     }
     gApi.reportBegin(gSession);
-    if (gApi.procReport(gSession, ::getpid()) != 0 ||
-        gApi.reportEnd(gSession, nullptr, nullptr) != 0) {
-        End();
-        return false;
-    }
+    gReporting = true;
     return true;
 }
 
 void DwarfSymbols::End() {
+    gReporting = false;
     if (gSession != nullptr) {
         gApi.end(gSession);
         gSession = nullptr;
     }
 }
 
-bool DwarfSymbols::ModuleHasSymbols(std::uintptr_t address, int& error) {
-    Dwfl_Module* module = ModuleAt(address);
-    if (module == nullptr) {
-        error = gLibrary != nullptr ? gApi.errorNumber() : -1;
+bool DwarfSymbols::LoadModule(const char* path, std::uintptr_t bias, int& error) {
+    if (gSession == nullptr || !gReporting || path == nullptr || path[0] != '/') {
+        error = -1;  // nothing to read (the kernel's vDSO has no file)
         return false;
     }
-    if (gApi.getSymtab(module) < 0) {
+    Dwfl_Module* module = gApi.reportElf(gSession, path, path, -1, bias, false);
+    if (module == nullptr || gApi.getSymtab(module) < 0) {
         error = gApi.errorNumber();
         return false;
     }
@@ -129,8 +152,7 @@ bool DwarfSymbols::Symbol(std::uintptr_t address, char* name, std::size_t nameSi
     }
     GElf_Off offset = 0;
     GElf_Sym symbol{};
-    const char* raw =
-        gApi.addrInfo(module, address, &offset, &symbol, nullptr, nullptr, nullptr);
+    const char* raw = gApi.addrInfo(module, address, &offset, &symbol, nullptr, nullptr, nullptr);
     if (raw == nullptr) {
         return false;
     }

@@ -18,15 +18,15 @@ public:
     // plain report).
     static void Disable();
 
-    // One report's session: reads this process's modules. These allocate
-    // (libdw cannot work without); the report calls them last, when the
-    // rest of it is already on the disk.
+    // One report's session: Begin, LoadModule for each module, then the
+    // lookups, then End. These allocate (libdw cannot work without); the
+    // report calls them last, when the rest of it is already on the disk.
     static bool Begin();
     static void End();
 
-    // Whether the module that holds `address` has a symbol table; the
-    // library's error number when not.
-    static bool ModuleHasSymbols(std::uintptr_t address, int& error);
+    // Reads the module file `path` loaded with `bias`; false with the
+    // library's error number when it has no symbols or cannot be read.
+    static bool LoadModule(const char* path, std::uintptr_t bias, int& error);
     // The demangled name of the function at `address` (cut to fit) and the
     // distance from its start.
     static bool Symbol(std::uintptr_t address, char* name, std::size_t nameSize,

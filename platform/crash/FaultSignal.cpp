@@ -225,7 +225,9 @@ void UninstallFaultHandler() {
     }
 }
 
-bool FaultHandlerInstalled() { return gInstalled; }
+bool FaultHandlerInstalled() {
+    return gInstalled;
+}
 
 void PassFaultOn(int signal, siginfo_t* info, void* ucontext) {
     int slot = SlotOf(signal);

@@ -19,8 +19,8 @@ struct CpuRegisters {
 
 struct FaultInfo {
     int signal = 0;
-    std::uint32_t code = 0;     // the exception code, e.g. 0xC0000005
-    const char* name = "";      // its name, or the signal's description
+    std::uint32_t code = 0;      // the exception code, e.g. 0xC0000005
+    const char* name = "";       // its name, or the signal's description
     std::uintptr_t address = 0;  // the faulting instruction
     CpuRegisters registers;
 };

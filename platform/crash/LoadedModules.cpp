@@ -59,14 +59,7 @@ struct VisitState {
 
 int VisitModule(dl_phdr_info* info, std::size_t, void* data) {
     auto* state = static_cast<VisitState*>(data);
-    std::uintptr_t start = info->dlpi_addr;
-    for (int i = 0; i < info->dlpi_phnum; ++i) {
-        if (info->dlpi_phdr[i].p_type == PT_LOAD) {
-            start += info->dlpi_phdr[i].p_vaddr;
-            break;
-        }
-    }
-    state->visit(ModuleName(info), start, state->context);
+    state->visit(ModuleName(info), info->dlpi_addr, state->context);
     return 0;
 }
 

@@ -21,9 +21,9 @@ struct LogicalAddress {
 };
 LogicalAddress FindLogicalAddress(std::uintptr_t address);
 
-// Calls `visit` for every loaded module with its file name and an address
-// inside it (the start of its first loadable segment).
-using ModuleVisitor = void (*)(const char* name, std::uintptr_t start, void* context);
+// Calls `visit` for every loaded module with its file name and its load
+// bias (the difference between its run-time and its link-time addresses).
+using ModuleVisitor = void (*)(const char* name, std::uintptr_t bias, void* context);
 void ForEachModule(ModuleVisitor visit, void* context);
 
 }  // namespace qm::platform

@@ -34,8 +34,8 @@ SignalSafeText& SignalSafeText::Hex(std::uint64_t value, int digits, bool upper)
 }
 
 SignalSafeText& SignalSafeText::Dec(std::int64_t value) {
-    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                        : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     if (value < 0) {
         Char('-');
     }

@@ -38,7 +38,9 @@ _Unwind_Reason_Code UnwindStep(_Unwind_Context* unwind, void* data) {
     return _URC_NO_REASON;
 }
 
-_Unwind_Reason_Code CountStep(_Unwind_Context*, void*) { return _URC_NO_REASON; }
+_Unwind_Reason_Code CountStep(_Unwind_Context*, void*) {
+    return _URC_NO_REASON;
+}
 
 }  // namespace
 

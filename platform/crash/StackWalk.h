@@ -30,7 +30,6 @@ void WalkFramePointers(std::uintptr_t pc, std::uintptr_t fp, FrameVisitor visit,
 // The system unwinder (call-frame information), from the frame of `faultPc`
 // outwards: the frames of the signal handler itself are left out. False when
 // the unwinder never reached that frame (then nothing was visited).
-bool WalkUnwinder(std::uintptr_t faultPc, FrameVisitor visit, void* context,
-                  int maxFrames = 256);
+bool WalkUnwinder(std::uintptr_t faultPc, FrameVisitor visit, void* context, int maxFrames = 256);
 
 }  // namespace qm::platform

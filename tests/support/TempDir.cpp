@@ -29,7 +29,9 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempDir::Dir() const { return path_.string() + "/"; }
+std::string TempDir::Dir() const {
+    return path_.string() + "/";
+}
 
 std::filesystem::path TempDir::Write(std::string_view relative, std::string_view content) const {
     std::filesystem::path file = path_ / std::filesystem::path(relative);

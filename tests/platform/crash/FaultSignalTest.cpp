@@ -1,7 +1,6 @@
-#include "platform/crash/FaultSignal.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/crash/FaultSignal.h"
 #include "platform/crash/SignalSafeText.h"
 
 namespace qm::platform {

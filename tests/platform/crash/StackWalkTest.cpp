@@ -1,10 +1,10 @@
-#include "platform/crash/StackWalk.h"
-
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <vector>
+
+#include "platform/crash/StackWalk.h"
 
 namespace qm::platform {
 namespace {
@@ -31,9 +31,7 @@ protected:
         base_[word] = next;
         base_[word + 1] = pc;
     }
-    std::uintptr_t Unreadable() const {
-        return reinterpret_cast<std::uintptr_t>(base_) + page_;
-    }
+    std::uintptr_t Unreadable() const { return reinterpret_cast<std::uintptr_t>(base_) + page_; }
 
     static std::vector<StackFrame> Walk(std::uintptr_t pc, std::uintptr_t fp) {
         std::vector<StackFrame> frames;
