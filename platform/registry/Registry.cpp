@@ -446,6 +446,11 @@ void RegistryUseFile(const std::string& path) {
     state->file.reset();
 }
 
+std::string RegistryFileOverride() {
+    auto state = Registry().Lock();
+    return state->overridePath;
+}
+
 std::string RegistryFilePath() {
     auto state = Registry().Lock();
     return state->File().Path();

@@ -35,6 +35,8 @@ LONG RegDeleteTree(HKEY parent, const char* subKey);
 // The file every call uses from now on; empty returns to the default
 // location. Open handles stay valid and address the new file.
 void RegistryUseFile(const std::string& path);
+// The path given to RegistryUseFile (empty: the default location is used).
+std::string RegistryFileOverride();
 std::string RegistryFilePath();
 // Reads the file now: ERROR_SUCCESS for a readable (or absent) file, else
 // the error, with RegistryLastError() naming the file and the line.
