@@ -1,21 +1,54 @@
 #include "platform/crash/FaultSignal.h"
 
 #include <string.h>
+#include <sys/mman.h>
 #include <ucontext.h>
+#include <unistd.h>
 
-#include <memory>
+#include <cstddef>
 
 namespace qm::platform {
 namespace {
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
 constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
-// Room for the report and the symbol reader that runs in the handler.
-constexpr std::size_t kAltStackSize = 1024 * 1024;
+// Room for the report and the symbol reader that runs in the handler (the
+// debug-line reader alone can take megabytes); pages are only used as touched.
+constexpr std::size_t kAltStackSize = 8 * 1024 * 1024;
 
 struct sigaction gPrevious[kSignalCount];
 bool gInstalled = false;
-std::unique_ptr<char[]> gAltStack;
+// The alternate signal stack, mapped with a guard page below it so that a
+// handler running out of it faults instead of overwriting other memory.
+class AltStack {
+public:
+    bool Map() {
+        std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        void* memory = ::mmap(nullptr, kAltStackSize + page, PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (memory == MAP_FAILED) {
+            return false;
+        }
+        ::mprotect(memory, page, PROT_NONE);
+        mapping_ = memory;
+        guard_ = page;
+        return true;
+    }
+    void Unmap() {
+        if (mapping_ != nullptr) {
+            ::munmap(mapping_, kAltStackSize + guard_);
+            mapping_ = nullptr;
+        }
+    }
+    void* Top() const { return static_cast<char*>(mapping_) + guard_; }
+    explicit operator bool() const { return mapping_ != nullptr; }
+
+private:
+    void* mapping_ = nullptr;
+    std::size_t guard_ = 0;
+};
+
+AltStack gAltStack;
 
 int SlotOf(int signal) {
     for (int i = 0; i < kSignalCount; ++i) {
@@ -186,12 +219,13 @@ void InstallFaultHandler(FaultHandler handler) {
     }
     stack_t current{};
     if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
-        gAltStack.reset(new char[kAltStackSize]);
-        stack_t stack{};
-        stack.ss_sp = gAltStack.get();
-        stack.ss_size = kAltStackSize;
-        if (::sigaltstack(&stack, nullptr) != 0) {
-            gAltStack.reset();
+        if (gAltStack.Map()) {
+            stack_t stack{};
+            stack.ss_sp = gAltStack.Top();
+            stack.ss_size = kAltStackSize;
+            if (::sigaltstack(&stack, nullptr) != 0) {
+                gAltStack.Unmap();
+            }
         }
     }
     struct sigaction action {};
@@ -214,12 +248,12 @@ void UninstallFaultHandler() {
     gInstalled = false;
     if (gAltStack) {
         stack_t current{};
-        if (::sigaltstack(nullptr, &current) == 0 && current.ss_sp == gAltStack.get() &&
+        if (::sigaltstack(nullptr, &current) == 0 && current.ss_sp == gAltStack.Top() &&
             (current.ss_flags & SS_ONSTACK) == 0) {
             stack_t off{};
             off.ss_flags = SS_DISABLE;
             ::sigaltstack(&off, nullptr);
-            gAltStack.reset();
+            gAltStack.Unmap();
         }
         // Installed from another thread: that thread may still use it; keep it.
     }
