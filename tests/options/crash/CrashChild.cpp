@@ -29,8 +29,8 @@ void PreviousHandler(int signal) {
     ::signal(signal, SIG_DFL);  // the fault comes back and ends the process
 }
 
-// Not instrumented, so the sanitizer builds fault for real as well.
-#define QM_REAL_FAULT __attribute__((noinline, no_sanitize("address", "undefined")))
+// Out of line, so that each fault has a frame of its own in the report.
+#define QM_REAL_FAULT __attribute__((noinline))
 
 QM_REAL_FAULT int CrashChildAccessViolation() {
     volatile std::uintptr_t where = 16;

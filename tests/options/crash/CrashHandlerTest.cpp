@@ -29,7 +29,7 @@ protected:
         // default action could: leave the signals to us.
         const std::string quiet =
             "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:"
-            "detect_leaks=0:report_signal_unsafe=0:halt_on_error=1";
+            "detect_leaks=0:report_signal_unsafe=0:halt_on_error=1:fast_unwind_on_malloc=0";
         pid_t pid = test::SpawnProgram(args, {"QUILLMARK_LOG=" + LogPath(), "ASAN_OPTIONS=" + quiet,
                                               "TSAN_OPTIONS=" + quiet, "UBSAN_OPTIONS=" + quiet});
         return test::WaitChild(pid);
