@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -111,7 +112,7 @@ LONG RegistryFile::Lock(bool exclusive) {
     }
     if (!lockFd_) {
         lockOwner_ = ::getpid();
-        std::string lockPath = path_ + ".lock";
+        std::string lockPath = TargetPath() + ".lock";
         if (exclusive) {
             MakeDirectories(ParentDir(path_));
         }
@@ -205,12 +206,24 @@ LONG RegistryFile::Refresh(std::string& error) {
     return ERROR_SUCCESS;
 }
 
-bool RegistryFile::Writable() const {
+std::string RegistryFile::TargetPath() const {
     struct stat st {};
-    if (::stat(path_.c_str(), &st) == 0 && !PathWritable(path_, false)) {
+    if (::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(path_.c_str(), resolved) != nullptr) {
+            return resolved;
+        }
+    }
+    return path_;
+}
+
+bool RegistryFile::Writable() const {
+    const std::string target = TargetPath();
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && !PathWritable(target, false)) {
         return false;
     }
-    std::string dir = ParentDir(path_);
+    std::string dir = ParentDir(target);
     while (::stat(dir.c_str(), &st) != 0) {
         std::string up = ParentDir(dir);
         if (up == dir) {
@@ -226,18 +239,19 @@ LONG RegistryFile::Commit(std::string& error) {
         error = path_ + ": the file or its folder is read-only";
         return ERROR_ACCESS_DENIED;
     }
-    std::string dir = ParentDir(path_);
+    const std::string target = TargetPath();
+    std::string dir = ParentDir(target);
     if (int rc = MakeDirectories(dir)) {
         error = dir + ": cannot create folder: " + ErrnoText(rc);
         return MapErrno(rc);
     }
     mode_t mode = 0600;
     struct stat st {};
-    if (::stat(path_.c_str(), &st) == 0) {
+    if (::stat(target.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;  // keep what the user chose for an existing file
     }
     std::string text = FormatRegFile(*tree_);
-    std::string tempPath = path_ + ".tmp";
+    std::string tempPath = target + ".tmp";
     UniqueFd fd(
         ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!fd) {
@@ -248,7 +262,7 @@ LONG RegistryFile::Commit(std::string& error) {
     bool ok = ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), text) && ::fsync(fd.Get()) == 0;
     int rc = errno;
     fd.Reset();
-    if (!ok || ::rename(tempPath.c_str(), path_.c_str()) != 0) {
+    if (!ok || ::rename(tempPath.c_str(), target.c_str()) != 0) {
         rc = ok ? errno : rc;
         ::unlink(tempPath.c_str());
         error = path_ + ": cannot write: " + ErrnoText(rc);

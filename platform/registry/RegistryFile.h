@@ -55,6 +55,9 @@ private:
         bool operator==(const Identity& other) const;
     };
     Identity StatFile() const;
+    // The file that is written: a symbolic link (a dotfiles setup) is
+    // followed, so the rename replaces its target and the link stays.
+    std::string TargetPath() const;
 
     std::string path_;
     UniqueFd lockFd_;

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <thread>
 #include <vector>
@@ -208,6 +209,20 @@ TEST_F(RegistryTest, ReadOnlyFileOrFolderRefusesWrites) {
         EXPECT_EQ(FileText(), before);
         ASSERT_EQ(::chmod(c.path.c_str(), st.st_mode & 07777), 0);
     }
+}
+
+TEST_F(RegistryTest, ALinkedFileIsWrittenThroughTheLink) {
+    std::string target = dir_.Dir() + "dotfiles/registry.reg";
+    dir_.Write("dotfiles/registry.reg", "REGEDIT4\n");
+    ASSERT_EQ(::symlink(target.c_str(), File().c_str()), 0);
+    RegKey key;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "L", 0, KEY_ALL_ACCESS, key.Put(), nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(SetText(key.Get(), "a", "1"), ERROR_SUCCESS);
+    struct stat st {};
+    ASSERT_EQ(::lstat(File().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(FileText().find("\"a\"=\"1\""), std::string::npos);
 }
 
 TEST_F(RegistryTest, BatchWritesOnceAndThreadsLoseNothing) {
