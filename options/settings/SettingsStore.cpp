@@ -94,8 +94,8 @@ void SettingsStore::Load() {
         RegistryBatch snapshot;  // one lock and one consistent view for the whole read
         LONG rc = RegOpenKeyEx(root_, keyPath_.c_str(), 0, KEY_ALL_ACCESS, openKey_.Put());
         if (rc == ERROR_ACCESS_DENIED) {
-            // A read-only registry still holds the user's settings: read them.
-            loadError_ = RegistryLastError();
+            // A read-only registry still holds the user's settings: read them
+            // (Save will say that it cannot write).
             rc = RegOpenKeyEx(root_, keyPath_.c_str(), 0, KEY_READ, openKey_.Put());
         }
         if (rc == ERROR_FILE_NOT_FOUND) {

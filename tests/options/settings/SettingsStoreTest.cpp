@@ -156,6 +156,7 @@ TEST_F(SettingsStoreTest, ReadOnlyRegistryLoadsButSaveThrows) {
         ASSERT_EQ(::chmod(c.path.c_str(), c.mode), 0);
         auto store = LoadedStore();
         EXPECT_EQ(store->GetString("search\\search2"), "HACK");
+        EXPECT_EQ(store->LoadError(), "");
         store->SetString("search\\search3", "new");
         try {
             store->Save();
