@@ -1,9 +1,11 @@
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <climits>
 #include <memory>
 
 #include "SettingsFixture.h"
+#include "support/ChildProcess.h"
 
 namespace qm::options {
 namespace {
@@ -169,6 +171,36 @@ TEST_F(SettingsStoreTest, ReadOnlyRegistryLoadsButSaveThrows) {
         EXPECT_EQ(FileText(), before);
         ASSERT_EQ(::chmod(c.path.c_str(), c.path == File() ? 0600 : 0700), 0);
     }
+}
+
+TEST_F(SettingsStoreTest, FailedGroupKeepsWhatWasWrittenBeforeIt) {
+    SettingsStore store(HKEY_CURRENT_USER, kSettingsKeyPath);
+    store.SetString("aaa\\first", "written");
+    store.SetString(std::string(300, 'b') + "\\name", "too long a key name");  // refused
+    store.SetString("ccc\\after", "not reached");
+    EXPECT_THROW(store.Save(), SettingsStoreError);
+    EXPECT_NE(FileText().find("\"first\"=\"written\""), std::string::npos) << FileText();
+    EXPECT_EQ(FileText().find("not reached"), std::string::npos);
+    EXPECT_EQ(store.GetString("ccc\\after"), "not reached");  // memory is unchanged
+}
+
+TEST_F(SettingsStoreTest, StoresInTwoProcessesKeepEachOthersChanges) {
+    { LoadedStore(); }
+    std::vector<pid_t> children;
+    for (const char* key : {"search\\search2", "search\\search3"}) {
+        children.push_back(test::ForkChild([key] {
+            auto store = LoadedStore();
+            store->SetString(key, key);
+            return 0;  // the destructor saves
+        }));
+    }
+    for (pid_t child : children) {
+        int status = test::WaitChild(child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    auto store = LoadedStore();
+    EXPECT_EQ(store->GetString("search\\search2"), "search\\search2");
+    EXPECT_EQ(store->GetString("search\\search3"), "search\\search3");
 }
 
 TEST_F(SettingsStoreTest, UnreadableFileKeepsDefaultsAndIsNotOverwritten) {
