@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "CliFixture.h"
+#include "platform/registry/Registry.h"
 
 namespace qm::cli {
 namespace {
@@ -21,6 +22,22 @@ TEST_F(SettingsCommandTest, ListWorksOnAFreshMachine) {
     EXPECT_THAT(result.out, HasSubstr("sorting_optdlg\\parsetime=\"10000\"\n"));
     EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 15);
     EXPECT_THAT(FileText(), HasSubstr("\"search1\"=\"// NOTE: \""));
+}
+
+TEST_F(SettingsCommandTest, DefaultLocationOnAFreshMachine) {
+    const std::string config = dir_.Dir() + "config";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::unsetenv("QUILLMARK_REGISTRY");
+    platform::RegistryUseFile("");  // resolve the default location anew
+    Result result = Run({"list"}, false);
+    EXPECT_EQ(result.code, 0) << result.err;
+    const std::string file = config + "/quillmark/registry.reg";
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(Run({"get", "stldbgdlg\\limit"}, false).out, "20\n");
+    ::unsetenv("XDG_CONFIG_HOME");
+    platform::RegistryUseFile("");
 }
 
 TEST_F(SettingsCommandTest, SetGetDelete) {
