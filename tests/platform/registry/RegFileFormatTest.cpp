@@ -111,3 +111,56 @@ TEST(RegFileFormatTest, BadInputNamesTheLine) {
 
 }  // namespace
 }  // namespace qm::platform
+
+namespace qm::platform {
+namespace {
+
+// Mangled files never crash the reader; what it reads, it writes back the
+// same way.
+TEST(RegFileFormatTest, MangledFilesFailCleanlyOrRoundTrip) {
+    const std::string sample =
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\A]\n\"text\"=\"a \\\\ \\\" b\"\n"
+        "@=\"d\"\n\"n\"=dword:0000000a\n\"h\"=hex(7):61,00,\\\n  62,00,00\n\n"
+        "[HKEY_LOCAL_MACHINE\\B\\C]\n\"x\"=hex:ff\n";
+    const char alphabet[] = "[]\\\"@=:,;-\n\r\0 aZ09xhexdword()";
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = sample;
+        int edits = 1 + static_cast<int>(next() % 4);
+        for (int e = 0; e < edits; ++e) {
+            std::size_t at = next() % text.size();
+            switch (next() % 3) {
+                case 0:
+                    text[at] = alphabet[next() % (sizeof alphabet - 1)];
+                    break;
+                case 1:
+                    text.erase(at, 1 + next() % 8);
+                    break;
+                default:
+                    text.insert(at, 1, alphabet[next() % (sizeof alphabet - 1)]);
+            }
+            if (text.empty()) {
+                text = "x";
+            }
+        }
+        SCOPED_TRACE(text);
+        RegTree tree;
+        RegParseError error;
+        if (!ParseRegFile(text, tree, error)) {
+            EXPECT_GT(error.line, 0);
+            EXPECT_FALSE(error.message.empty());
+            continue;
+        }
+        std::string written = FormatRegFile(tree);
+        RegTree back;
+        ASSERT_TRUE(ParseRegFile(written, back, error)) << error.line << ": " << error.message;
+        EXPECT_EQ(FormatRegFile(back), written);
+    }
+}
+
+}  // namespace
+}  // namespace qm::platform
