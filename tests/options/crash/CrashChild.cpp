@@ -1,5 +1,5 @@
 // Installs the crash handler, then dies of the fault named by argv[1]:
-// segv, fpe, ill, trap, abort or bus. Options: --logger (the add-in's own
+// segv, fpe, ill, trap, abort, bus or overflow. Options: --logger (the add-in's own
 // logger is set), --previous FILE (a handler installed before ours writes
 // FILE when it runs), --no-libdw (as on a system without libdw).
 #include <fcntl.h>
@@ -56,7 +56,21 @@ QM_REAL_FAULT int CrashChildBus() {
     return *static_cast<volatile char*>(page);
 }
 
+volatile bool gDeeper = true;  // always true; the compiler cannot know
+
+QM_REAL_FAULT int CrashChildRecurse(int depth) {
+    volatile char frame[256];
+    frame[0] = static_cast<char>(depth);
+    if (!gDeeper) {
+        return frame[0];
+    }
+    return CrashChildRecurse(depth + 1) + frame[0];  // not a tail call
+}
+
 int Fault(const std::string& kind) {
+    if (kind == "overflow") {
+        return CrashChildRecurse(0);
+    }
     if (kind == "segv") {
         return CrashChildAccessViolation();
     }

@@ -90,6 +90,7 @@ TEST_F(CrashHandlerTest, EachFaultGetsItsCodeAndTheProcessEndsAsItWould) {
         {"bus", "Exception code: C0000006 IN_PAGE_ERROR\n", SIGBUS},
         {"trap", "Exception code: 80000003 BREAKPOINT\n", SIGTRAP},
         {"abort", "Exception code: 40000015 Aborted\n", SIGABRT},
+        {"overflow", "Exception code: C00000FD STACK_OVERFLOW\n", SIGSEGV},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
