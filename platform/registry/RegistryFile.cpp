@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include "platform/registry/RegFileFormat.h"
 
@@ -25,8 +26,9 @@ std::string ParentDir(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// strerror's buffer is shared between threads; this text is not.
 std::string ErrnoText(int error) {
-    return std::strerror(error);
+    return std::generic_category().message(error);
 }
 
 LONG MapErrno(int error) {
