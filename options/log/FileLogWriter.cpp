@@ -16,7 +16,7 @@ FileLogWriter::FileLogWriter(std::string path, std::size_t capacity)
 }
 
 FileLogWriter::FileLogWriter(std::string path, std::size_t capacity, OpenLater)
-    : path_(std::move(path)), capacity_(capacity), buffer_(new char[capacity]) {}
+    : path_(std::move(path)), capacity_(capacity), buffer_(std::make_unique<char[]>(capacity)) {}
 
 bool FileLogWriter::Open() {
     if (!fd_) {
@@ -64,7 +64,7 @@ int FileLogWriter::Write(std::string_view text) {
 int FileLogWriter::SetBufferSize(std::size_t size) {
     Flush();
     if (size != capacity_) {
-        buffer_.reset(new char[size]);
+        buffer_ = std::make_unique<char[]>(size);
         capacity_ = size;
     }
     return 0;

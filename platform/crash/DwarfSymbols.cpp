@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/crash/LoadedModules.h"
 
@@ -157,15 +158,15 @@ bool DwarfSymbols::Symbol(std::uintptr_t address, char* name, std::size_t nameSi
         return false;
     }
     int status = 0;
-    char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
-    const char* shown = status == 0 && demangled != nullptr ? demangled : raw;
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(raw, nullptr, nullptr, &status), &std::free);
+    const char* shown = status == 0 && demangled ? demangled.get() : raw;
     std::size_t length = std::strlen(shown);
     if (length >= nameSize) {
         length = nameSize - 1;
     }
     std::memcpy(name, shown, length);
     name[length] = '\0';
-    std::free(demangled);
     displacement = static_cast<std::uintptr_t>(offset);
     return true;
 }

@@ -14,7 +14,7 @@ constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
 constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 // Room for the report and the symbol reader that runs in the handler (the
 // debug-line reader alone can take megabytes); pages are only used as touched.
-constexpr std::size_t kAltStackSize = 8 * 1024 * 1024;
+constexpr std::size_t kAltStackSize = std::size_t{8} * 1024 * 1024;
 
 struct sigaction gPrevious[kSignalCount];
 bool gInstalled = false;
