@@ -1,0 +1,170 @@
+#include "cli/settings/SettingsCommand.h"
+
+#include <optional>
+
+#include "cli/settings/RegistryScope.h"
+#include "options/settings/SettingsStore.h"
+#include "platform/fs/Path.h"
+
+namespace qm::cli {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: quillmark settings [--registry FILE] list\n"
+    "       quillmark settings [--registry FILE] get KEY\n"
+    "       quillmark settings [--registry FILE] set KEY VALUE\n"
+    "       quillmark settings [--registry FILE] delete KEY\n"
+    "\n"
+    "KEY is a full settings key, group\\name, as the add-in keeps it below\n"
+    "HKEY_CURRENT_USER\\SOFTWARE\\Penwright\\Quilldesk Add-in (for example search\\search2).\n"
+    "The registry file is FILE, else $QUILLMARK_REGISTRY, else\n"
+    "$XDG_CONFIG_HOME/quillmark/registry.reg (~/.config/quillmark/registry.reg).\n";
+
+constexpr char kName[] = "quillmark settings: ";
+
+struct Command {
+    std::string registry;
+    std::vector<std::string> words;
+    bool help = false;
+};
+
+std::optional<Command> Parse(const std::vector<std::string>& args, std::ostream& err) {
+    Command command;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            command.help = true;
+        } else if (arg == "--registry") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                err << kName << "--registry needs a file\n";
+                return std::nullopt;
+            }
+            command.registry = args[++i];
+        } else if (arg.rfind("--registry=", 0) == 0 && arg.size() > 11) {
+            command.registry = arg.substr(11);
+        } else if (arg.size() > 1 && arg[0] == '-' && command.words.size() < 2) {
+            err << kName << "unknown option " << arg << "\n";
+            return std::nullopt;
+        } else {
+            command.words.push_back(arg);  // a VALUE may begin with '-'
+        }
+    }
+    return command;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"') {
+            out.push_back('\\');
+            out.push_back(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out.push_back(c);
+        }
+    }
+    out.push_back('"');
+    return out;
+}
+
+// A key the store would write: a backslash with a name after it.
+bool StorableKey(const std::string& key) {
+    std::size_t slash = key.find('\\');
+    return slash != std::string::npos && slash + 1 < key.size();
+}
+
+int Run(const Command& command, std::ostream& out, std::ostream& err) {
+    const std::string& verb = command.words[0];
+    std::size_t expected = verb == "list" ? 1 : verb == "set" ? 3 : 2;
+    if ((verb != "list" && verb != "get" && verb != "set" && verb != "delete") ||
+        command.words.size() != expected) {
+        err << kName << "expected list, get KEY, set KEY VALUE or delete KEY\n" << kUsage;
+        return 2;
+    }
+    std::string key = expected > 1 ? platform::AsciiLower(command.words[1]) : std::string();
+    if (expected > 1 && !StorableKey(key)) {
+        err << kName
+            << "a key has the form group\\name (for example search\\search2): " << command.words[1]
+            << "\n";
+        return 2;
+    }
+
+    RegistryScope scope(command.registry);
+    if (platform::RegistryCheck() != platform::ERROR_SUCCESS) {
+        err << kName << platform::RegistryLastError() << "\n";
+        return 1;
+    }
+    options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
+    try {
+        store.Load();
+    } catch (const options::SettingsStoreError& error) {
+        if (verb == "set" || verb == "delete") {
+            err << kName << error.what() << " " << error.Detail() << "\n";
+            return 1;
+        }
+        // Reading still works from the defaults.
+        err << kName << "warning: the defaults could not be written: " << error.Detail() << "\n";
+    }
+
+    if (verb == "list") {
+        for (const auto& [name, value] : store.Entries()) {
+            out << name << "=" << Quoted(value) << "\n";
+        }
+        return 0;
+    }
+    if (verb == "get") {
+        auto it = store.Entries().find(key);
+        if (it == store.Entries().end()) {
+            err << kName << "no such key: " << key << "\n";
+            return 1;
+        }
+        out << it->second << "\n";
+        return 0;
+    }
+    if (verb == "set") {
+        store.SetString(key, command.words[2]);
+        try {
+            store.Save();
+        } catch (const options::SettingsStoreError& error) {
+            err << kName << error.what() << " " << error.Detail() << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    // Removal reaches the registry at once; make sure it can, rather than
+    // report a deletion that did not happen.
+    platform::RegKey settingsKey;
+    if (platform::RegOpenKeyEx(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath, 0,
+                               platform::KEY_ALL_ACCESS,
+                               settingsKey.Put()) == platform::ERROR_ACCESS_DENIED) {
+        err << kName << "cannot change the registry: " << platform::RegistryLastError() << "\n";
+        return 1;
+    }
+    if (!store.Remove(key)) {
+        err << kName << "no such key: " << key << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunSettingsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::optional<Command> command = Parse(args, err);
+    if (!command) {
+        err << kUsage;
+        return 2;
+    }
+    if (command->help) {
+        out << kUsage;
+        return 0;
+    }
+    if (command->words.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    return Run(*command, out, err);
+}
+
+}  // namespace qm::cli

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "options/log/Logger.h"
+#include "platform/crash/FaultSignal.h"
+
+namespace qm::options {
+
+// Writes the crash report of `fault` through logger.Write, one piece at a
+// time: the exception, the fault address, the registers, then the loaded
+// modules and the symbolic call stack (or, without the debug-information
+// reader, the plain frame-pointer stack). Safe in a signal handler up to the
+// symbolic part, which the debug-information reader needs to allocate for.
+void WriteCrashReport(Logger& logger, const platform::FaultInfo& fault);
+
+}  // namespace qm::options

@@ -1,0 +1,301 @@
+#include "platform/registry/RegistryFile.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "platform/registry/RegFileFormat.h"
+
+namespace qm::platform {
+namespace {
+
+std::string ParentDir(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// strerror's buffer is shared between threads; this text is not.
+std::string ErrnoText(int error) {
+    return std::generic_category().message(error);
+}
+
+LONG MapErrno(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return ERROR_ACCESS_DENIED;
+        case ENOSPC:
+        case EDQUOT:
+            return ERROR_DISK_FULL;
+        case ENOMEM:
+            return ERROR_OUTOFMEMORY;
+        default:
+            return ERROR_CANTWRITE;
+    }
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The owner's write bit is honoured even for root, so a file or folder
+// marked read-only stays untouched whoever runs the program.
+bool PathWritable(const std::string& path, bool isDir) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return false;
+    }
+    if ((st.st_mode & S_IWUSR) == 0) {
+        return false;
+    }
+    if (::access(path.c_str(), isDir ? (W_OK | X_OK) : W_OK) != 0) {
+        return false;
+    }
+    struct statvfs fs {};
+    return ::statvfs(path.c_str(), &fs) != 0 || (fs.f_flag & ST_RDONLY) == 0;
+}
+
+}  // namespace
+
+bool RegistryFile::Identity::operator==(const Identity& other) const {
+    return exists == other.exists && dev == other.dev && ino == other.ino && size == other.size &&
+           mtime.tv_sec == other.mtime.tv_sec && mtime.tv_nsec == other.mtime.tv_nsec;
+}
+
+RegistryFile::RegistryFile(std::string path)
+    : path_(std::move(path)), tree_(std::make_unique<RegTree>()) {}
+
+int MakeDirectories(const std::string& dir) {
+    struct stat st {};
+    if (dir.empty() || ::stat(dir.c_str(), &st) == 0) {
+        return 0;
+    }
+    std::string parent = ParentDir(dir);
+    if (parent != dir) {
+        if (int error = MakeDirectories(parent)) {
+            return error;
+        }
+    }
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        return errno;
+    }
+    return 0;
+}
+
+LONG RegistryFile::Lock(bool exclusive) {
+    // flock belongs to the open file description, which fork shares.
+    if (lockFd_ && lockOwner_ != ::getpid()) {
+        lockFd_.Reset();
+        locked_ = false;
+    }
+    if (!lockFd_) {
+        lockOwner_ = ::getpid();
+        std::string lockPath = TargetPath() + ".lock";
+        if (exclusive) {
+            MakeDirectories(ParentDir(path_));
+        }
+        lockFd_.Reset(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (!lockFd_) {
+            if (!exclusive) {
+                return ERROR_SUCCESS;
+            }
+            return MapErrno(errno);
+        }
+    }
+    int rc;
+    do {
+        rc = ::flock(lockFd_.Get(), exclusive ? LOCK_EX : LOCK_SH);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        return exclusive ? ERROR_LOCK_VIOLATION : ERROR_SUCCESS;
+    }
+    locked_ = true;
+    return ERROR_SUCCESS;
+}
+
+void RegistryFile::Unlock() {
+    if (locked_) {
+        ::flock(lockFd_.Get(), LOCK_UN);
+        locked_ = false;
+    }
+}
+
+RegistryFile::Identity RegistryFile::StatFile() const {
+    Identity id;
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0) {
+        id.exists = true;
+        id.dev = st.st_dev;
+        id.ino = st.st_ino;
+        id.size = st.st_size;
+        id.mtime = st.st_mtim;
+    }
+    return id;
+}
+
+LONG RegistryFile::Refresh(std::string& error) {
+    Identity now = StatFile();
+    if (haveTree_ && now == identity_) {
+        return ERROR_SUCCESS;
+    }
+    auto fresh = std::make_unique<RegTree>();
+    if (now.exists) {
+        UniqueFd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd) {
+            error = path_ + ": cannot open: " + ErrnoText(errno);
+            return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_CANTREAD;
+        }
+        struct stat st {};
+        if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            error = path_ + ": not a regular file";
+            return ERROR_CANTREAD;
+        }
+        std::string text;
+        text.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t done = 0;
+        while (true) {
+            if (done == text.size()) {
+                text.resize(text.size() + 4096);  // the file may have grown
+            }
+            ssize_t n = ::read(fd.Get(), text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                error = path_ + ": cannot read: " + ErrnoText(errno);
+                return ERROR_CANTREAD;
+            }
+            if (n == 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        text.resize(done);
+        RegParseError parseError;
+        if (!ParseRegFile(text, *fresh, parseError)) {
+            error = path_ + ":" + std::to_string(parseError.line) + ": " + parseError.message;
+            haveTree_ = false;
+            return ERROR_BADDB;
+        }
+    }
+    tree_ = std::move(fresh);
+    identity_ = now;
+    haveTree_ = true;
+    return ERROR_SUCCESS;
+}
+
+std::string RegistryFile::TargetPath() const {
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(path_.c_str(), resolved) != nullptr) {
+            return resolved;
+        }
+    }
+    return path_;
+}
+
+bool RegistryFile::Writable() const {
+    const std::string target = TargetPath();
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && !PathWritable(target, false)) {
+        return false;
+    }
+    std::string dir = ParentDir(target);
+    while (::stat(dir.c_str(), &st) != 0) {
+        std::string up = ParentDir(dir);
+        if (up == dir) {
+            return false;
+        }
+        dir = up;
+    }
+    return PathWritable(dir, true);
+}
+
+LONG RegistryFile::Commit(std::string& error) {
+    if (!Writable()) {
+        error = path_ + ": the file or its folder is read-only";
+        return ERROR_ACCESS_DENIED;
+    }
+    const std::string target = TargetPath();
+    std::string dir = ParentDir(target);
+    if (int rc = MakeDirectories(dir)) {
+        error = dir + ": cannot create folder: " + ErrnoText(rc);
+        return MapErrno(rc);
+    }
+    mode_t mode = 0600;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;  // keep what the user chose for an existing file
+    }
+    std::string text = FormatRegFile(*tree_);
+    std::string tempPath = target + ".tmp";
+    UniqueFd fd(
+        ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd) {
+        int rc = errno;
+        error = tempPath + ": cannot create: " + ErrnoText(rc);
+        return MapErrno(rc);
+    }
+    bool ok = ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), text) && ::fsync(fd.Get()) == 0;
+    int rc = errno;
+    fd.Reset();
+    if (!ok || ::rename(tempPath.c_str(), target.c_str()) != 0) {
+        rc = ok ? errno : rc;
+        ::unlink(tempPath.c_str());
+        error = path_ + ": cannot write: " + ErrnoText(rc);
+        return MapErrno(rc);
+    }
+    UniqueFd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd) {
+        ::fsync(dirFd.Get());  // make the rename itself durable
+    }
+    identity_ = StatFile();
+    haveTree_ = true;
+    return ERROR_SUCCESS;
+}
+
+std::string DefaultRegistryPath() {
+    if (const char* explicitPath = std::getenv("QUILLMARK_REGISTRY");
+        explicitPath && *explicitPath) {
+        return explicitPath;
+    }
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') {
+        return std::string(config) + "/quillmark/registry.reg";
+    }
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env && *env) {
+        home = env;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+        home = pw->pw_dir;
+    } else {
+        home = "/tmp";
+    }
+    return home + "/.config/quillmark/registry.reg";
+}
+
+}  // namespace qm::platform

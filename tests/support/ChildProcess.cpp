@@ -1,0 +1,69 @@
+#include "support/ChildProcess.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+extern char** environ;
+
+namespace qm::test {
+
+pid_t ForkChild(const std::function<int()>& body) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int code = 100;
+        try {
+            code = body();
+        } catch (...) {
+            code = 101;
+        }
+        ::_exit(code);
+    }
+    return pid;
+}
+
+pid_t SpawnProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    // The extra entries replace inherited ones of the same name.
+    std::vector<std::string> environment = env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string_view inherited(*entry);
+        bool replaced = false;
+        for (const std::string& extra : env) {
+            std::size_t eq = extra.find('=');
+            if (inherited.substr(0, eq + 1) == std::string_view(extra).substr(0, eq + 1)) {
+                replaced = true;
+            }
+        }
+        if (!replaced) {
+            environment.emplace_back(*entry);
+        }
+    }
+    std::vector<char*> args;
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& entry : environment) {
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    }
+    envp.push_back(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execve(args[0], args.data(), envp.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+int WaitChild(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+}  // namespace qm::test

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qm::test {
+
+// A forked child that runs `body` and leaves with its result through
+// _exit, so no test framework state of the parent runs twice.
+pid_t ForkChild(const std::function<int()>& body);
+
+// Runs `argv` (argv[0] is the program's path) with extra environment
+// entries "NAME=value", and returns its pid.
+pid_t SpawnProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env);
+
+// The wait status of the child (as waitpid gives it).
+int WaitChild(pid_t pid);
+
+}  // namespace qm::test
