@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <optional>
 
 #include "cli/CommandLine.h"
 #include "cli/ConsoleApplication.h"
+#include "cli/settings/ViewSettings.h"
 #include "engine/CKeywordDatabase.h"
 #include "engine/COutputJob.h"
 #include "host/standin/workspace/Workspace.h"
@@ -24,8 +26,6 @@ constexpr int kExitError = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitTimeLimit = 3;
 
-const std::vector<std::string> kDefaultKeywords = {"// NOTE: "};
-
 struct ViewOptions {
     std::string workspace = QM_DEMO_WORKSPACE;
     std::optional<std::string> keyword;
@@ -33,6 +33,8 @@ struct ViewOptions {
     bool activeOnly = false;
     std::vector<engine::FindingColumn> sortKeys;
     std::optional<std::uint32_t> parseTimeMs;
+    bool storedLimits = false;
+    std::string registry;
     bool help = false;
 };
 
@@ -76,6 +78,7 @@ bool ParseOptions(const std::vector<std::string>& args, ViewOptions& options, st
     CommandLine line(args);
     options.help = line.Flag("--help") || line.Flag("-h");
     options.activeOnly = line.Flag("--active-only");
+    options.storedLimits = line.Flag("--stored-limits");
     options.keyword = line.Value("--keyword", error);
     if (error.empty()) {
         options.active = line.Value("--active", error);
@@ -88,6 +91,9 @@ bool ParseOptions(const std::vector<std::string>& args, ViewOptions& options, st
     if (error.empty()) {
         parseTime = line.Value("--parse-time", error);
     }
+    if (error.empty()) {
+        options.registry = line.Value("--registry", error).value_or("");
+    }
     if (!error.empty()) {
         return false;
     }
@@ -96,6 +102,10 @@ bool ParseOptions(const std::vector<std::string>& args, ViewOptions& options, st
         return false;
     }
     if (sort && !ParseSortKeys(*sort, options.sortKeys, error)) {
+        return false;
+    }
+    if (parseTime && options.storedLimits) {
+        error = "--parse-time and --stored-limits exclude each other";
         return false;
     }
     if (parseTime) {
@@ -166,18 +176,26 @@ const char* ViewUsage() {
 Lists the marked lines of a Visual C++ workspace (.dsw) or project (.dsp) as
 compiler-style lines "dir/name.ext(line): keyword : text", each with the
 comment lines that follow it. Without WORKSPACE the demo workspace is used.
+The keywords (search\search1, ...), the output columns
+(sorting_optdlg\output1, ...) and workspace_optdlg\activeonly come from the
+settings; see quillmark settings --help.
 
 options:
   --keyword TEXT     list only this keyword's findings (scanned even when it
                      is not in the keyword list); default: every keyword
   --active NAME      make project NAME the active project (default: the first)
-  --active-only      list the active project's findings only
+  --active-only      list the active project's findings only (also when
+                     workspace_optdlg\activeonly is 1)
   --sort COLUMNS     order by these columns, most significant first, separated
                      by commas: "file name", "file directory", "file extension",
                      "search keyword", "search results" (dashes may stand for
-                     spaces); default: file-directory
+                     spaces); default: the stored columns, else file-directory
   --parse-time MS    give up when the parse takes longer than MS milliseconds
                      (exit code 3); default: wait for the parse to end
+  --stored-limits    apply the IDE's limits from the settings instead:
+                     sorting_optdlg\parsetime for the parse and
+                     sorting_optdlg\showtime for the whole listing
+  --registry FILE    the settings (registry) file for this run
   -h, --help         show this text
 
 exit codes: 0 listed (also when nothing was found), 1 the workspace cannot be
@@ -210,6 +228,15 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return kExitUsage;
     }
 
+    ViewSettings settings = LoadViewSettings(options.registry);
+    if (!settings.registryError.empty()) {
+        err << "quillmark view: warning: " << settings.registryError
+            << "; using the default settings\n";
+    }
+    if (options.storedLimits) {
+        options.parseTimeMs = settings.parseTimeMs;
+    }
+
     std::vector<std::string> projects;
     for (const host::standin::WorkspaceProject& project : workspace->Projects()) {
         int code = 0;
@@ -220,7 +247,7 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
         }
         projects.push_back(platform::AsciiLower(project.path));
     }
-    std::vector<std::string> keywords = kDefaultKeywords;
+    std::vector<std::string> keywords = settings.keywords;
     if (options.keyword &&
         std::find(keywords.begin(), keywords.end(), *options.keyword) == keywords.end()) {
         keywords.push_back(*options.keyword);
@@ -232,6 +259,7 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err << "quillmark view: cannot start the parse thread\n";
         return kExitError;
     }
+    const auto started = std::chrono::steady_clock::now();
     if (!WaitForParse(*database, parse, options.parseTimeMs, progressToTerminal, err)) {
         err << "quillmark view: the parse did not end within " << *options.parseTimeMs << " ms\n";
         database->Stop();
@@ -242,7 +270,7 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
     // there is none.
     std::string projectFilter;
     const host::standin::WorkspaceProject* active = workspace->ActiveProject();
-    if (options.activeOnly && active != nullptr) {
+    if ((options.activeOnly || settings.activeOnly) && active != nullptr) {
         projectFilter = platform::AsciiLower(active->path);
     }
 
@@ -250,13 +278,34 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
     console->PrintToOutputWindow(
         platform::NarrowToUtf16("Quillmark " QM_VERSION ": findings of " + workspace->Path()));
     engine::COutputJob job(console, database, options.keyword.value_or(""), projectFilter);
+    // The stored output columns unless --sort names others; a stored name
+    // that is no column orders nothing.
     if (options.sortKeys.empty()) {
-        job.AddSortKey(engine::FindingColumn::FileDirectory);
+        for (const std::string& name : settings.outputColumns) {
+            options.sortKeys.push_back(engine::FindingColumnFromName(name));
+        }
+    }
+    if (options.sortKeys.empty()) {
+        options.sortKeys.push_back(engine::FindingColumn::FileDirectory);
     }
     for (engine::FindingColumn key : options.sortKeys) {
         job.AddSortKey(key);
     }
-    job.Start().Wait(platform::kInfinite);
+    std::uint32_t printLimit = platform::kInfinite;
+    if (options.storedLimits) {
+        // The View command gives the whole request (parse and print) this long.
+        auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now() - started)
+                         .count();
+        printLimit = static_cast<std::uint32_t>(
+            std::max<std::int64_t>(0, std::int64_t{settings.showTimeMs} - spent));
+    }
+    if (job.Start().Wait(printLimit) != platform::kWaitObject0) {
+        job.Reset();
+        err << "quillmark view: the listing did not end within " << settings.showTimeMs
+            << " ms (sorting_optdlg\\showtime)\n";
+        return kExitTimeLimit;
+    }
     out.flush();
     if (!out) {
         err << "quillmark view: cannot write the findings to standard output\n";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/ViewCommand.h"
+#include "cli/settings/SettingsCommand.h"
 
 namespace {
 
@@ -15,10 +16,14 @@ files of a Visual C++ workspace and lists them as compiler-style lines.
 
 verbs:
   view [WORKSPACE]   list the findings (quillmark view --help for options)
+  settings ...       list, get, set or delete stored settings
+                     (quillmark settings --help)
   help               show this text
   version            show the version
 
-Run "quillmark VERB --help" for the options of a verb.
+Run "quillmark VERB --help" for the options of a verb. Every verb that
+reads settings takes --registry FILE: the settings file for that run
+(default $QUILLMARK_REGISTRY, else $XDG_CONFIG_HOME/quillmark/registry.reg).
 )";
 
 }  // namespace
@@ -33,6 +38,9 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (verb == "view") {
         return qm::cli::RunViewCommand(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+    }
+    if (verb == "settings") {
+        return qm::cli::RunSettingsCommand(args, std::cout, std::cerr);
     }
     if (verb == "help" || verb == "--help" || verb == "-h") {
         std::cout << kUsage;

@@ -2,9 +2,11 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "cli/ViewCommand.h"
+#include "cli/settings/SettingsCommand.h"
 #include "support/TempDir.h"
 
 namespace qm::cli {
@@ -16,10 +18,22 @@ struct Result {
     std::string err;
 };
 
+// Every run uses the registry file of its own temp folder.
+std::string gRegistry;
+
 Result View(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--registry", gRegistry});
     std::ostringstream out;
     std::ostringstream err;
     int code = RunViewCommand(args, out, err, false);
+    return {code, out.str(), err.str()};
+}
+
+Result Settings(std::vector<std::string> args) {
+    args.insert(args.end(), {"--registry", gRegistry});
+    std::ostringstream out;
+    std::ostringstream err;
+    int code = RunSettingsCommand(args, out, err);
     return {code, out.str(), err.str()};
 }
 
@@ -48,6 +62,7 @@ protected:
         dir_.Write("Lib/Lib.dsp", "SOURCE=.\\lib.cpp\r\nSOURCE=.\\gone.cpp\r\n");
         dir_.Write("Lib/lib.cpp", "int x;\n// NOTE: alpha caf\xE9\n");
         workspace_ = dir_.Dir() + "ws.dsw";
+        gRegistry = dir_.Dir() + "registry.reg";
     }
     test::TempDir dir_;
     std::string workspace_;
@@ -92,6 +107,48 @@ TEST_F(ViewCommandTest, KeywordActiveProjectAndSortOptions) {
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(Findings(r.out, dir_.Dir()), c.expected);
     }
+}
+
+TEST_F(ViewCommandTest, TakesKeywordsColumnsAndTheProjectFilterFromTheSettings) {
+    ASSERT_EQ(Settings({"set", "search\\search1", "// TODO: "}).code, 0);
+    ASSERT_EQ(Settings({"set", "search\\search2", "// NOTE: "}).code, 0);
+    ASSERT_EQ(Settings({"set", "sorting_optdlg\\output1", "Search Results"}).code, 0);
+    Result r = View({workspace_});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Findings(r.out, dir_.Dir()),
+              (std::vector<std::string>{"Lib/lib.cpp(2): // NOTE:  : alpha caf\xC3\xA9 ",
+                                        "App/Main.cpp(2): // TODO:  : app ",
+                                        "App/Main.cpp(1): // NOTE:  : zeta TODO: app "}));
+
+    ASSERT_EQ(Settings({"set", "workspace_optdlg\\activeonly", "1"}).code, 0);
+    r = View({"--active", "Lib", workspace_});
+    EXPECT_EQ(Findings(r.out, dir_.Dir()),
+              (std::vector<std::string>{"Lib/lib.cpp(2): // NOTE:  : alpha caf\xC3\xA9 "}));
+}
+
+TEST_F(ViewCommandTest, ABrokenSettingsFileIsReportedAndLeftAlone) {
+    const std::string junk = "REGEDIT4\n\n[HKEY_CURRENT_USER\\x]\n\"broken\n";
+    dir_.Write("registry.reg", junk);
+    Result r = View({workspace_});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.err.find("registry.reg"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("using the default settings"), std::string::npos) << r.err;
+    EXPECT_EQ(Findings(r.out, dir_.Dir()).size(), 2u);  // the default keyword
+    std::ifstream in(gRegistry);
+    std::ostringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), junk);
+}
+
+TEST_F(ViewCommandTest, StoredLimitsGiveUpOnAParseThatTakesTooLong) {
+    ASSERT_EQ(Settings({"set", "sorting_optdlg\\parsetime", "0"}).code, 0);
+    Result r = View({"--stored-limits", workspace_});
+    // Zero milliseconds: done only if the parse beat the first look at it.
+    if (r.code != 0) {
+        EXPECT_EQ(r.code, 3);
+        EXPECT_NE(r.err.find("did not end within 0 ms"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(View({"--stored-limits", "--parse-time", "5", workspace_}).code, 2);
 }
 
 TEST_F(ViewCommandTest, BadInputFailsWithAMessageAndAnExitCode) {
@@ -140,7 +197,9 @@ TEST_F(ViewCommandTest, HelpDocumentsEveryOption) {
 }
 
 TEST_F(ViewCommandTest, TheBinaryPrintsTheDemoWorkspace) {
-    FILE* pipe = ::popen(QM_CLI_BINARY " view 2>&1", "r");
+    const std::string command =
+        "QUILLMARK_REGISTRY='" + gRegistry + "' " QM_CLI_BINARY " view 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;
     char buffer[4096];
