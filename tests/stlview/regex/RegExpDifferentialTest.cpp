@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <regex>
+#include <string>
+
+#include "stlview/regex/CRegExpMatcher.h"
+
+namespace qm::stlview {
+namespace {
+
+// Random patterns from the syntax the matcher shares with ECMAScript
+// (literals, ".", simple classes, groups, "|", "*", "+", "?", "^", "$"),
+// whose leftmost-first backtracking semantics agree; std::regex is the
+// reference for where the whole match starts and ends. This checks the
+// search shortcuts and the pruning of alternatives and repeat counts
+// against plain backtracking.
+class PatternMaker {
+public:
+    explicit PatternMaker(unsigned seed) : random_(seed) {}
+
+    std::string Pattern() {
+        groups_ = 0;
+        return Expression(0);
+    }
+
+    std::string Text() {
+        std::string text(Pick(11), 'a');
+        for (char& c : text) {
+            c = "abcx"[Pick(4)];
+        }
+        return text;
+    }
+
+private:
+    std::size_t Pick(std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+    }
+
+    std::string Expression(int depth) {
+        std::string out = Branch(depth);
+        while (Pick(4) == 0) {
+            out += "|" + Branch(depth);
+        }
+        return out;
+    }
+
+    std::string Branch(int depth) {
+        std::string out;
+        for (std::size_t n = Pick(4) + (depth == 0 ? 1 : 0); n > 0; --n) {
+            out += Atom(depth);
+            if (Pick(3) == 0) {
+                out += "*+?"[Pick(3)];
+            }
+        }
+        return out;
+    }
+
+    std::string Atom(int depth) {
+        switch (Pick(12)) {
+            case 0:
+                return ".";
+            case 1:
+                return "[ab]";
+            case 2:
+                return "[^a]";
+            case 3:
+                return "[a-b]";
+            case 4:
+                return Pick(4) == 0 ? "^" : "$";
+            case 5:
+            case 6:
+                if (depth < 3 && groups_ < 9) {
+                    ++groups_;
+                    return "(" + Expression(depth + 1) + ")";
+                }
+                return "c";
+            default:
+                return std::string(1, "abc"[Pick(3)]);
+        }
+    }
+
+    std::mt19937 random_;
+    int groups_ = 0;
+};
+
+TEST(RegExpDifferentialTest, AgreesWithEcmaScriptOnTheCommonSyntax) {
+    PatternMaker maker(20240601u);
+    int compared = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const std::string pattern = maker.Pattern();
+        CRegExpMatcher matcher(pattern.c_str(), 0);
+        if (!matcher.IsCompiled()) {
+            continue;  // e.g. "*+ operand could be empty", which ECMAScript allows
+        }
+        std::regex reference;
+        try {
+            reference.assign(pattern, std::regex::ECMAScript);
+        } catch (const std::regex_error&) {
+            continue;
+        }
+        for (int t = 0; t < 4; ++t) {
+            const std::string text = maker.Text();
+            SCOPED_TRACE("pattern " + pattern + " text " + text);
+            std::smatch expected;
+            const bool found = std::regex_search(text, expected, reference);
+            ASSERT_EQ(matcher.Match(text.c_str()), found) << matcher.GetErrorText();
+            if (found) {
+                EXPECT_EQ(matcher.MatchStart(0), expected.position(0));
+                EXPECT_EQ(matcher.MatchLength(0), expected.length(0));
+            }
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 8000);
+}
+
+}  // namespace
+}  // namespace qm::stlview
