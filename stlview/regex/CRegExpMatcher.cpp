@@ -1,5 +1,6 @@
 #include "stlview/regex/CRegExpMatcher.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -53,6 +54,24 @@ CRegExpMatcher::CRegExpMatcher(const char* pattern, int foldCase) {
         NextNode(program_, literal) == end && program_[end] == RX_END) {
         plainLiteral_.assign(reinterpret_cast<const char*>(&program_[literal + kNodeHeader]));
     }
+    // The node every try begins with, through groups and single alternatives.
+    std::size_t first = 1;
+    while (first != 0) {
+        std::size_t next = NextNode(program_, first);
+        if (IsGroupOpen(program_[first])) {
+            first = next;
+        } else if (program_[first] == RX_ALTERNATIVE && next != 0 &&
+                   program_[next] != RX_ALTERNATIVE) {
+            first += kNodeHeader;
+        } else {
+            break;
+        }
+    }
+    if (first != 0 && (program_[first] == RX_REPEAT0 || program_[first] == RX_REPEAT1)) {
+        leadingRepeat_ = first;
+    }
+    const RegExpPlan::NodeFacts* start = plan_.Facts(1);
+    singleStartByte_ = start != nullptr && !start->mayBeEmpty && start->first.Count() == 1;
 }
 
 void CRegExpMatcher::SetError(int code) {
@@ -113,12 +132,17 @@ bool CRegExpMatcher::Search() {
         return true;
     }
 
-    engine_.Begin(program_, plan_, groups_, text, limits_);
+    engine_.Begin(program_, plan_, text, limits_);
+    // After a failed try at `pos`: the next position worth a try. When every
+    // try begins with a repeat, a later start inside the repeat's run can
+    // only reach end positions this try already failed from.
+    std::size_t skipTo = 0;
     auto attempt = [&](std::size_t pos) {
         int result = engine_.Try(pos);
         if (result < 0) {
             SetError(-result);
         }
+        skipTo = result == 0 && leadingRepeat_ != 0 ? engine_.RunEnd(leadingRepeat_, pos) + 1 : 0;
         return result;
     };
     int result = 0;
@@ -126,9 +150,12 @@ bool CRegExpMatcher::Search() {
         result = attempt(0);
     } else if (startChar_ != 0) {
         std::string_view first(reinterpret_cast<const char*>(&startChar_), 1);
-        for (std::size_t at = FindLiteral(text, first, 0);
-             at != std::string_view::npos && result == 0; at = FindLiteral(text, first, at + 1)) {
+        for (std::size_t at = FindLiteral(text, first, 0); at != std::string_view::npos;
+             at = FindLiteral(text, first, at + 1)) {
             result = attempt(at);
+            if (result != 0) {
+                break;
+            }
         }
     } else {
         const RegExpPlan::NodeFacts* facts = plan_.Facts(1);
@@ -136,20 +163,31 @@ bool CRegExpMatcher::Search() {
             // The terminating NUL is a position too: an empty match can end there.
             for (std::size_t pos = 0; pos <= text.size() && result == 0; ++pos) {
                 result = attempt(pos);
+                if (skipTo > pos) {
+                    pos = skipTo - 1;
+                }
             }
-        } else if (facts->first.Count() == 1) {
+        } else if (singleStartByte_) {
             char only = static_cast<char>(facts->first.First());
             std::string_view first(&only, 1);
-            for (std::size_t at = FindLiteral(text, first, 0);
-                 at != std::string_view::npos && result == 0;
-                 at = FindLiteral(text, first, at + 1)) {
+            for (std::size_t at = FindLiteral(text, first, 0); at != std::string_view::npos;
+                 at = FindLiteral(text, first, std::max(at + 1, skipTo))) {
                 result = attempt(at);
+                if (result != 0) {
+                    break;
+                }
             }
         } else {
             const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-            for (std::size_t pos = 0; pos < text.size() && result == 0; ++pos) {
+            for (std::size_t pos = 0; pos < text.size(); ++pos) {
                 if (facts->first.Has(bytes[pos])) {
                     result = attempt(pos);
+                    if (result != 0) {
+                        break;
+                    }
+                    if (skipTo > pos) {
+                        pos = skipTo - 1;
+                    }
                 }
             }
         }

@@ -62,6 +62,9 @@ private:
     std::string mustString_;
     // The pattern when it is one literal and nothing else.
     std::string plainLiteral_;
+    // The repeat every try begins with, or 0.
+    std::size_t leadingRepeat_ = 0;
+    bool singleStartByte_ = false;
 
     std::string_view subject_;
     int start_[kRegExpGroups];

@@ -19,19 +19,25 @@ constexpr std::size_t kTrimFrames = std::size_t{1} << 16;
 
 }  // namespace
 
-void RegExpBacktracker::Begin(const RegExpProgram& program, const RegExpPlan& plan, int groups,
+void RegExpBacktracker::Begin(const RegExpProgram& program, const RegExpPlan& plan,
                               std::string_view subject, const RegExpLimits& limits) {
     program_ = program.data();
     programSize_ = program.size();
     plan_ = &plan;
     text_ = reinterpret_cast<const unsigned char*>(subject.data());
     length_ = subject.size();
-    slots_ = 2 * (groups + 1);
     steps_ = 0;
     budget_ = limits.baseSteps + limits.stepsPerByte * (length_ + 1);
     maxFrames_ = limits.maxFrames;
-    for (auto& capture : captures_) {
-        capture = kUnset;
+    NewGeneration();
+}
+
+void RegExpBacktracker::NewGeneration() {
+    if (++generation_ == 0) {
+        for (Slot& slot : slots_) {
+            slot = Slot{};
+        }
+        generation_ = 1;
     }
 }
 
@@ -52,15 +58,24 @@ bool RegExpBacktracker::Push(FrameKind kind, std::size_t payload, std::size_t va
 }
 
 bool RegExpBacktracker::SetCapture(int slot, std::size_t pos) {
+    Slot& capture = slots_[slot];
+    if (capture.generation != generation_) {
+        capture = Slot{kUnset, generation_, 0};
+    }
     // Only a choice point below this change needs the old value back.
-    if (choiceTop_ > 0 && savedAt_[slot] <= choiceTop_) {
-        if (!Push(kUndo, static_cast<std::size_t>(slot), captures_[slot])) {
+    if (choiceTop_ > 0 && capture.savedAt <= choiceTop_) {
+        if (!Push(kUndo, static_cast<std::size_t>(slot), capture.value)) {
             return false;
         }
-        savedAt_[slot] = frames_.size();
+        capture.savedAt = frames_.size();
     }
-    captures_[slot] = static_cast<std::uint32_t>(pos);
+    capture.value = static_cast<std::uint32_t>(pos);
     return true;
+}
+
+std::size_t RegExpBacktracker::RunEnd(std::size_t node, std::size_t pos) {
+    std::size_t count = 0;
+    return CountRepeat(node + kNodeHeader, pos, count) ? pos + count : pos;
 }
 
 // Takes the first alternative of the chain at `node` that can match at
@@ -118,10 +133,7 @@ bool RegExpBacktracker::CountRepeat(std::size_t operand, std::size_t pos, std::s
 }
 
 int RegExpBacktracker::Try(std::size_t start) {
-    for (int slot = 2; slot < slots_; ++slot) {
-        captures_[slot] = kUnset;
-        savedAt_[slot] = 0;
-    }
+    NewGeneration();
     frames_.clear();
     choiceTop_ = 0;
     std::size_t node = 1;
@@ -138,8 +150,8 @@ int RegExpBacktracker::Try(std::size_t start) {
         bool ok = true;
         switch (op) {
             case RX_END:
-                captures_[0] = static_cast<std::uint32_t>(start);
-                captures_[1] = static_cast<std::uint32_t>(pos);
+                slots_[0] = Slot{static_cast<std::uint32_t>(start), generation_, 0};
+                slots_[1] = Slot{static_cast<std::uint32_t>(pos), generation_, 0};
                 return 1;
             case RX_TEXT_START:
                 ok = pos == 0;
@@ -263,8 +275,8 @@ int RegExpBacktracker::Resume(std::size_t& node, std::size_t& pos) {
         std::size_t payload = frame.tag & 0xFFFFu;
         switch (frame.tag >> 16) {
             case kUndo:
-                captures_[payload] = frame.value;
-                savedAt_[payload] = 0;
+                slots_[payload].value = frame.value;
+                slots_[payload].savedAt = 0;
                 continue;
             case kAlternative: {
                 pos = frame.value;

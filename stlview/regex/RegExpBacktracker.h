@@ -32,16 +32,20 @@ public:
 
     // Starts a search of `subject` (at most 2^31 - 1 bytes); the step budget
     // covers every Try until the next Begin.
-    void Begin(const RegExpProgram& program, const RegExpPlan& plan, int groups,
-               std::string_view subject, const RegExpLimits& limits);
+    void Begin(const RegExpProgram& program, const RegExpPlan& plan, std::string_view subject,
+               const RegExpLimits& limits);
 
     // 1 when the program matches at `start`, 0 when not, otherwise minus a
     // RegExpError code.
     int Try(std::size_t start);
 
     // After a match: where group n (0 to 9) starts and ends, or kUnset.
-    std::uint32_t GroupStart(int n) const { return captures_[2 * n]; }
-    std::uint32_t GroupEnd(int n) const { return captures_[2 * n + 1]; }
+    std::uint32_t GroupStart(int n) const { return Capture(2 * n); }
+    std::uint32_t GroupEnd(int n) const { return Capture(2 * n + 1); }
+
+    // Where the run of characters that the repeat at `node` accepts from
+    // `pos` ends.
+    std::size_t RunEnd(std::size_t node, std::size_t pos);
 
     // Gives back the memory of a deep search.
     void Trim();
@@ -58,6 +62,18 @@ private:
         kUndo = 4,         // slot: a capture slot; value: its previous value
     };
 
+    // A capture slot belongs to the try whose generation it carries; older
+    // slots read as unset, so a new try need not clear them.
+    struct Slot {
+        std::uint32_t value = kUnset;
+        std::uint32_t generation = 0;
+        std::size_t savedAt = 0;  // stack height just after its undo record
+    };
+
+    std::uint32_t Capture(int slot) const {
+        return slots_[slot].generation == generation_ ? slots_[slot].value : kUnset;
+    }
+    void NewGeneration();
     bool Push(FrameKind kind, std::size_t payload, std::size_t value);
     bool SetCapture(int slot, std::size_t pos);
     int EnterAlternative(std::size_t node, std::size_t pos, std::size_t& next);
@@ -69,15 +85,14 @@ private:
     const RegExpPlan* plan_ = nullptr;
     const unsigned char* text_ = nullptr;
     std::size_t length_ = 0;
-    int slots_ = 2;
     std::uint64_t steps_ = 0;
     std::uint64_t budget_ = 0;
     std::size_t maxFrames_ = 0;
     // Height of the stack at the topmost choice point (an upper bound after
     // backtracking); captures set above it need no undo record again.
     std::size_t choiceTop_ = 0;
-    std::uint32_t captures_[2 * kRegExpGroups] = {};
-    std::size_t savedAt_[2 * kRegExpGroups] = {};
+    Slot slots_[2 * kRegExpGroups];
+    std::uint32_t generation_ = 0;
     std::vector<Frame> frames_;
 };
 

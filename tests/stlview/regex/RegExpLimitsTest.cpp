@@ -70,7 +70,7 @@ TEST(RegExpLimitsTest, CatastrophicBacktrackingGivesUp) {
         {"(a+)+b", "b" + std::string(40, 'a')},
         {"(a|aa)+c", "c" + std::string(80, 'a')},
         {"(a|a)+c", "c" + std::string(60, 'a')},
-        {"a*[bc]", std::string(200000, 'a')},
+        {"x*a*[bc]", std::string(200000, 'a')},
     };
     for (const RunawayCase& c : cases) {
         SCOPED_TRACE(c.pattern);
@@ -81,6 +81,34 @@ TEST(RegExpLimitsTest, CatastrophicBacktrackingGivesUp) {
         matcher.SetLimits(limits);
         EXPECT_FALSE(matcher.Match(c.text.c_str()));
         EXPECT_EQ(matcher.GetErrorText(), "regexp too complex for this text");
+    }
+}
+
+TEST(RegExpLimitsTest, ALeadingRepeatIsTriedOncePerRun) {
+    // Starting inside the run of a failed leading repeat cannot succeed, so
+    // the search moves past the run: linear work where a try at every
+    // position would be quadratic.
+    const std::string run(200000, 'a');
+    const struct {
+        const char* pattern;
+        std::string failing;
+        int start;  // of the match once "c" is appended
+    } cases[] = {
+        {"a*[bc]", run, 0},
+        {"([a]+)c", "c" + run, 1},
+        {".*c$", "c" + run, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        CRegExpMatcher matcher(c.pattern, 0);
+        RegExpLimits limits;
+        limits.baseSteps = 1000;
+        limits.stepsPerByte = 8;
+        matcher.SetLimits(limits);
+        EXPECT_FALSE(matcher.Match(c.failing.c_str()));
+        EXPECT_EQ(matcher.GetErrorText(), "");
+        EXPECT_TRUE(matcher.Match((c.failing + "c").c_str()));
+        EXPECT_EQ(matcher.MatchStart(0), c.start);
     }
 }
 
