@@ -74,6 +74,9 @@ bool RegExpBacktracker::SetCapture(int slot, std::size_t pos) {
 }
 
 std::size_t RegExpBacktracker::RunEnd(std::size_t node, std::size_t pos) {
+    if (firstRunStart_ == pos) {
+        return firstRunEnd_;
+    }
     std::size_t count = 0;
     return CountRepeat(node + kNodeHeader, pos, count) ? pos + count : pos;
 }
@@ -132,8 +135,38 @@ bool RegExpBacktracker::CountRepeat(std::size_t operand, std::size_t pos, std::s
     return true;
 }
 
+// Lowers `tried` to the largest count of at least `least` after which the
+// rest at `next` can start; false when there is none.
+bool RegExpBacktracker::LastViableCount(std::size_t next, std::size_t base, std::size_t least,
+                                        std::size_t& tried) {
+    const RegExpPlan::NodeFacts* rest = plan_->Facts(next);
+    if (rest == nullptr || rest->mayBeEmpty) {
+        return true;
+    }
+    const std::size_t from = tried;
+    // The end of the text is no start for a rest that must consume.
+    if (base + tried >= length_) {
+        if (tried == least) {
+            return false;
+        }
+        tried = length_ - base - 1;
+    }
+    bool found = false;
+    if (rest->singleFirst >= 0) {
+        const auto wanted = static_cast<unsigned char>(rest->singleFirst);
+        for (; !(found = text_[base + tried] == wanted) && tried > least; --tried) {
+        }
+    } else {
+        for (; !(found = rest->first.Has(text_[base + tried])) && tried > least; --tried) {
+        }
+    }
+    steps_ += from - tried;
+    return found;
+}
+
 int RegExpBacktracker::Try(std::size_t start) {
     NewGeneration();
+    firstRunStart_ = kNoRun;
     frames_.clear();
     choiceTop_ = 0;
     std::size_t node = 1;
@@ -178,9 +211,11 @@ int RegExpBacktracker::Try(std::size_t start) {
                 if (facts == nullptr) {
                     return -kRxCorruptedPointers;
                 }
-                std::size_t n = facts->literalLength;
+                const std::size_t n = facts->literalLength;
+                const std::uint8_t* literal = program_ + node + kNodeHeader;
                 ok = length_ - pos >= n &&
-                     std::memcmp(text_ + pos, program_ + node + kNodeHeader, n) == 0;
+                     (n == 0 || (text_[pos] == literal[0] &&
+                                 std::memcmp(text_ + pos + 1, literal + 1, n - 1) == 0));
                 pos += n;
                 break;
             }
@@ -212,22 +247,18 @@ int RegExpBacktracker::Try(std::size_t start) {
                 if (!CountRepeat(node + kNodeHeader, pos, count)) {
                     return -kRxBadRepeat;
                 }
+                if (firstRunStart_ == kNoRun) {
+                    firstRunStart_ = pos;
+                    firstRunEnd_ = pos + count;
+                }
                 std::size_t least = op == RX_REPEAT1 ? 1 : 0;
                 if (count < least) {
                     ok = false;
                     break;
                 }
-                // Most characters first; skip counts after which the rest
-                // cannot start.
+                // Most characters first.
                 std::size_t tried = count;
-                while (!plan_->CanStart(next, text_, pos + tried, length_)) {
-                    if (tried == least) {
-                        ok = false;
-                        break;
-                    }
-                    --tried;
-                }
-                steps_ += count - tried;
+                ok = LastViableCount(next, pos, least, tried);
                 if (!ok) {
                     break;
                 }
@@ -298,17 +329,7 @@ int RegExpBacktracker::Resume(std::size_t& node, std::size_t& pos) {
                 std::size_t base = frame.value;
                 Frame& counter = frames_.back();
                 std::size_t tried = counter.value;
-                std::size_t skipped = 0;
-                bool found = false;
-                while (tried > least) {
-                    --tried;
-                    if (plan_->CanStart(next, text_, base + tried, length_)) {
-                        found = true;
-                        break;
-                    }
-                    ++skipped;
-                }
-                steps_ += skipped;
+                const bool found = tried > least && LastViableCount(next, base, least, --tried);
                 if (!found) {
                     frames_.pop_back();
                     continue;

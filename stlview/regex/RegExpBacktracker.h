@@ -79,6 +79,7 @@ private:
     int EnterAlternative(std::size_t node, std::size_t pos, std::size_t& next);
     bool CountRepeat(std::size_t operand, std::size_t pos, std::size_t& count);
     int Resume(std::size_t& node, std::size_t& pos);
+    bool LastViableCount(std::size_t next, std::size_t base, std::size_t least, std::size_t& tried);
 
     const std::uint8_t* program_ = nullptr;
     std::size_t programSize_ = 0;
@@ -91,6 +92,10 @@ private:
     // Height of the stack at the topmost choice point (an upper bound after
     // backtracking); captures set above it need no undo record again.
     std::size_t choiceTop_ = 0;
+    // The run of the first repeat the current try counted.
+    static constexpr std::size_t kNoRun = ~std::size_t{0};
+    std::size_t firstRunStart_ = kNoRun;
+    std::size_t firstRunEnd_ = 0;
     Slot slots_[2 * kRegExpGroups];
     std::uint32_t generation_ = 0;
     std::vector<Frame> frames_;

@@ -49,6 +49,9 @@ void RegExpPlan::Build(const RegExpProgram& program) {
     derived_.assign(nodes.size(), false);
     for (std::size_t i = nodes.size(); i-- > 0;) {
         Derive(program, nodes[i], facts_[i]);
+        if (facts_[i].first.Count() == 1) {
+            facts_[i].singleFirst = facts_[i].first.First();
+        }
         derived_[i] = true;
     }
     derived_.clear();

@@ -18,6 +18,7 @@ public:
     struct NodeFacts {
         ByteSet first;                    // a match from this node starts with one of these
         bool mayBeEmpty = true;           // ... or may consume nothing before succeeding
+        int singleFirst = -1;             // the only byte in `first`, when it has one only
         ByteSet members;                  // RX_ANY_OF, RX_NONE_OF: the bytes the node accepts
         std::uint16_t literalLength = 0;  // RX_LITERAL
     };
