@@ -215,8 +215,17 @@ void CXmlViewFormatter::Layout(Sink&& sink) const {
     for (std::size_t i = 0; i < tokens_.size(); ++i) {
         const Record& token = tokens_[i];
         if (i + 1 < tokens_.size() && tokens_[i + 1].entity) {
-            sink((indent + 2) / 2, token, &tokens_[i + 1]);
-            indent += 4;
+            // The tag and its entity on one line, one level in.
+            if (afterElement) {
+                // After a finished sibling the tag keeps the sibling's level;
+                // indenting it further would drift every following line.
+                sink(indent / 2, token, &tokens_[i + 1]);
+                indent += 2;
+                afterElement = false;
+            } else {
+                sink((indent + 2) / 2, token, &tokens_[i + 1]);
+                indent += 4;
+            }
             ++i;
             continue;
         }

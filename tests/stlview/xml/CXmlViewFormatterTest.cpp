@@ -35,6 +35,11 @@ const FormatCase kFormatCases[] = {
     {"short text leaves its element open", "<d><p>t</p></d>", std::nullopt},
     {"entity on the line of its tag", "<a>&amp;</a>", "<a>&amp;\r\n</a>\r\n"},
     {"entity inside an element", "<r><a>&lt;</a></r>", "<r>\r\n  <a>&lt;\r\n  </a>\r\n</r>\r\n"},
+    {"entities after a sibling keep the level", "<r><a>&amp;</a><b>&lt;</b><c>text</c></r>",
+     "<r>\r\n  <a>&amp;\r\n  </a>\r\n  <b>&lt;\r\n  </b>\r\n  <c>\r\n    text\r\n  </c>\r\n"
+     "</r>\r\n"},
+    {"entity after text", "<r>text<x>&amp;</x></r>",
+     "<r>\r\n  text\r\n  <x>&amp;\r\n  </x>\r\n</r>\r\n"},
     {"comment", "<r><!-- note --></r>", "<r>\r\n  <!-- note -->\r\n</r>\r\n"},
     {"text before a comment shares its line", "<r>ab<!--c--></r>",
      "<r>\r\n  ab<!--c-->\r\n</r>\r\n"},
@@ -116,8 +121,8 @@ TEST(CXmlViewFormatterTest, RecordsTokens) {
         EXPECT_EQ(token.text, expected[i].text);
     }
     EXPECT_EQ(formatter.GetText(),
-              "<r k=\"v\">\r\n  hello\r\n  <br/>\r\n  <!--c-->\r\n    <x>&amp;\r\n    </x>\r\n"
-              "  </r>\r\n");
+              "<r k=\"v\">\r\n  hello\r\n  <br/>\r\n  <!--c-->\r\n  <x>&amp;\r\n  </x>\r\n"
+              "</r>\r\n");
 }
 
 TEST(CXmlViewFormatterTest, ResetDropsTheTokens) {
