@@ -137,7 +137,17 @@ bool CRegExpMatcher::Search() {
     // try begins with a repeat, a later start inside the repeat's run can
     // only reach end positions this try already failed from.
     std::size_t skipTo = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     auto attempt = [&](std::size_t pos) {
+        if (pos + 1 < text.size() && !plan_.StartPairAllows(bytes[pos], bytes[pos + 1])) {
+            skipTo = 0;
+            return 0;
+        }
+        std::size_t runEnd = 0;
+        if (leadingRepeat_ != 0 && !engine_.RepeatCanSucceed(leadingRepeat_, pos, runEnd)) {
+            skipTo = runEnd + 1;
+            return 0;
+        }
         int result = engine_.Try(pos);
         if (result < 0) {
             SetError(-result);
@@ -178,7 +188,6 @@ bool CRegExpMatcher::Search() {
                 }
             }
         } else {
-            const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
             for (std::size_t pos = 0; pos < text.size(); ++pos) {
                 if (facts->first.Has(bytes[pos])) {
                     result = attempt(pos);

@@ -30,6 +30,7 @@ void RegExpBacktracker::Begin(const RegExpProgram& program, const RegExpPlan& pl
     budget_ = limits.baseSteps + limits.stepsPerByte * (length_ + 1);
     maxFrames_ = limits.maxFrames;
     NewGeneration();
+    run_ = Run{};
 }
 
 void RegExpBacktracker::NewGeneration() {
@@ -135,6 +136,42 @@ bool RegExpBacktracker::CountRepeat(std::size_t operand, std::size_t pos, std::s
     return true;
 }
 
+bool RegExpBacktracker::RepeatCanSucceed(std::size_t node, std::size_t pos, std::size_t& runEnd) {
+    const std::size_t operand = node + kNodeHeader;
+    const std::size_t least = program_[node] == RX_REPEAT1 ? 1 : 0;
+    const RegExpPlan::NodeFacts* members = plan_->Facts(operand);
+    const RegExpPlan::NodeFacts* rest = plan_->Facts(NextNode(program_, programSize_, node));
+    if (members != nullptr && rest != nullptr && !rest->mayBeEmpty &&
+        (program_[operand] == RX_ANY_OF || program_[operand] == RX_NONE_OF)) {
+        // One pass over the run finds its end and the last count after
+        // which the rest can start; the try then starts from that count.
+        constexpr std::size_t kNone = ~std::size_t{0};
+        std::size_t last = kNone;
+        std::size_t count = 0;
+        for (; pos + count < length_; ++count) {
+            const unsigned char c = text_[pos + count];
+            if (count >= least && rest->first.Has(c)) {
+                last = count;
+            }
+            if (!members->members.Has(c)) {
+                break;
+            }
+        }
+        steps_ += count;
+        runEnd = pos + count;
+        run_ = Run{node, pos, count, last == kNone ? 0 : last, last != kNone};
+        return run_.viable;
+    }
+    std::size_t count = 0;
+    if (!CountRepeat(operand, pos, count)) {
+        runEnd = pos;
+        return true;  // the try reports the damage
+    }
+    runEnd = pos + count;
+    return count >= least &&
+           LastViableCount(NextNode(program_, programSize_, node), pos, least, count);
+}
+
 // Lowers `tried` to the largest count of at least `least` after which the
 // rest at `next` can start; false when there is none.
 bool RegExpBacktracker::LastViableCount(std::size_t next, std::size_t base, std::size_t least,
@@ -213,9 +250,11 @@ int RegExpBacktracker::Try(std::size_t start) {
                 }
                 const std::size_t n = facts->literalLength;
                 const std::uint8_t* literal = program_ + node + kNodeHeader;
-                ok = length_ - pos >= n &&
-                     (n == 0 || (text_[pos] == literal[0] &&
-                                 std::memcmp(text_ + pos + 1, literal + 1, n - 1) == 0));
+                ok = length_ - pos >= n;
+                for (std::size_t i = 0; ok && i < n && i < 8; ++i) {
+                    ok = text_[pos + i] == literal[i];
+                }
+                ok = ok && (n <= 8 || std::memcmp(text_ + pos + 8, literal + 8, n - 8) == 0);
                 pos += n;
                 break;
             }
@@ -243,22 +282,25 @@ int RegExpBacktracker::Try(std::size_t start) {
             }
             case RX_REPEAT0:
             case RX_REPEAT1: {
+                const std::size_t least = op == RX_REPEAT1 ? 1 : 0;
                 std::size_t count = 0;
-                if (!CountRepeat(node + kNodeHeader, pos, count)) {
-                    return -kRxBadRepeat;
+                std::size_t tried = 0;
+                if (run_.node == node && run_.pos == pos) {
+                    count = run_.count;  // measured just before this try
+                    tried = run_.lastViable;
+                    ok = run_.viable;
+                } else {
+                    if (!CountRepeat(node + kNodeHeader, pos, count)) {
+                        return -kRxBadRepeat;
+                    }
+                    // Most characters first.
+                    tried = count;
+                    ok = count >= least && LastViableCount(next, pos, least, tried);
                 }
                 if (firstRunStart_ == kNoRun) {
                     firstRunStart_ = pos;
                     firstRunEnd_ = pos + count;
                 }
-                std::size_t least = op == RX_REPEAT1 ? 1 : 0;
-                if (count < least) {
-                    ok = false;
-                    break;
-                }
-                // Most characters first.
-                std::size_t tried = count;
-                ok = LastViableCount(next, pos, least, tried);
                 if (!ok) {
                     break;
                 }

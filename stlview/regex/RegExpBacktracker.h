@@ -47,6 +47,11 @@ public:
     // `pos` ends.
     std::size_t RunEnd(std::size_t node, std::size_t pos);
 
+    // Whether a try at `pos` can get past the repeat at `node` that it
+    // begins with: the run is long enough and some count of it lets the rest
+    // start. `runEnd` gets the end of the run.
+    bool RepeatCanSucceed(std::size_t node, std::size_t pos, std::size_t& runEnd);
+
     // Gives back the memory of a deep search.
     void Trim();
 
@@ -96,6 +101,15 @@ private:
     static constexpr std::size_t kNoRun = ~std::size_t{0};
     std::size_t firstRunStart_ = kNoRun;
     std::size_t firstRunEnd_ = 0;
+    // The run RepeatCanSucceed measured, for the try that follows it.
+    struct Run {
+        std::size_t node = 0;
+        std::size_t pos = 0;
+        std::size_t count = 0;
+        std::size_t lastViable = 0;
+        bool viable = false;
+    };
+    Run run_;
     Slot slots_[2 * kRegExpGroups];
     std::uint32_t generation_ = 0;
     std::vector<Frame> frames_;

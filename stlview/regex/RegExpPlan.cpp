@@ -55,6 +55,115 @@ void RegExpPlan::Build(const RegExpProgram& program) {
         derived_[i] = true;
     }
     derived_.clear();
+    BuildStartPairs(program);
+}
+
+// Walks from the start through the nodes that consume nothing to every node
+// that can consume a match's first byte, and notes what can follow it.
+void RegExpPlan::BuildStartPairs(const RegExpProgram& program) {
+    pairs_.clear();
+    const NodeFacts* start = Facts(1);
+    if (start == nullptr || start->mayBeEmpty) {
+        return;
+    }
+    std::vector<ByteSet> rows(256);
+    ByteSet anySecond;
+    // Bytes of `firsts`, consumed by one node, are followed by what `next` starts with.
+    auto followedBy = [&](const ByteSet& firsts, std::size_t next) {
+        const NodeFacts* rest = Facts(next);
+        for (unsigned b = 0; b < 256; ++b) {
+            auto byte = static_cast<unsigned char>(b);
+            if (!firsts.Has(byte)) {
+                continue;
+            }
+            if (rest == nullptr || rest->mayBeEmpty) {
+                anySecond.Add(byte);
+            } else {
+                rows[b] |= rest->first;
+            }
+        }
+    };
+    std::vector<bool> seen(program.size(), false);
+    std::vector<std::size_t> work = {1};
+    while (!work.empty()) {
+        const std::size_t node = work.back();
+        work.pop_back();
+        const NodeFacts* facts = Facts(node);
+        if (facts == nullptr) {
+            return;  // no check rather than a wrong one
+        }
+        if (seen[node]) {
+            continue;
+        }
+        seen[node] = true;
+        const std::uint8_t op = program[node];
+        const std::size_t next = NextNode(program, node);
+        const std::size_t operand = node + kNodeHeader;
+        switch (op) {
+            case RX_LITERAL:
+                if (facts->literalLength >= 2) {
+                    rows[program[operand]].Add(program[operand + 1]);
+                } else if (facts->literalLength == 1) {
+                    ByteSet only;
+                    only.Add(program[operand]);
+                    followedBy(only, next);
+                } else {
+                    work.push_back(next);
+                }
+                break;
+            case RX_ANY_CHAR:
+            case RX_ANY_OF:
+            case RX_NONE_OF:
+                followedBy(facts->first, next);
+                break;
+            case RX_REPEAT0:
+            case RX_REPEAT1: {
+                const NodeFacts* repeated = Facts(operand);
+                if (repeated == nullptr) {
+                    return;
+                }
+                ByteSet members;
+                if (program[operand] == RX_ANY_CHAR) {
+                    members.AddAll();
+                } else if (program[operand] == RX_LITERAL && repeated->literalLength > 0) {
+                    members.Add(program[operand + kNodeHeader]);
+                } else {
+                    members = repeated->members;
+                }
+                for (unsigned b = 0; b < 256; ++b) {
+                    if (members.Has(static_cast<unsigned char>(b))) {
+                        rows[b] |= members;
+                    }
+                }
+                followedBy(members, next);
+                if (op == RX_REPEAT0) {
+                    work.push_back(next);
+                }
+                break;
+            }
+            case RX_ALTERNATIVE:
+                work.push_back(operand);
+                if (next != 0 && program[next] == RX_ALTERNATIVE) {
+                    work.push_back(next);
+                }
+                break;
+            case RX_TEXT_START:
+            case RX_TEXT_END:
+            case RX_WORD_START:
+            case RX_WORD_END:
+            case RX_EMPTY:
+                work.push_back(next);
+                break;
+            default:
+                if (IsGroupOpen(op) || IsGroupClose(op)) {
+                    work.push_back(next);
+                    break;
+                }
+                return;  // the end, a loop or anything unknown: no check
+        }
+    }
+    pairs_ = std::move(rows);
+    anySecond_ = anySecond;
 }
 
 // Adds what a match from `node` can start with; anything for an unknown node.

@@ -38,13 +38,22 @@ public:
                (pos < length && facts->first.Has(text[pos]));
     }
 
+    // Whether a match can begin with the byte `first` followed by `second`;
+    // a coarser check than the first byte alone, for choosing start positions.
+    bool StartPairAllows(unsigned char first, unsigned char second) const {
+        return pairs_.empty() || anySecond_.Has(first) || pairs_[first].Has(second);
+    }
+
 private:
+    void BuildStartPairs(const RegExpProgram& program);
     void Derive(const RegExpProgram& program, std::size_t node, NodeFacts& facts) const;
     void Follow(std::size_t node, NodeFacts& facts) const;
 
     std::vector<std::int32_t> index_;  // program offset -> facts_ index, -1 inside a node
     std::vector<NodeFacts> facts_;
     std::vector<bool> derived_;
+    std::vector<ByteSet> pairs_;  // by first byte, the possible second bytes; empty: no check
+    ByteSet anySecond_;           // first bytes after which anything may follow
 };
 
 }  // namespace qm::stlview
