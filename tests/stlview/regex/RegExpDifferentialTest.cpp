@@ -101,7 +101,10 @@ TEST(RegExpDifferentialTest, AgreesWithEcmaScriptOnTheCommonSyntax) {
         }
         for (int t = 0; t < 4; ++t) {
             const std::string text = maker.Text();
-            SCOPED_TRACE("pattern " + pattern + " text " + text);
+            std::string trace = "pattern " + pattern;
+            trace += " text ";
+            trace += text;
+            SCOPED_TRACE(trace);
             std::smatch expected;
             const bool found = std::regex_search(text, expected, reference);
             ASSERT_EQ(matcher.Match(text.c_str()), found) << matcher.GetErrorText();
