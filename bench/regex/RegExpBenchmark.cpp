@@ -171,22 +171,33 @@ struct Pcre2 {
 void RegisterAll() {
     for (const Pattern& pattern : kPatterns) {
         const std::string name = pattern.name;
-        benchmark::RegisterBenchmark(("ours/" + name).c_str(), [&pattern](benchmark::State& state) {
-            CRegExpMatcher matcher(pattern.ours, 0);
-            Run(state, pattern, "ours",
-                [&](const std::string& text) { return OursFindAll(matcher, text); });
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("std_regex/" + name).c_str(), [&pattern](
-                                                                        benchmark::State& state) {
-            const std::regex re(pattern.other, std::regex::ECMAScript);
-            Run(state, pattern, "std",
-                [&](const std::string& text) { return StdFindAll(re, text); });
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("pcre2/" + name).c_str(), [&pattern](
-                                                                    benchmark::State& state) {
-            const Pcre2 re(pattern.other);
-            Run(state, pattern, "pcre2", [&](const std::string& text) { return re.FindAll(text); });
-        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ours/" + name).c_str(),
+                                     [&pattern](benchmark::State& state) {
+                                         CRegExpMatcher matcher(pattern.ours, 0);
+                                         Run(state, pattern, "ours", [&](const std::string& text) {
+                                             return OursFindAll(matcher, text);
+                                         });
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+        benchmark::RegisterBenchmark(("std_regex/" + name).c_str(),
+                                     [&pattern](benchmark::State& state) {
+                                         const std::regex re(pattern.other, std::regex::ECMAScript);
+                                         Run(state, pattern, "std", [&](const std::string& text) {
+                                             return StdFindAll(re, text);
+                                         });
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+        benchmark::RegisterBenchmark(("pcre2/" + name).c_str(),
+                                     [&pattern](benchmark::State& state) {
+                                         const Pcre2 re(pattern.other);
+                                         Run(state, pattern, "pcre2", [&](const std::string& text) {
+                                             return re.FindAll(text);
+                                         });
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
     }
 }
 

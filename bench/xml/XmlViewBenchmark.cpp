@@ -67,7 +67,7 @@ void BM_FormatNestedMarkup(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * markup.size()));
     gBestSeconds = best;
 }
-BENCHMARK(BM_FormatNestedMarkup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatNestedMarkup)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -140,11 +140,15 @@ bool CXmlViewFormatter::AddToken(std::string_view raw, bool special, bool isText
         ++i;
     }
     const std::size_t textOffset = store_.size();
+    // Copy the runs between dropped characters in one piece each.
+    std::size_t run = i;
     for (; i < raw.size(); ++i) {
-        if (IsKept(raw[i])) {
-            store_ += raw[i];
+        if (!IsKept(raw[i])) {
+            store_.append(raw, run, i - run);
+            run = i + 1;
         }
     }
+    store_.append(raw, run, raw.size() - run);
     const std::size_t textLength = store_.size() - textOffset;
     if (textLength == 0) {
         return true;
