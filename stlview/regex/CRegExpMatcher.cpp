@@ -72,6 +72,26 @@ CRegExpMatcher::CRegExpMatcher(const char* pattern, int foldCase) {
     }
     const RegExpPlan::NodeFacts* start = plan_.Facts(1);
     singleStartByte_ = start != nullptr && !start->mayBeEmpty && start->first.Count() == 1;
+    for (unsigned b = 0; b < 256; ++b) {
+        startBytes_[b] = start == nullptr || start->first.Has(static_cast<unsigned char>(b));
+    }
+}
+
+// The first position from `from` on whose byte can start a match, or `size`.
+std::size_t CRegExpMatcher::NextStart(const unsigned char* bytes, std::size_t from,
+                                      std::size_t size) const {
+    const bool* starts = startBytes_.data();
+    std::size_t pos = from;
+    for (; pos + 4 <= size; pos += 4) {
+        if (starts[bytes[pos]] || starts[bytes[pos + 1]] || starts[bytes[pos + 2]] ||
+            starts[bytes[pos + 3]]) {
+            break;
+        }
+    }
+    while (pos < size && !starts[bytes[pos]]) {
+        ++pos;
+    }
+    return pos;
 }
 
 void CRegExpMatcher::SetError(int code) {
@@ -188,15 +208,11 @@ bool CRegExpMatcher::Search() {
                 }
             }
         } else {
-            for (std::size_t pos = 0; pos < text.size(); ++pos) {
-                if (facts->first.Has(bytes[pos])) {
-                    result = attempt(pos);
-                    if (result != 0) {
-                        break;
-                    }
-                    if (skipTo > pos) {
-                        pos = skipTo - 1;
-                    }
+            for (std::size_t pos = NextStart(bytes, 0, text.size()); pos < text.size();
+                 pos = NextStart(bytes, std::max(pos + 1, skipTo), text.size())) {
+                result = attempt(pos);
+                if (result != 0) {
+                    break;
                 }
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,6 +54,7 @@ private:
     void SetError(int code);
     bool Search();
     void ClearGroups();
+    std::size_t NextStart(const unsigned char* bytes, std::size_t from, std::size_t size) const;
 
     RegExpProgram program_;
     RegExpPlan plan_;
@@ -65,6 +67,7 @@ private:
     // The repeat every try begins with, or 0.
     std::size_t leadingRepeat_ = 0;
     bool singleStartByte_ = false;
+    std::array<bool, 256> startBytes_{};  // bytes a match can start with
 
     std::string_view subject_;
     int start_[kRegExpGroups];
