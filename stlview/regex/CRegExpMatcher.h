@@ -22,7 +22,8 @@ namespace qm::stlview {
 // return false with an error text instead of hanging or crashing.
 class CRegExpMatcher {
 public:
-    // Compiles `pattern`; with `foldCase` non-zero, letters match both cases.
+    // Compiles `pattern`; with `foldCase` non-zero, letters outside brackets
+    // match both cases.
     // On failure IsCompiled() is false and GetErrorText() tells why.
     CRegExpMatcher(const char* pattern, int foldCase);
 
