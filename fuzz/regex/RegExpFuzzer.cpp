@@ -47,20 +47,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         knownLength ? subject.size() : std::string_view(subject.c_str()).size();
     const bool found =
         knownLength ? matcher.Match(std::string_view(subject)) : matcher.Match(subject.c_str());
+    const int start = matcher.MatchStart(0);
+    const int matchLength = matcher.MatchLength(0);
+    const std::string error = matcher.GetErrorText();
+    if (subject.find('\0') == std::string::npos) {
+        // Both forms of Match see the same text here and must agree.
+        const bool again =
+            knownLength ? matcher.Match(subject.c_str()) : matcher.Match(std::string_view(subject));
+        Check(again == found && matcher.MatchStart(0) == start &&
+              matcher.MatchLength(0) == matchLength && matcher.GetErrorText() == error);
+    }
     if (!found) {
-        Check(matcher.MatchStart(0) == -1);
+        Check(start == -1);
         return 0;
     }
     Check(matcher.GetErrorText().empty());
     for (int n = 0; n < 10; ++n) {
-        const int start = matcher.MatchStart(n);
+        const int groupStart = matcher.MatchStart(n);
         const int groupLength = matcher.MatchLength(n);
-        if (start < 0) {
+        if (groupStart < 0) {
             Check(n > 0 && groupLength == -1);
             continue;
         }
         Check(groupLength >= 0);
-        Check(static_cast<std::size_t>(start) + static_cast<std::size_t>(groupLength) <= length);
+        Check(static_cast<std::size_t>(groupStart) + static_cast<std::size_t>(groupLength) <=
+              length);
     }
     return 0;
 }
