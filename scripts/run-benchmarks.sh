@@ -8,5 +8,5 @@ while IFS= read -r program; do
   found=1
   echo "== $program"
   "$program"
-done < <(find "$build/bench" -type f -executable -name '*_bench' | sort)
+done < <(find "$build/bench" -type f -executable -name '*bench*' | sort)
 [[ $found -eq 1 ]] || { echo "no benchmark programs under $build/bench" >&2; exit 1; }
