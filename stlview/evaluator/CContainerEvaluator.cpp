@@ -114,10 +114,13 @@ void CContainerEvaluator::PostDone() {
 }
 
 bool CContainerEvaluator::Start(int from, int to) {
+    if (walking_) {
+        return false;  // one walk at a time: two would park against each other
+    }
     {
         std::lock_guard guard(lock_);
-        if (!IsReady() || worker_.Handle().IsRunning()) {
-            return false;  // one walk at a time: two would park against each other
+        if (!IsReady()) {
+            return false;
         }
     }
     worker_.Join();  // the previous walk has ended; its thread is reaped here
@@ -125,6 +128,7 @@ bool CContainerEvaluator::Start(int from, int to) {
     to_ = to;
     count_ = to - from;
     walkName_ = name_;
+    walking_ = true;
     {
         std::lock_guard guard(lock_);
         platform::SendNotifyMessage(progress_, PBM_SETRANGE32, static_cast<platform::WPARAM>(from),
@@ -136,14 +140,16 @@ bool CContainerEvaluator::Start(int from, int to) {
         worker_ = platform::Thread([this](std::stop_token stop) -> std::uint32_t {
             bool finished = Walk(stop);
             std::lock_guard guard(lock_);
-            // Checked under the lock that Stop requests under, so a stopped
-            // walk never announces itself as done.
+            walking_ = false;  // before the notice: the viewer may start again at once
+            // A walk that saw the stop request left early and says nothing;
+            // one that finished first posts before Stop's join returns.
             if (finished && !stop.stop_requested()) {
                 PostDone();
             }
             return 0;
         });
     } catch (const std::system_error&) {
+        walking_ = false;
         return false;
     }
     return true;
@@ -151,10 +157,7 @@ bool CContainerEvaluator::Start(int from, int to) {
 
 void CContainerEvaluator::Stop() {
     if (worker_.Handle().IsRunning()) {
-        {
-            std::lock_guard guard(lock_);
-            worker_.RequestStop();
-        }
+        worker_.RequestStop();
         worker_.Join();  // leaves at its next step; never inside a debugger call
         worker_ = platform::Thread();
     }

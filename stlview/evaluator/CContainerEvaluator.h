@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <stop_token>
@@ -43,6 +44,10 @@ public:
     virtual int GetCount() const { return count_; }
     virtual int GetSize() const { return size_; }
     virtual int GetError() const { return error_; }
+
+    // The current or last walk's thread (empty before the first Start and
+    // after Stop ended a walk).
+    platform::ThreadHandle Worker() const { return worker_.Handle(); }
 
     // Where the length scan of NUL-terminated strings asks its question.
     void SetUiService(std::shared_ptr<IUiService> ui);
@@ -92,6 +97,9 @@ private:
     std::string name_;
     std::string walkName_;
     platform::Thread worker_;
+    // From Start until the walk has ended; the thread itself lives a moment
+    // longer.
+    std::atomic<bool> walking_{false};
     std::int32_t debuggerState_ = 0;
     std::shared_ptr<IUiService> ui_;
     platform::CriticalSection lock_;
