@@ -24,7 +24,8 @@ const char* const kSetup[] = {
 };
 }  // namespace
 
-GdbMiDebugger::GdbMiDebugger(const std::string& gdb) {
+GdbMiDebugger::GdbMiDebugger(const std::string& gdb, bool shortenPaths)
+    : shortenPaths_(shortenPaths) {
     process_ =
         GdbProcess::Start({gdb, "--interpreter=mi", "-nx", "-q"}, {"LC_ALL=C.UTF-8"}, startError_);
     if (!process_) {
@@ -32,7 +33,7 @@ GdbMiDebugger::GdbMiDebugger(const std::string& gdb) {
     }
     std::lock_guard guard(mutex_);
     for (const char* command : kSetup) {
-        if (!Exchange(command, nullptr, nullptr, nullptr) && !process_) {
+        if (!Exchange(command, nullptr, nullptr) && !process_) {
             return;
         }
     }
@@ -57,6 +58,7 @@ void GdbMiDebugger::Track(const std::string& line) {
     }
     if (record->kind == '*' && record->name == "running") {
         stopped_ = false;
+        paths_.Clear();
     } else if (record->kind == '*' && record->name == "stopped") {
         auto reason = MiField(record->rest, "reason").value_or("");
         if (reason.rfind("exited", 0) == 0) {
@@ -67,19 +69,22 @@ void GdbMiDebugger::Track(const std::string& line) {
         }
     } else if (record->kind == '=' && record->name == "thread-group-started") {
         live_ = true;
+    } else if (record->kind == '=' && record->name == "memory-changed") {
+        paths_.Clear();
     } else if (record->kind == '=' && record->name == "thread-group-exited") {
         live_ = stopped_ = false;
         exited_ = true;
     }
 }
 
-bool GdbMiDebugger::Exchange(const std::string& command, std::string* resultClass,
-                             std::string* rest, std::string* console) {
+// One command at a time, so the next result record is this command's; no
+// token is sent, as every byte costs gdb a system call to read.
+bool GdbMiDebugger::Exchange(const std::string& command, std::string* rest, std::string* console) {
     if (!process_) {
         return false;
     }
-    std::string token = std::to_string(nextToken_++);
-    if (!process_->WriteLine(token + command)) {
+    ++commands_;
+    if (!process_->WriteLine(command)) {
         process_.reset();
         return false;
     }
@@ -93,10 +98,7 @@ bool GdbMiDebugger::Exchange(const std::string& command, std::string* resultClas
         if (console && record->kind == '~') {
             *console += record->name;
         }
-        if (record->kind == '^' && record->token == token) {
-            if (resultClass) {
-                *resultClass = record->name;
-            }
+        if (record->kind == '^') {
             if (rest) {
                 *rest = record->rest;
             }
@@ -117,12 +119,12 @@ bool GdbMiDebugger::WaitForStop() {
 
 bool GdbMiDebugger::Command(const std::string& command, std::string* rest) {
     std::lock_guard guard(mutex_);
-    return Exchange(command, nullptr, rest, nullptr);
+    return Exchange(command, rest, nullptr);
 }
 
 bool GdbMiDebugger::Console(const std::string& command, std::string* output) {
     std::lock_guard guard(mutex_);
-    return Exchange("-interpreter-exec console " + MiQuote(command), nullptr, nullptr, output);
+    return Exchange("-interpreter-exec console " + MiQuote(command), nullptr, output);
 }
 
 bool GdbMiDebugger::LoadProgram(const std::string& path) {
@@ -136,13 +138,55 @@ bool GdbMiDebugger::InsertBreakpoint(const std::string& location) {
 bool GdbMiDebugger::Run() {
     std::lock_guard guard(mutex_);
     exited_ = stopped_ = false;
-    return Exchange("-exec-run", nullptr, nullptr, nullptr) && WaitForStop();
+    return Exchange("-exec-run", nullptr, nullptr) && WaitForStop();
 }
 
 bool GdbMiDebugger::Continue() {
     std::lock_guard guard(mutex_);
     stopped_ = false;
-    return Exchange("-exec-continue", nullptr, nullptr, nullptr) && WaitForStop();
+    return Exchange("-exec-continue", nullptr, nullptr) && WaitForStop();
+}
+
+namespace {
+// MI needs quotes only around arguments with blanks or escapes; every byte
+// saved is a system call gdb does not make.
+std::string MiArgument(const std::string& text) {
+    bool plain = !text.empty() && text.find_first_of(" \t\"\\'") == std::string::npos;
+    return plain ? text : MiQuote(text);
+}
+}  // namespace
+
+bool GdbMiDebugger::EvaluateLocked(const std::string& expression, std::string* printed) {
+    std::string rest;
+    auto evaluate = [&](const std::string& text) {
+        if (!Exchange("-data-evaluate-expression " + MiArgument(text), &rest, nullptr)) {
+            return false;
+        }
+        auto value = MiField(rest, "value");
+        if (value) {
+            *printed = std::move(*value);
+        }
+        return value.has_value();
+    };
+    if (!shortenPaths_) {
+        return evaluate(expression);
+    }
+    if (GdbPathCache::IsAssignment(expression)) {
+        paths_.Clear();  // what the remembered pointers and values came from may change
+        bool done = evaluate(expression);
+        paths_.Clear();
+        return done;
+    }
+    auto rewrite = paths_.Prepare(expression);
+    if (auto known = paths_.Recall(rewrite)) {
+        *printed = *known;
+        return true;
+    }
+    if (!evaluate(rewrite.text)) {
+        return false;
+    }
+    paths_.Commit(rewrite, *printed);
+    return true;
 }
 
 HRESULT GdbMiDebugger::DefaultRadix(std::int32_t* radix) {
@@ -151,7 +195,7 @@ HRESULT GdbMiDebugger::DefaultRadix(std::int32_t* radix) {
     }
     std::lock_guard guard(mutex_);
     std::string rest;
-    if (!Exchange("-gdb-show output-radix", nullptr, &rest, nullptr)) {
+    if (!Exchange("-gdb-show output-radix", &rest, nullptr)) {
         return platform::E_FAIL;
     }
     auto value = MiField(rest, "value");
@@ -181,12 +225,11 @@ HRESULT GdbMiDebugger::Evaluate(std::u16string_view expression, std::u16string* 
     if (!process_ || !live_ || !stopped_) {
         return platform::E_FAIL;
     }
-    std::string rest;
-    if (!Exchange("-data-evaluate-expression " + MiQuote(adapted.text), nullptr, &rest, nullptr)) {
+    std::string printed;
+    if (!EvaluateLocked(adapted.text, &printed)) {
         return platform::E_FAIL;  // ^error: the expression was refused
     }
-    auto printed = MiField(rest, "value");
-    auto text = printed ? AdaptValue(*printed, adapted) : std::nullopt;
+    auto text = AdaptValue(printed, adapted);
     if (!text) {
         return platform::E_FAIL;
     }

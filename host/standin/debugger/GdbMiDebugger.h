@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/api/IDebugger.h"
+#include "host/standin/debugger/GdbPathCache.h"
 #include "host/standin/debugger/GdbProcess.h"
 
 namespace qm::host::standin {
@@ -16,8 +17,9 @@ namespace qm::host::standin {
 // viewer's expressions, adapting gdb's printing to the IDE's forms.
 class GdbMiDebugger : public IDebugger {
 public:
-    // Starts gdb; see IsStarted and StartError.
-    explicit GdbMiDebugger(const std::string& gdb = "gdb");
+    // Starts gdb; see IsStarted and StartError. `shortenPaths` turns on
+    // the GdbPathCache.
+    explicit GdbMiDebugger(const std::string& gdb = "gdb", bool shortenPaths = true);
     ~GdbMiDebugger() override;
 
     bool IsStarted() const { return process_ != nullptr; }
@@ -36,25 +38,30 @@ public:
     bool Console(const std::string& command, std::string* output);
     // Evaluate calls made so far.
     std::size_t EvaluationCount() const { return evaluations_.load(); }
+    // Commands sent to gdb so far (fewer than evaluations when remembered
+    // values answer some).
+    std::size_t CommandCount() const { return commands_.load(); }
 
     HRESULT DefaultRadix(std::int32_t* radix) override;
     HRESULT State(std::int32_t* state) override;
     HRESULT Evaluate(std::u16string_view expression, std::u16string* value) override;
 
 private:
-    bool Exchange(const std::string& command, std::string* resultClass, std::string* rest,
-                  std::string* console);
+    bool Exchange(const std::string& command, std::string* rest, std::string* console);
+    bool EvaluateLocked(const std::string& expression, std::string* printed);
     bool WaitForStop();
     void Track(const std::string& line);
 
     std::mutex mutex_;
     std::unique_ptr<GdbProcess> process_;
     std::string startError_;
-    unsigned nextToken_ = 1;
+    GdbPathCache paths_;
+    bool shortenPaths_;
     bool live_ = false;
     bool stopped_ = false;
     bool exited_ = false;
     std::atomic<std::size_t> evaluations_{0};
+    std::atomic<std::size_t> commands_{0};
 };
 
 }  // namespace qm::host::standin
