@@ -217,5 +217,40 @@ TEST_F(GdbFixtureTest, KindsThatDoNotFitRefuseToPrepare) {
     }
 }
 
+// The same walks with every expression sent to gdb as it is: what the
+// debugger remembers between evaluations must not change any answer.
+TEST(GdbFixturePlainTest, WalksGiveTheSameAnswersWithoutRememberedPaths) {
+    std::string error;
+    auto gdb = fixture::StartAtCheckpoint(&error, false);
+    ASSERT_TRUE(gdb) << error;
+    CEvaluatorSet set(gdb);
+    test::FakeViewer viewer;
+    const std::size_t evaluations = gdb->EvaluationCount();
+    const std::size_t commands = gdb->CommandCount();
+    auto walk = [&](int kind, const char* name) -> CContainerEvaluator& {
+        CContainerEvaluator& evaluator = *set.GetEvaluator(kind);
+        evaluator.SetVariableName(name);
+        EXPECT_TRUE(evaluator.Prepare());
+        evaluator.SetProgressWindow(viewer.Progress());
+        EXPECT_TRUE(evaluator.Start(0, evaluator.GetSize()));
+        EXPECT_TRUE(viewer.WaitDone());
+        return evaluator;
+    };
+    auto& list = walk(kList, "longList");
+    ASSERT_EQ(list.GetCount(), fixture::kLongCount);
+    for (int i = 0; i < fixture::kLongCount; ++i) {
+        ASSERT_EQ(list.GetValue(i), std::to_string(fixture::ListValue(i))) << i;
+    }
+    auto& map = walk(kMap, "longMap");
+    ASSERT_EQ(map.GetCount(), fixture::kLongCount);
+    for (int i = 0; i < fixture::kLongCount; ++i) {
+        ASSERT_EQ(map.GetValue(i), std::to_string(fixture::MapKey(i))) << i;
+        ASSERT_EQ(map.GetSecond(i), std::to_string(fixture::MapValue(i))) << i;
+    }
+    EXPECT_EQ(set.GetEvaluator(0)->EvaluateText("(longMap)._Tr._Head->_Left->_Left"),
+              set.GetEvaluator(0)->EvaluateText("(longMap)._Tr._Nil"));
+    EXPECT_EQ(gdb->CommandCount() > gdb->EvaluationCount(), true) << "every evaluation went to gdb";
+}
+
 }  // namespace
 }  // namespace qm::stlview
