@@ -249,8 +249,8 @@ TEST(GdbFixturePlainTest, WalksGiveTheSameAnswersWithoutRememberedPaths) {
     }
     EXPECT_EQ(set.GetEvaluator(0)->EvaluateText("(longMap)._Tr._Head->_Left->_Left"),
               set.GetEvaluator(0)->EvaluateText("(longMap)._Tr._Nil"));
-    EXPECT_EQ(gdb->CommandCount() - commands, gdb->EvaluationCount() - evaluations)
-        << "every evaluation went to gdb";
+    // Every evaluation went to gdb, and each Prepare read the radix.
+    EXPECT_EQ(gdb->CommandCount() - commands, gdb->EvaluationCount() - evaluations + 2);
 }
 
 }  // namespace
