@@ -112,31 +112,14 @@ std::optional<std::string> ReadCString(std::string_view text, std::size_t& pos, 
         char e = text[i];
         unsigned code = 0;
         bool numeric = false;
+        // The one-letter escapes and what they stand for.
+        static constexpr std::string_view kLetters = "n\nt\tr\ra\ab\bf\fv\ve\033";
+        std::size_t letter = kLetters.find(e);
+        if (letter != std::string_view::npos && letter % 2 == 0) {
+            out.push_back(kLetters[letter + 1]);
+            continue;
+        }
         switch (e) {
-            case 'n':
-                out.push_back('\n');
-                break;
-            case 't':
-                out.push_back('\t');
-                break;
-            case 'r':
-                out.push_back('\r');
-                break;
-            case 'a':
-                out.push_back('\a');
-                break;
-            case 'b':
-                out.push_back('\b');
-                break;
-            case 'f':
-                out.push_back('\f');
-                break;
-            case 'v':
-                out.push_back('\v');
-                break;
-            case 'e':
-                out.push_back('\033');
-                break;
             case 'x':
                 numeric = true;
                 while (i + 1 < text.size() && IsHex(text[i + 1])) {
