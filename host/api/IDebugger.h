@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/com/HResult.h"
+
+namespace qm::host {
+
+using platform::HRESULT;
+
+// The IDE's debugger, as far as the add-in uses it. Callers may call from
+// any thread; an implementation serialises what needs it.
+class IDebugger {
+public:
+    virtual ~IDebugger() = default;
+    // The radix values are shown in (10 or 16).
+    virtual HRESULT DefaultRadix(std::int32_t* radix) = 0;
+    // 0 when no program is being debugged (or it is running); otherwise the
+    // program is stopped and expressions can be evaluated.
+    virtual HRESULT State(std::int32_t* state) = 0;
+    // The watch-window text of `expression`; S_OK exactly on success, any
+    // other result is a failure and leaves `value` unspecified.
+    virtual HRESULT Evaluate(std::u16string_view expression, std::u16string* value) = 0;
+};
+
+}  // namespace qm::host

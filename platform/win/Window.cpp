@@ -1,0 +1,96 @@
+#include "platform/win/Window.h"
+
+#include <algorithm>
+
+#include "platform/win/MessageQueue.h"
+
+namespace qm::platform {
+
+Window::Window(std::string className, int id, std::string text)
+    : className_(std::move(className)),
+      id_(id),
+      text_(std::move(text)),
+      ownerThread_(std::this_thread::get_id()),
+      queue_(MessageQueue::ForCurrentThread()) {}
+
+Window::~Window() = default;
+
+void Window::Attach(HWND parent) {
+    parent_ = parent;
+    if (auto owner = parent.Lock()) {
+        owner->children_.push_back(shared_from_this());
+    }
+}
+
+HWND Window::FindChild(int id) const {
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [id](const auto& child) { return child->Id() == id; });
+    return it == children_.end() ? HWND() : HWND(*it);
+}
+
+LRESULT Window::WindowProc(UINT, WPARAM, LPARAM) {
+    return 0;
+}
+
+void Window::Destroy() {
+    if (destroyed_) {
+        return;
+    }
+    destroyed_ = true;
+    auto self = shared_from_this();  // the parent may hold the last reference
+    WindowProc(WM_DESTROY, 0, 0);
+    auto children = std::move(children_);
+    children_.clear();
+    for (auto& child : children) {
+        child->Destroy();
+    }
+    if (auto owner = parent_.Lock()) {
+        auto& siblings = owner->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+    }
+}
+
+HWND GetParent(HWND window) {
+    auto target = window.Lock();
+    return target ? target->Parent() : HWND();
+}
+
+HWND GetDlgItem(HWND window, int id) {
+    auto target = window.Lock();
+    return target ? target->FindChild(id) : HWND();
+}
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto target = window.Lock();
+    if (!target) {
+        return 0;
+    }
+    if (target->OwnerThread() == std::this_thread::get_id()) {
+        return target->WindowProc(message, wParam, lParam);
+    }
+    auto reply = std::make_shared<SentReply>();
+    if (!target->Queue()->Post(Message{window, message, wParam, lParam, reply})) {
+        return 0;
+    }
+    target.reset();  // the owner may destroy the window while we wait
+    return reply->Wait();
+}
+
+bool SendNotifyMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto target = window.Lock();
+    if (!target) {
+        return false;
+    }
+    if (target->OwnerThread() == std::this_thread::get_id()) {
+        target->WindowProc(message, wParam, lParam);
+        return true;
+    }
+    return target->Queue()->Post(Message{window, message, wParam, lParam, nullptr});
+}
+
+bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto target = window.Lock();
+    return target && target->Queue()->Post(Message{window, message, wParam, lParam, nullptr});
+}
+
+}  // namespace qm::platform

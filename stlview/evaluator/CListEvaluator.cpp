@@ -1,0 +1,84 @@
+#include "stlview/evaluator/CListEvaluator.h"
+
+#include <mutex>
+
+#include "stlview/evaluator/ContainerExpressions.h"
+#include "stlview/evaluator/ElementReserve.h"
+
+namespace qm::stlview {
+
+CListEvaluator::~CListEvaluator() {
+    Stop();
+}
+
+bool CListEvaluator::Prepare() {
+    std::string sizeText = EvaluateText(expr::ListSize(Name()));
+    if (sizeText.empty()) {
+        return false;
+    }
+    ReadRadix();
+    auto size = ParseNumber(sizeText, Radix());
+    if (size < 0) {
+        return false;  // not a list, or one that was never constructed
+    }
+    SetSize(size);
+    std::lock_guard guard(Lock());
+    results_.clear();
+    results_.reserve(ReserveFor(GetSize()));
+    return true;
+}
+
+bool CListEvaluator::Walk(std::stop_token stop) {
+    const std::string& n = WalkName();
+    savedFirstNode_ = EvaluateText(expr::ListFirstNode(n));
+    std::string path = expr::ListHead(n);
+    for (int i = 0; i < To(); ++i) {
+        if (stop.stop_requested()) {
+            return false;  // Stop puts back what is parked
+        }
+        path += "->_Next";
+        if (i >= From()) {
+            std::lock_guard guard(Lock());
+            results_.push_back(EvaluateText(path + "->_Value"));
+            PostProgress(i);
+        }
+        if (path.size() > expr::kPathLimit) {
+            Rebase(path);
+        }
+    }
+    Restore();
+    return true;
+}
+
+void CListEvaluator::Rebase(std::string& path) {
+    const std::string& n = WalkName();
+    std::string node = EvaluateText(path);
+    EvaluateText(expr::ListPark(n, node));
+    path = expr::ListFirstNode(n);
+    parked_ = true;
+}
+
+void CListEvaluator::Restore() {
+    if (parked_) {
+        EvaluateText(expr::ListPark(WalkName(), savedFirstNode_));
+        parked_ = false;
+    }
+}
+
+void CListEvaluator::ResetResults() {
+    std::lock_guard guard(Lock());
+    results_.clear();
+    Restore();
+    PostProgress(From());
+}
+
+std::string CListEvaluator::GetValue(int i) {
+    std::lock_guard guard(Lock());
+    return i >= 0 && static_cast<std::size_t>(i) < results_.size() ? results_[i] : std::string();
+}
+
+std::string CListEvaluator::GetSecond(int) {
+    return {};
+}
+
+}  // namespace qm::stlview

@@ -1,0 +1,147 @@
+#include "stlview/evaluator/CTextEvaluator.h"
+
+#include <cstdio>
+#include <mutex>
+#include <system_error>
+
+#include "platform/text/Encoding.h"
+#include "stlview/evaluator/ContainerExpressions.h"
+
+namespace qm::stlview {
+
+CTextEvaluator::~CTextEvaluator() {
+    Stop();
+}
+
+std::size_t CTextEvaluator::Units(const std::string& text) const {
+    return wide_ ? platform::NarrowToUtf16(text).size() : text.size();
+}
+
+namespace {
+// `count` units of `text` from unit `start`, in the same unit as Units.
+std::string Cut(const std::string& text, std::size_t start, std::size_t count, bool wide) {
+    if (!wide) {
+        return start < text.size() ? text.substr(start, count) : std::string();
+    }
+    std::u16string units = platform::NarrowToUtf16(text);
+    return start < units.size() ? platform::Utf16ToUtf8(units.substr(start, count)) : std::string();
+}
+}  // namespace
+
+bool CTextEvaluator::PrepareStoredLength(const std::string& lengthExpression, const char* pattern,
+                                         bool wide) {
+    std::string lengthText = EvaluateText(lengthExpression);
+    if (lengthText.empty()) {
+        return false;
+    }
+    ReadRadix();
+    auto length = ParseNumber(lengthText, Radix());
+    if (length < 0) {
+        return false;  // a corrupted length field
+    }
+    SetSize(length);
+    pattern_ = pattern;
+    wide_ = wide;
+    return true;
+}
+
+bool CTextEvaluator::PrepareTerminated(int fieldsWanted, const char* pattern, bool wide) {
+    std::string probe = EvaluateText("*" + Name());
+    if (probe.empty()) {
+        return false;
+    }
+    int code = 0;
+    char c = 0;
+    int fields = std::sscanf(probe.c_str(), "%d '%c'", &code, &c);
+    if (fields != fieldsWanted) {
+        return false;
+    }
+    pattern_ = pattern;
+    wide_ = wide;
+    std::int64_t length = 0;
+    try {
+        // The scan may ask the user; it runs on its own thread while this
+        // one waits, as the question has no owner window.
+        platform::Thread scan([this, &length](std::stop_token) -> std::uint32_t {
+            length = ScanTextLength();
+            return 0;
+        });
+        scan.Join();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    SetSize(length);
+    return true;
+}
+
+std::int64_t CTextEvaluator::ScanTextLength() {
+    std::int64_t offset = 0;
+    bool asked = false;
+    for (;;) {
+        std::string text = EvaluateText(expr::FormatReadPattern(pattern_, Name(), offset));
+        std::size_t units = Units(text);
+        if (units <= 2) {
+            // Two units are the quotes of an empty string; fewer is a failed
+            // evaluation, which ends the scan with the length reached.
+            break;
+        }
+        offset += static_cast<std::int64_t>(units) - 2;
+        if (offset > kAskAbove && !asked) {
+            asked = true;
+            int answer = platform::IDNO;  // nobody to ask: do not read on without limit
+            if (IUiService* ui = Ui()) {
+                answer = ui->MessageBox(kLongTextQuestion, "Warning",
+                                        platform::MB_ICONWARNING | platform::MB_YESNO);
+            }
+            if (answer != platform::IDYES) {
+                break;
+            }
+        }
+    }
+    return offset;
+}
+
+bool CTextEvaluator::Walk(std::stop_token stop) {
+    {
+        std::lock_guard guard(Lock());
+        text_.clear();
+    }
+    const std::string& n = WalkName();
+    const int chunks = GetSize() / kChunk + 1;
+    for (int k = 0; k < chunks; ++k) {
+        if (stop.stop_requested()) {
+            return false;
+        }
+        const std::int64_t offset = static_cast<std::int64_t>(kChunk) * k;
+        std::string text = EvaluateText(expr::FormatReadPattern(pattern_, n, offset));
+        std::lock_guard guard(Lock());
+        PostProgress(offset);
+        std::size_t units = Units(text);
+        if (units < 2) {
+            continue;  // a failed evaluation contributes nothing
+        }
+        // Without the quotes; at most one chunk, never the closing quote.
+        std::size_t take = units <= kChunk + 1 ? units - 2 : kChunk;
+        text_ += Cut(text, 1, take, wide_);
+    }
+    return true;
+}
+
+void CTextEvaluator::ResetResults() {
+    std::lock_guard guard(Lock());
+    text_.clear();
+}
+
+std::string CTextEvaluator::GetValue(int i) {
+    std::lock_guard guard(Lock());
+    view_ =
+        i >= 0 ? Cut(text_, static_cast<std::size_t>(i), std::string::npos, wide_) : std::string();
+    return view_;
+}
+
+std::string CTextEvaluator::GetSecond(int) {
+    std::lock_guard guard(Lock());
+    return text_;
+}
+
+}  // namespace qm::stlview

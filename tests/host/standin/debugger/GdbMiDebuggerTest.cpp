@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "FixtureSession.h"
+#include "FixtureValues.h"
+#include "host/standin/debugger/GdbMiDebugger.h"
+#include "platform/text/Encoding.h"
+
+namespace qm::host::standin {
+namespace {
+
+std::optional<std::string> Eval(IDebugger& debugger, const std::string& expression) {
+    std::u16string value;
+    if (debugger.Evaluate(platform::NarrowToUtf16(expression), &value) != platform::S_OK) {
+        return std::nullopt;
+    }
+    return platform::Utf16ToUtf8(value);
+}
+
+std::int32_t StateOf(IDebugger& debugger) {
+    std::int32_t state = -1;
+    EXPECT_EQ(debugger.State(&state), platform::S_OK);
+    return state;
+}
+
+// One gdb for the whole suite: starting it is the slow part.
+class GdbMiDebuggerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { gdb_ = fixture::StartAtCheckpoint(&error_); }
+    static void TearDownTestSuite() { gdb_.reset(); }
+    void SetUp() override { ASSERT_TRUE(gdb_) << error_; }
+
+    static std::shared_ptr<GdbMiDebugger> gdb_;
+    static std::string error_;
+};
+
+std::shared_ptr<GdbMiDebugger> GdbMiDebuggerTest::gdb_;
+std::string GdbMiDebuggerTest::error_;
+
+TEST_F(GdbMiDebuggerTest, PrintsValuesInTheFormsTheViewerReads) {
+    const std::regex pointer("0x[0-9a-f]+");
+    struct Case {
+        const char* expression;
+        const char* expected;  // nullptr: a bare pointer
+    };
+    const Case cases[] = {
+        {"(smallList)._Head", nullptr},
+        {"&smallList", nullptr},  // a global: no <symbol>
+        {"narrowText", nullptr},  // a char pointer: no " \"text\""
+        {"*narrowText", "72 'H'"},
+        {"*wideText", "72"},
+        {"(smallList)._Size", "5"},
+        {"(smallMap)._Tr._Multi", "0"},
+        {"(multiMap)._Tr._Multi", "1"},
+        {"*((doubles)._First+1)", "1.5"},
+        {"(char *)((greeting)._Ptr+0),s", "\"Hello, world\""},
+        {"(char *)((greeting)._Ptr+7),s", "\"world\""},
+        {"((wideText)+0),su", "\"Hello, world\""},
+        {"((atlString).m_str+5),su", "\"text\""},
+        {"(char *)((escaped)._Ptr+0),s", "\"say \"hi\"\n\tback\\slash\""},
+        {"*((int*)((mfcString).m_pchData)-2)", "12"},
+        {"*((int *)(atlString).m_str-1)/2", "9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        auto value = Eval(*gdb_, c.expression);
+        ASSERT_TRUE(value);
+        if (c.expected) {
+            EXPECT_EQ(*value, c.expected);
+        } else {
+            EXPECT_TRUE(std::regex_match(*value, pointer)) << *value;
+        }
+    }
+}
+
+TEST_F(GdbMiDebuggerTest, StringsComeBackAHundredCharactersAtATime) {
+    auto value = Eval(*gdb_, "(char *)((longString)._Ptr+0),s");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(*value, "\"" + fixture::LongText(100) + "\"");
+    auto tail = Eval(*gdb_, "(char *)((longString)._Ptr+200),s");
+    ASSERT_TRUE(tail);
+    EXPECT_EQ(*tail, "\"" + fixture::LongText(250).substr(200) + "\"");
+    EXPECT_EQ(Eval(*gdb_, "(char *)((longString)._Ptr+250),s"), "\"\"");
+}
+
+TEST_F(GdbMiDebuggerTest, RefusedExpressionsFailAndTheCommaSuffixNeverReachesGdb) {
+    EXPECT_FALSE(Eval(*gdb_, "noSuchVariable"));
+    EXPECT_FALSE(Eval(*gdb_, "(smallSet)._Tr._Head->_Left->_Value.second"));
+    EXPECT_FALSE(Eval(*gdb_, "(char *)(0),s")) << "a null string prints no quotes";
+    // Read as the comma operator, "x,s" would quietly give a variable s.
+    EXPECT_EQ(Eval(*gdb_, "narrowText,s"), "\"Hello, world\"");
+}
+
+TEST_F(GdbMiDebuggerTest, AssignmentsChangeTheProgramsMemory) {
+    auto first = Eval(*gdb_, "(smallList)._Head->_Next");
+    auto second = Eval(*gdb_, "(smallList)._Head->_Next->_Next");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next=" + *second), *second);
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "4");
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next=" + *first), *first);
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "1");
+}
+
+TEST_F(GdbMiDebuggerTest, ReadsTheOutputRadix) {
+    std::int32_t radix = 0;
+    ASSERT_EQ(gdb_->DefaultRadix(&radix), platform::S_OK);
+    EXPECT_EQ(radix, 10);
+    ASSERT_TRUE(gdb_->Command("-gdb-set output-radix 16"));
+    ASSERT_EQ(gdb_->DefaultRadix(&radix), platform::S_OK);
+    EXPECT_EQ(radix, 16);
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Size"), "0x5");
+    ASSERT_TRUE(gdb_->Command("-gdb-set output-radix 10"));
+}
+
+TEST(GdbMiDebuggerLifeTest, TheStateIsNonZeroOnlyWhileTheProgramIsStopped) {
+    GdbMiDebugger gdb;
+    ASSERT_TRUE(gdb.IsStarted()) << gdb.StartError();
+    EXPECT_EQ(StateOf(gdb), 0);
+    ASSERT_TRUE(gdb.LoadProgram(QM_FIXTURE_PATH));
+    EXPECT_EQ(StateOf(gdb), 0) << "loaded, not running";
+    EXPECT_FALSE(Eval(gdb, "(smallList)._Size"));
+    ASSERT_TRUE(gdb.InsertBreakpoint("Checkpoint"));
+    ASSERT_TRUE(gdb.Run());
+    EXPECT_EQ(StateOf(gdb), 1);
+    EXPECT_EQ(Eval(gdb, "(smallList)._Size"), "5");
+    EXPECT_FALSE(gdb.Continue()) << "the program runs to its end";
+    EXPECT_EQ(StateOf(gdb), 0);
+    EXPECT_FALSE(Eval(gdb, "(smallList)._Size"));
+}
+
+TEST(GdbMiDebuggerLifeTest, AMissingGdbIsReportedNotFatal) {
+    GdbMiDebugger gdb("/nonexistent/gdb");
+    EXPECT_FALSE(gdb.IsStarted());
+    EXPECT_FALSE(gdb.StartError().empty());
+    EXPECT_EQ(StateOf(gdb), 0);
+    std::u16string value;
+    EXPECT_NE(gdb.Evaluate(u"x", &value), platform::S_OK);
+}
+
+}  // namespace
+}  // namespace qm::host::standin

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "EvaluatorHarness.h"
+#include "ScriptedContainers.h"
+#include "stlview/evaluator/CEvaluatorSet.h"
+#include "stlview/evaluator/CListEvaluator.h"
+#include "stlview/evaluator/CTreeEvaluator.h"
+
+namespace qm::stlview {
+namespace {
+
+using host::standin::ScriptedDebugger;
+using host::standin::ScriptedMemory;
+using test::Pointer;
+
+std::vector<std::string> Numbers(int count) {
+    std::vector<std::string> values;
+    for (int i = 0; i < count; ++i) {
+        values.push_back(std::to_string(i));
+    }
+    return values;
+}
+
+std::vector<test::TreeEntry> MapEntries(int count) {
+    std::vector<test::TreeEntry> entries;
+    for (int i = 0; i < count; ++i) {
+        entries.push_back({std::to_string(i), std::to_string(-i)});
+    }
+    return entries;
+}
+
+// Holds the worker at one expression until the test has asked it to stop,
+// so a Stop lands in the middle of a walk every time.
+class Gate {
+public:
+    Gate(ScriptedDebugger& debugger, std::string at) {
+        debugger.SetHook([this, at = std::move(at)](const std::string& expression) {
+            if (expression != at) {
+                return;
+            }
+            std::unique_lock lock(mutex_);
+            reached_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return open_; });
+        });
+    }
+    void WaitReached() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return reached_; });
+    }
+    void Open() {
+        std::lock_guard guard(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool reached_ = false;
+    bool open_ = false;
+};
+
+// Stops `evaluator` while its worker waits at the gate: the stop request is
+// made first, then the worker is let go and leaves at its next step.
+void StopAtGate(CContainerEvaluator& evaluator, Gate& gate) {
+    gate.WaitReached();
+    platform::ThreadHandle worker = evaluator.Worker();
+    std::thread stopper([&] { evaluator.Stop(); });
+    while (!worker.StopRequested()) {
+        std::this_thread::yield();
+    }
+    gate.Open();
+    stopper.join();
+}
+
+std::string ListValuePath(const std::string& n, int i) {
+    std::string path = "(" + n + ")._Head";
+    for (int k = 0; k <= i; ++k) {
+        path += "->_Next";
+    }
+    return path + "->_Value";
+}
+
+TEST(EvaluatorLifecycleTest, StopInTheMiddleOfAListWalkPutsTheHeadBackAndPostsNoDone) {
+    auto debugger = std::make_shared<ScriptedDebugger>();
+    auto list = test::AddList(*debugger, "x", Numbers(40));
+    // Element 10 comes after the first park (after element 7).
+    Gate gate(*debugger, "(x)._Head->_Next->_Next->_Next->_Next->_Value");
+    test::FakeViewer viewer;
+    CListEvaluator evaluator(debugger);
+    evaluator.SetVariableName("x");
+    ASSERT_TRUE(evaluator.Prepare());
+    evaluator.SetProgressWindow(viewer.Progress());
+    ASSERT_TRUE(evaluator.Start(2, 40));
+    StopAtGate(evaluator, gate);
+
+    auto head =
+        debugger->WithMemory([&](ScriptedMemory& m) { return m.Field(list.head, "_Next"); });
+    EXPECT_EQ(head, Pointer(list.nodes[0]));
+    EXPECT_EQ(evaluator.GetValue(0), "") << "results are dropped";
+    EXPECT_FALSE(evaluator.Worker());
+    viewer.Pump();
+    EXPECT_EQ(viewer.dialog->done, 0);
+    EXPECT_EQ(viewer.progress->Position(), 2) << "Stop moves the bar back to from";
+}
+
+TEST(EvaluatorLifecycleTest, DestroyingTheSetDuringATreeWalkGivesTheLeftmostItsNilBack) {
+    auto debugger = std::make_shared<ScriptedDebugger>();
+    auto tree = test::AddTree(*debugger, "t", MapEntries(60), "0");
+    Gate gate(*debugger, "((t)._Tr._Head->_Left->_Left)->_Value.second");
+    test::FakeViewer viewer;
+    auto set = std::make_unique<CEvaluatorSet>(debugger);
+    CContainerEvaluator& evaluator = *set->GetEvaluator(2);
+    evaluator.SetVariableName("t");
+    ASSERT_TRUE(evaluator.Prepare());
+    evaluator.SetProgressWindow(viewer.Progress());
+    ASSERT_TRUE(evaluator.Start(0, 60));
+    gate.WaitReached();
+    platform::ThreadHandle worker = evaluator.Worker();
+    std::thread closer([&] { set.reset(); });  // the dialog closing mid-walk
+    while (!worker.StopRequested()) {
+        std::this_thread::yield();
+    }
+    gate.Open();
+    closer.join();
+
+    auto left =
+        debugger->WithMemory([&](ScriptedMemory& m) { return m.Field(tree.leftmost, "_Left"); });
+    EXPECT_EQ(left, Pointer(tree.nil));
+    viewer.Pump();
+    EXPECT_EQ(viewer.dialog->done, 0);
+}
+
+TEST(EvaluatorLifecycleTest, StopInTheMiddleOfATreeWalkRestoresTheParkedPointer) {
+    auto debugger = std::make_shared<ScriptedDebugger>();
+    auto tree = test::AddTree(*debugger, "t", MapEntries(60), "0");
+    test::FakeViewer viewer;
+    std::unique_ptr<Gate> gate;
+    {
+        CEvaluatorSet set(debugger);
+        CContainerEvaluator& evaluator = *set.GetEvaluator(3);
+        evaluator.SetVariableName("t");
+        ASSERT_TRUE(evaluator.Prepare());
+        // The value of element 40 is read through a parked path.
+        gate = std::make_unique<Gate>(*debugger, "((t)._Tr._Head->_Left->_Left)->_Value.second");
+        evaluator.SetProgressWindow(viewer.Progress());
+        ASSERT_TRUE(evaluator.Start(0, 60));
+        gate->WaitReached();
+        auto parked = debugger->WithMemory(
+            [&](ScriptedMemory& m) { return m.Field(tree.leftmost, "_Left"); });
+        EXPECT_NE(parked, Pointer(tree.nil)) << "the walk has parked a node";
+        StopAtGate(evaluator, *gate);
+        viewer.Pump();
+        EXPECT_EQ(viewer.dialog->done, 0);
+        EXPECT_EQ(evaluator.GetValue(0), "");
+    }
+    auto left =
+        debugger->WithMemory([&](ScriptedMemory& m) { return m.Field(tree.leftmost, "_Left"); });
+    EXPECT_EQ(left, Pointer(tree.nil));
+}
+
+TEST(EvaluatorLifecycleTest, StartWithFromEqualToPostsRangePositionAndDone) {
+    auto debugger = std::make_shared<ScriptedDebugger>();
+    test::AddList(*debugger, "l", Numbers(5));
+    test::FakeViewer viewer;
+    CListEvaluator evaluator(debugger);
+    evaluator.SetVariableName("l");
+    ASSERT_TRUE(evaluator.Prepare());
+    evaluator.SetProgressWindow(viewer.Progress());
+    debugger->ClearLog();
+    ASSERT_TRUE(evaluator.Start(3, 3));
+    ASSERT_TRUE(viewer.WaitDone());
+    EXPECT_EQ(viewer.progress->Low(), 3);
+    EXPECT_EQ(viewer.progress->High(), 3);
+    EXPECT_EQ(viewer.progress->Position(), 3);
+    EXPECT_EQ(evaluator.GetCount(), 0);
+    for (const auto& expression : debugger->Log()) {
+        EXPECT_FALSE(expression.ends_with("_Value")) << expression;
+    }
+}
+
+TEST(EvaluatorLifecycleTest, StopAfterAFinishedWalkEmptiesResultsAndResetsTheBar) {
+    auto debugger = std::make_shared<ScriptedDebugger>();
+    test::AddList(*debugger, "l", Numbers(20));
+    test::FakeViewer viewer;
+    CListEvaluator evaluator(debugger);
+    evaluator.SetVariableName("l");
+    ASSERT_TRUE(evaluator.Prepare());
+    evaluator.SetProgressWindow(viewer.Progress());
+    ASSERT_TRUE(evaluator.Start(1, 20));
+    ASSERT_TRUE(viewer.WaitDone());
+    ASSERT_EQ(evaluator.GetValue(0), "1");
+    EXPECT_EQ(viewer.progress->Position(), 19);
+    debugger->ClearLog();
+
+    evaluator.Stop();
+    EXPECT_EQ(evaluator.GetValue(0), "");
+    EXPECT_TRUE(debugger->Log().empty()) << "the walk already put the head back";
+    viewer.Pump();
+    EXPECT_EQ(viewer.progress->Position(), 1);
+    EXPECT_EQ(viewer.dialog->done, 1);
+}
+
+TEST(EvaluatorLifecycleTest, NothingIsAskedUntilTheDebuggerReportsAProgram) {
+    auto debugger = std::make_shared<ScriptedDebugger>();
+    test::AddList(*debugger, "l", Numbers(2));
+    debugger->SetState(0);
+    test::FakeViewer viewer;
+    CListEvaluator evaluator(debugger);
+    evaluator.SetVariableName("l");
+    evaluator.SetProgressWindow(viewer.Progress());
+    EXPECT_FALSE(evaluator.Prepare());
+    EXPECT_FALSE(evaluator.Start(0, 2));
+    EXPECT_EQ(debugger->EvaluationCount(), 0u);
+
+    debugger->SetState(1);
+    EXPECT_TRUE(evaluator.Prepare());
+    debugger->SetState(0);  // once seen, the state is not read again
+    ASSERT_TRUE(evaluator.Start(0, 2));
+    ASSERT_TRUE(viewer.WaitDone());
+    EXPECT_EQ(evaluator.GetValue(1), "1");
+}
+
+TEST(EvaluatorLifecycleTest, WithoutADebuggerEverythingFailsQuietly) {
+    CListEvaluator evaluator(nullptr);
+    evaluator.SetVariableName("l");
+    EXPECT_FALSE(evaluator.Prepare());
+    EXPECT_FALSE(evaluator.Start(0, 1));
+    EXPECT_EQ(evaluator.EvaluateText("l"), "");
+    EXPECT_EQ(evaluator.GetError(), 0);
+}
+
+TEST(EvaluatorLifecycleTest, TheSetMapsTheTypeListToItsNineEvaluators) {
+    auto debugger = std::make_shared<ScriptedDebugger>();
+    CEvaluatorSet set(debugger);
+    EXPECT_EQ(set.GetEvaluator(12), nullptr);
+    EXPECT_EQ(set.GetEvaluator(-1), nullptr);
+    const int kinds[12] = {4, 6, 1, 1, 1, 1, 5, 4, 4, 4, 4, 4};
+    std::set<CContainerEvaluator*> distinct;
+    for (int k = 0; k < 12; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_NE(set.GetEvaluator(k), nullptr);
+        EXPECT_EQ(set.GetEvaluator(k)->GetKindCode(), kinds[k]);
+        distinct.insert(set.GetEvaluator(k));
+    }
+    EXPECT_EQ(distinct.size(), 9u);
+    EXPECT_EQ(set.GetEvaluator(2), set.GetEvaluator(5));
+}
+
+TEST(EvaluatorLifecycleTest, ASecondStartWhileAWalkRunsIsRefused) {
+    auto debugger = std::make_shared<ScriptedDebugger>();
+    test::AddList(*debugger, "l", Numbers(5));
+    Gate gate(*debugger, ListValuePath("l", 2));
+    test::FakeViewer viewer;
+    CListEvaluator evaluator(debugger);
+    evaluator.SetVariableName("l");
+    ASSERT_TRUE(evaluator.Prepare());
+    evaluator.SetProgressWindow(viewer.Progress());
+    ASSERT_TRUE(evaluator.Start(0, 5));
+    gate.WaitReached();
+    EXPECT_FALSE(evaluator.Start(0, 5));
+    gate.Open();
+    ASSERT_TRUE(viewer.WaitDone());
+    EXPECT_EQ(evaluator.GetValue(4), "4");
+}
+
+}  // namespace
+}  // namespace qm::stlview
