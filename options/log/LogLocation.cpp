@@ -1,12 +1,12 @@
 #include "options/log/LogLocation.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
 #include "options/log/FileLogWriter.h"
+#include "platform/fs/UserDirectories.h"
 
 namespace qm::options {
 
@@ -14,18 +14,7 @@ std::string DefaultLogPath() {
     if (const char* path = std::getenv("QUILLMARK_LOG"); path && *path) {
         return path;
     }
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/') {
-        return std::string(state) + "/quillmark/quillmark.log";
-    }
-    std::string home;
-    if (const char* env = std::getenv("HOME"); env && *env) {
-        home = env;
-    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-        home = pw->pw_dir;
-    } else {
-        home = "/tmp";
-    }
-    return home + "/.local/state/quillmark/quillmark.log";
+    return platform::UserDirectory("XDG_STATE_HOME", ".local/state") + "/quillmark/quillmark.log";
 }
 
 void MakeLogFolders(const std::string& path) {

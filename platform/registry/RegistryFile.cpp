@@ -1,7 +1,6 @@
 #include "platform/registry/RegistryFile.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -13,6 +12,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/fs/UserDirectories.h"
 #include "platform/registry/RegFileFormat.h"
 
 namespace qm::platform {
@@ -284,18 +284,7 @@ std::string DefaultRegistryPath() {
         explicitPath && *explicitPath) {
         return explicitPath;
     }
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') {
-        return std::string(config) + "/quillmark/registry.reg";
-    }
-    std::string home;
-    if (const char* env = std::getenv("HOME"); env && *env) {
-        home = env;
-    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-        home = pw->pw_dir;
-    } else {
-        home = "/tmp";
-    }
-    return home + "/.config/quillmark/registry.reg";
+    return platform::UserDirectory("XDG_CONFIG_HOME", ".config") + "/quillmark/registry.reg";
 }
 
 }  // namespace qm::platform
