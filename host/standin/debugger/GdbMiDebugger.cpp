@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "host/standin/debugger/GdbMiOutput.h"
+#include "host/standin/debugger/GdbNodePrefetch.h"
 #include "platform/text/Encoding.h"
 
 namespace qm::host::standin {
@@ -24,7 +25,7 @@ const char* const kSetup[] = {
 };
 }  // namespace
 
-GdbMiDebugger::GdbMiDebugger(const std::string& gdb, bool shortenPaths)
+GdbMiDebugger::GdbMiDebugger(const std::string& gdb, bool shortenPaths, bool readAhead)
     : shortenPaths_(shortenPaths) {
     process_ =
         GdbProcess::Start({gdb, "--interpreter=mi", "-nx", "-q"}, {"LC_ALL=C.UTF-8"}, startError_);
@@ -37,6 +38,10 @@ GdbMiDebugger::GdbMiDebugger(const std::string& gdb, bool shortenPaths)
             return;
         }
     }
+    // Without Python (or an older gdb without MI commands in it) every
+    // expression simply goes to gdb alone.
+    readAhead_ =
+        shortenPaths_ && readAhead && Exchange(prefetch::DefineCommand(), nullptr, nullptr);
 }
 
 GdbMiDebugger::~GdbMiDebugger() {
@@ -117,13 +122,16 @@ bool GdbMiDebugger::WaitForStop() {
     return stopped_;
 }
 
+// A command of the caller's may change anything; what was remembered goes.
 bool GdbMiDebugger::Command(const std::string& command, std::string* rest) {
     std::lock_guard guard(mutex_);
+    paths_.Clear();
     return Exchange(command, rest, nullptr);
 }
 
 bool GdbMiDebugger::Console(const std::string& command, std::string* output) {
     std::lock_guard guard(mutex_);
+    paths_.Clear();
     return Exchange("-interpreter-exec console " + MiQuote(command), nullptr, output);
 }
 
@@ -182,11 +190,45 @@ bool GdbMiDebugger::EvaluateLocked(const std::string& expression, std::string* p
         *printed = *known;
         return true;
     }
+    if (readAhead_ && !rewrite.chain.empty()) {
+        ReadAhead(expression);
+        rewrite = paths_.Prepare(expression);  // the slots may have moved
+        if (auto known = paths_.Recall(rewrite)) {
+            *printed = *known;
+            return true;
+        }
+    }
     if (!evaluate(rewrite.text)) {
         return false;
     }
     paths_.Commit(rewrite, *printed);
     return true;
+}
+
+// One command reads the node the expression reads from and its
+// neighbourhood; the expression itself is then usually among the answers.
+void GdbMiDebugger::ReadAhead(const std::string& expression) {
+    auto node = prefetch::NodeOf(expression);
+    if (!node) {
+        return;
+    }
+    auto rewrite = paths_.PrepareNode(node->chain);
+    std::string rest;
+    if (!Exchange(prefetch::Command(rewrite.text, node->follow), &rest, nullptr)) {
+        return;  // not a node pointer, or unreadable: nothing is remembered
+    }
+    auto value = MiField(rest, "v");
+    if (!value) {
+        return;
+    }
+    auto entries = prefetch::ParseResult(*value);
+    if (entries.empty() || !entries.front().first.empty()) {
+        return;
+    }
+    paths_.Commit(rewrite, entries.front().second);
+    for (const auto& [suffix, printed] : entries) {
+        paths_.Remember(node->chain + suffix, printed);
+    }
 }
 
 HRESULT GdbMiDebugger::DefaultRadix(std::int32_t* radix) {

@@ -18,8 +18,10 @@ namespace qm::host::standin {
 class GdbMiDebugger : public IDebugger {
 public:
     // Starts gdb; see IsStarted and StartError. `shortenPaths` turns on
-    // the GdbPathCache.
-    explicit GdbMiDebugger(const std::string& gdb = "gdb", bool shortenPaths = true);
+    // the GdbPathCache; `readAhead` (with it) the node prefetch of
+    // GdbNodePrefetch.h, when gdb has Python.
+    explicit GdbMiDebugger(const std::string& gdb = "gdb", bool shortenPaths = true,
+                           bool readAhead = true);
     ~GdbMiDebugger() override;
 
     bool IsStarted() const { return process_ != nullptr; }
@@ -42,6 +44,9 @@ public:
     // values answer some).
     std::size_t CommandCount() const { return commands_.load(); }
 
+    // Whether node fields are being read ahead.
+    bool ReadsAhead() const { return readAhead_; }
+
     HRESULT DefaultRadix(std::int32_t* radix) override;
     HRESULT State(std::int32_t* state) override;
     HRESULT Evaluate(std::u16string_view expression, std::u16string* value) override;
@@ -50,6 +55,7 @@ private:
     bool Exchange(const std::string& command, std::string* rest, std::string* console);
     bool EvaluateLocked(const std::string& expression, std::string* printed);
     bool WaitForStop();
+    void ReadAhead(const std::string& expression);
     void Track(const std::string& line);
 
     std::mutex mutex_;
@@ -57,6 +63,7 @@ private:
     std::string startError_;
     GdbPathCache paths_;
     bool shortenPaths_;
+    bool readAhead_ = false;
     bool live_ = false;
     bool stopped_ = false;
     bool exited_ = false;

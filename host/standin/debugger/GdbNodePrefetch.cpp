@@ -1,0 +1,163 @@
+#include "host/standin/debugger/GdbNodePrefetch.h"
+
+#include "host/standin/debugger/GdbMiOutput.h"
+#include "host/standin/debugger/GdbPathCache.h"
+
+namespace qm::host::standin::prefetch {
+
+namespace {
+// Every value is printed with format_string(), the printing
+// -data-evaluate-expression uses with the same settings; a value that
+// cannot be read is left out, so its expression still goes to gdb alone
+// and fails there as before.
+const char kPython[] = R"PY(
+import gdb
+_qm_scalar = (gdb.TYPE_CODE_PTR, gdb.TYPE_CODE_INT, gdb.TYPE_CODE_BOOL,
+              gdb.TYPE_CODE_CHAR, gdb.TYPE_CODE_ENUM, gdb.TYPE_CODE_FLT)
+def _qm_names(t):
+    return [f.name for f in t.fields() if f.name and not f.is_base_class
+            and hasattr(f, 'bitpos') and not f.bitsize]
+def _qm_target(v):
+    t = v.type.strip_typedefs()
+    if t.code != gdb.TYPE_CODE_PTR:
+        return None
+    s = t.target().strip_typedefs()
+    if s.code != gdb.TYPE_CODE_STRUCT:
+        return None
+    return v.dereference(), s
+def _qm_put(out, key, v):
+    try:
+        text = v.format_string()
+    except gdb.error:
+        return False
+    if '\n' in text or '\t' in text:
+        return False
+    out.append(key + '\t' + text + '\n')
+    return True
+def _qm_fields(out, key, v, depth):
+    try:
+        node = _qm_target(v)
+        if node is None:
+            return
+        for name in _qm_names(node[1]):
+            f = node[0][name]
+            t = f.type.strip_typedefs()
+            k = key + '->' + name
+            if t.code == gdb.TYPE_CODE_STRUCT:
+                for sub in _qm_names(t):
+                    s = f[sub]
+                    if s.type.strip_typedefs().code in _qm_scalar:
+                        _qm_put(out, k + '.' + sub, s)
+            elif t.code in _qm_scalar:
+                if _qm_put(out, k, f) and depth > 1:
+                    _qm_fields(out, k, f, depth - 1)
+    except gdb.error:
+        pass
+class _QmFetch(gdb.MICommand):
+    def __init__(self):
+        super().__init__('-qm-fetch')
+    def invoke(self, argv):
+        out = []
+        node = gdb.parse_and_eval(argv[0])
+        if not _qm_put(out, '', node):
+            raise gdb.GdbError('unreadable')
+        _qm_fields(out, '', node, 2)
+        if len(argv) > 2:
+            key = ''
+            for _ in range(int(argv[2])):
+                try:
+                    t = _qm_target(node)
+                    if t is None:
+                        break
+                    node = t[0][argv[1]]
+                    key += '->' + argv[1]
+                    if not _qm_put(out, key, node):
+                        break
+                    _qm_fields(out, key, node, 1)
+                except gdb.error:
+                    break
+        return {'v': ''.join(out)}
+_QmFetch()
+)PY";
+
+std::string PythonLiteral(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\\' || c == '"') {
+            out += '\\';
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string Join(const GdbPathCache::Chain& chain, std::size_t steps) {
+    std::string text = chain.base;
+    for (std::size_t i = 0; i < steps; ++i) {
+        text += chain.steps[i];
+    }
+    return text;
+}
+}  // namespace
+
+std::string DefineCommand() {
+    return "-interpreter-exec console " + MiQuote("python exec(" + PythonLiteral(kPython) + ")");
+}
+
+std::optional<Node> NodeOf(std::string_view expression) {
+    auto chain = GdbPathCache::ParseChain(expression);
+    if (!chain) {
+        return std::nullopt;
+    }
+    std::size_t n = chain->steps.size();
+    std::size_t last = n;
+    for (std::size_t i = n; i-- > 1;) {
+        if (chain->steps[i].rfind("->", 0) == 0) {
+            last = i;
+            break;
+        }
+    }
+    if (last == n) {
+        return std::nullopt;
+    }
+    Node node;
+    node.chain = Join(*chain, last);
+    const std::string& led = chain->steps[last - 1];
+    if (led.rfind("->", 0) == 0) {
+        node.follow = led.substr(2);
+    }
+    return node;
+}
+
+std::string Command(const std::string& nodeText, const std::string& follow) {
+    bool plain = !nodeText.empty() && nodeText.find_first_of(" \t\"\\'") == std::string::npos;
+    std::string command = "-qm-fetch " + (plain ? nodeText : MiQuote(nodeText));
+    if (!follow.empty()) {
+        command += " " + follow + " " + std::to_string(kFollow);
+    }
+    return command;
+}
+
+std::vector<std::pair<std::string, std::string>> ParseResult(std::string_view value) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    while (!value.empty()) {
+        auto end = value.find('\n');
+        std::string_view line = value.substr(0, end);
+        auto tab = line.find('\t');
+        if (tab != std::string_view::npos) {
+            entries.emplace_back(std::string(line.substr(0, tab)),
+                                 std::string(line.substr(tab + 1)));
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        value.remove_prefix(end + 1);
+    }
+    return entries;
+}
+
+}  // namespace qm::host::standin::prefetch
