@@ -1,5 +1,7 @@
 #include "host/standin/debugger/GdbMiDebugger.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "host/standin/debugger/GdbMiOutput.h"
@@ -186,8 +188,14 @@ bool GdbMiDebugger::EvaluateLocked(const std::string& expression, std::string* p
         return done;
     }
     auto rewrite = paths_.Prepare(expression);
+    if (std::getenv("QM_TRACE"))
+        std::fprintf(stderr, "%s %s | %s\n", paths_.Recall(rewrite) ? "HIT " : "MISS",
+                     expression.c_str(), rewrite.text.c_str());
     if (auto known = paths_.Recall(rewrite)) {
         *printed = *known;
+        if (auto level = fetchedLevels_.find(rewrite.chain); level != fetchedLevels_.end()) {
+            usedLevel_ = std::max(usedLevel_, level->second);
+        }
         return true;
     }
     if (readAhead_ && !rewrite.chain.empty()) {
@@ -208,13 +216,28 @@ bool GdbMiDebugger::EvaluateLocked(const std::string& expression, std::string* p
 // One command reads the node the expression reads from and its
 // neighbourhood; the expression itself is then usually among the answers.
 void GdbMiDebugger::ReadAhead(const std::string& expression) {
+    prefetch::NoteFields(expression, &fields_);
     auto node = prefetch::NodeOf(expression);
     if (!node) {
         return;
     }
+    if (!followed_.empty()) {
+        int& times = followTimes_[followed_];
+        times = prefetch::NextFollow(times, usedLevel_);
+    }
+    fetchedLevels_.clear();
+    usedLevel_ = 0;
+    followed_ = node->follow;
+    int times = prefetch::kFollow;
+    if (!followed_.empty()) {
+        times = followTimes_.try_emplace(followed_, prefetch::kFollow).first->second;
+    }
     auto rewrite = paths_.PrepareNode(node->chain);
     std::string rest;
-    if (!Exchange(prefetch::Command(rewrite.text, node->follow), &rest, nullptr)) {
+    if (std::getenv("QM_TRACE"))
+        std::fprintf(stderr, "FETCH %s\n",
+                     prefetch::Command(rewrite.text, node->follow, times, fields_).c_str());
+    if (!Exchange(prefetch::Command(rewrite.text, node->follow, times, fields_), &rest, nullptr)) {
         return;  // not a node pointer, or unreadable: nothing is remembered
     }
     auto value = MiField(rest, "v");
@@ -228,6 +251,7 @@ void GdbMiDebugger::ReadAhead(const std::string& expression) {
     paths_.Commit(rewrite, entries.front().second);
     for (const auto& [suffix, printed] : entries) {
         paths_.Remember(node->chain + suffix, printed);
+        fetchedLevels_[node->chain + suffix] = prefetch::FollowLevel(suffix, followed_);
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "host/api/IDebugger.h"
@@ -64,6 +66,13 @@ private:
     GdbPathCache paths_;
     bool shortenPaths_;
     bool readAhead_ = false;
+    std::set<std::string> fields_;  // the fields the walks asked for
+    // The adaptive follow count per field, and what the last read-ahead
+    // brought: each chain's follow level, the deepest one asked since.
+    std::map<std::string, int> followTimes_;
+    std::map<std::string, int> fetchedLevels_;
+    std::string followed_;
+    int usedLevel_ = 0;
     bool live_ = false;
     bool stopped_ = false;
     bool exited_ = false;

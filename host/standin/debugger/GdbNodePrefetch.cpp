@@ -1,5 +1,7 @@
 #include "host/standin/debugger/GdbNodePrefetch.h"
 
+#include <algorithm>
+
 #include "host/standin/debugger/GdbMiOutput.h"
 #include "host/standin/debugger/GdbPathCache.h"
 
@@ -14,9 +16,31 @@ const char kPython[] = R"PY(
 import gdb
 _qm_scalar = (gdb.TYPE_CODE_PTR, gdb.TYPE_CODE_INT, gdb.TYPE_CODE_BOOL,
               gdb.TYPE_CODE_CHAR, gdb.TYPE_CODE_ENUM, gdb.TYPE_CODE_FLT)
-def _qm_names(t):
-    return [f.name for f in t.fields() if f.name and not f.is_base_class
-            and hasattr(f, 'bitpos') and not f.bitsize]
+_qm_known = {}
+def _qm_layout(s, wanted):
+    # [(name, pointer?, [scalar sub-fields] or None)] of a struct's wanted fields
+    key = (s.tag, wanted)
+    layout = _qm_known.get(key) if s.tag else None
+    if layout is None:
+        layout = []
+        for f in s.fields():
+            if not f.name or f.is_base_class or not hasattr(f, 'bitpos') or f.bitsize:
+                continue
+            if f.name not in wanted:
+                continue
+            t = f.type.strip_typedefs()
+            if t.code == gdb.TYPE_CODE_STRUCT:
+                subs = [g.name for g in t.fields() if g.name and not g.is_base_class
+                        and hasattr(g, 'bitpos') and not g.bitsize and g.name in wanted
+                        and g.type.strip_typedefs().code in _qm_scalar]
+                layout.append((f.name, False, subs))
+            elif t.code in _qm_scalar:
+                layout.append((f.name, t.code == gdb.TYPE_CODE_PTR, None))
+        if s.tag:
+            if len(_qm_known) > 256:
+                _qm_known.clear()
+            _qm_known[key] = layout
+    return layout
 def _qm_target(v):
     t = v.type.strip_typedefs()
     if t.code != gdb.TYPE_CODE_PTR:
@@ -34,23 +58,19 @@ def _qm_put(out, key, v):
         return False
     out.append(key + '\t' + text + '\n')
     return True
-def _qm_fields(out, key, v, depth):
+def _qm_fields(out, key, v, depth, wanted):
     try:
         node = _qm_target(v)
         if node is None:
             return
-        for name in _qm_names(node[1]):
+        for name, pointer, subs in _qm_layout(node[1], wanted):
             f = node[0][name]
-            t = f.type.strip_typedefs()
             k = key + '->' + name
-            if t.code == gdb.TYPE_CODE_STRUCT:
-                for sub in _qm_names(t):
-                    s = f[sub]
-                    if s.type.strip_typedefs().code in _qm_scalar:
-                        _qm_put(out, k + '.' + sub, s)
-            elif t.code in _qm_scalar:
-                if _qm_put(out, k, f) and depth > 1:
-                    _qm_fields(out, k, f, depth - 1)
+            if subs is not None:
+                for sub in subs:
+                    _qm_put(out, k + '.' + sub, f[sub])
+            elif _qm_put(out, k, f) and pointer and depth > 1:
+                _qm_fields(out, k, f, depth - 1, wanted)
     except gdb.error:
         pass
 class _QmFetch(gdb.MICommand):
@@ -59,23 +79,24 @@ class _QmFetch(gdb.MICommand):
     def invoke(self, argv):
         out = []
         node = gdb.parse_and_eval(argv[0])
+        follow = argv[1]
+        wanted = frozenset(argv[3:])
         if not _qm_put(out, '', node):
             raise gdb.GdbError('unreadable')
-        _qm_fields(out, '', node, 2)
-        if len(argv) > 2:
-            key = ''
-            for _ in range(int(argv[2])):
-                try:
-                    t = _qm_target(node)
-                    if t is None:
-                        break
-                    node = t[0][argv[1]]
-                    key += '->' + argv[1]
-                    if not _qm_put(out, key, node):
-                        break
-                    _qm_fields(out, key, node, 1)
-                except gdb.error:
+        _qm_fields(out, '', node, 2, wanted)
+        key = ''
+        for _ in range(int(argv[2]) if follow != '-' else 0):
+            try:
+                t = _qm_target(node)
+                if t is None:
                     break
+                node = t[0][follow]
+                key += '->' + follow
+                if not _qm_put(out, key, node):
+                    break
+                _qm_fields(out, key, node, 1, wanted)
+            except gdb.error:
+                break
         return {'v': ''.join(out)}
 _QmFetch()
 )PY";
@@ -133,13 +154,50 @@ std::optional<Node> NodeOf(std::string_view expression) {
     return node;
 }
 
-std::string Command(const std::string& nodeText, const std::string& follow) {
+std::string Command(const std::string& nodeText, const std::string& follow, int times,
+                    const std::set<std::string>& fields) {
     bool plain = !nodeText.empty() && nodeText.find_first_of(" \t\"\\'") == std::string::npos;
     std::string command = "-qm-fetch " + (plain ? nodeText : MiQuote(nodeText));
-    if (!follow.empty()) {
-        command += " " + follow + " " + std::to_string(kFollow);
+    command += " " + (follow.empty() ? std::string("-") : follow) + " " + std::to_string(times);
+    for (const auto& field : fields) {
+        command += " " + field;
     }
     return command;
+}
+
+void NoteFields(std::string_view expression, std::set<std::string>* fields) {
+    auto chain = GdbPathCache::ParseChain(expression);
+    if (!chain) {
+        return;
+    }
+    for (const auto& step : chain->steps) {
+        if (fields->size() >= kMaxFields) {
+            return;
+        }
+        fields->insert(step.substr(step[0] == '.' ? 1 : 2));
+    }
+}
+
+int FollowLevel(std::string_view suffix, const std::string& follow) {
+    if (follow.empty()) {
+        return 0;
+    }
+    std::string step = "->" + follow;
+    int level = 0;
+    while (suffix.substr(0, step.size()) == step &&
+           (suffix.size() == step.size() || suffix[step.size()] == '-' ||
+            suffix[step.size()] == '.')) {
+        suffix.remove_prefix(step.size());
+        ++level;
+    }
+    return level;
+}
+
+int NextFollow(int times, int used) {
+    if (used >= times) {
+        return std::min(kFollow, 2 * times);
+    }
+    return std::max(std::min(kFollow, used + 2), times - 1);
 }
 
 std::vector<std::pair<std::string, std::string>> ParseResult(std::string_view value) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,7 +21,9 @@ namespace qm::host::standin {
 // they stand for, so they obey the same rules: any write forgets them.
 namespace prefetch {
 
-// How many times the followed field is followed.
+// How many times the followed field is followed at most. A list walk uses
+// every step of it; a tree walk rarely more than one, and each value read
+// costs gdb time, so the count adapts: see NextFollow.
 inline constexpr int kFollow = 8;
 
 // The Python that defines "-qm-fetch", as one console command.
@@ -34,8 +38,25 @@ struct Node {
 };
 std::optional<Node> NodeOf(std::string_view expression);
 
-// The "-qm-fetch" command for a node evaluated by `nodeText`.
-std::string Command(const std::string& nodeText, const std::string& follow);
+// The "-qm-fetch" command for a node evaluated by `nodeText`; only the
+// fields named in `fields` are read.
+std::string Command(const std::string& nodeText, const std::string& follow, int times,
+                    const std::set<std::string>& fields);
+
+// How many follow steps deep `suffix` reaches ("->_Next->_Next->_Value"
+// following _Next: 2).
+int FollowLevel(std::string_view suffix, const std::string& follow);
+// The next count for a field followed `times` times of which `used` steps
+// were asked for: doubled when all were used, else two past the deepest
+// (the step after it is often asked next), shrinking by one step at a
+// time so one short use does not undo a long run's count.
+int NextFollow(int times, int used);
+
+// Adds the field names a chain steps through to `fields`: the walks ask
+// for a few fields of each node, and reading only those keeps the
+// command's own cost low (a node's colour is never asked for).
+inline constexpr std::size_t kMaxFields = 32;
+void NoteFields(std::string_view expression, std::set<std::string>* fields);
 
 // Parses the command's result value into (chain suffix, printed value)
 // pairs; the first has the empty suffix (the node pointer itself).
