@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 
 #include "FixtureSession.h"
@@ -100,6 +101,39 @@ TEST_F(GdbMiDebuggerTest, AssignmentsChangeTheProgramsMemory) {
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "4");
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next=" + *first), *first);
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "1");
+}
+
+// A node's neighbours are read ahead in one command and answered from
+// there, until anything is written: then gdb is asked again.
+TEST_F(GdbMiDebuggerTest, AWriteForgetsWhatWasReadAhead) {
+    ASSERT_TRUE(gdb_->ReadsAhead()) << "gdb without Python MI commands";
+    const std::string second = "(smallList)._Head->_Next->_Next->_Value";
+    ASSERT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "1");
+    std::size_t commands = gdb_->CommandCount();
+    EXPECT_EQ(Eval(*gdb_, second), "4");
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Next->_Next->_Value"), "7");
+    EXPECT_EQ(gdb_->CommandCount(), commands) << "answered from what was read ahead";
+
+    struct Write {
+        const char* how;
+        std::function<bool()> write;
+        const char* value;
+    };
+    const Write writes[] = {
+        {"Evaluate", [&] { return Eval(*gdb_, second + "=77").has_value(); }, "77"},
+        {"Console", [&] { return gdb_->Console("set var " + second + "=55", nullptr); }, "55"},
+        {"Command", [&] { return gdb_->Command("-data-evaluate-expression " + second + "=33"); },
+         "33"},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.how);
+        ASSERT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "1");  // reads ahead again
+        ASSERT_EQ(Eval(*gdb_, second), "4");
+        ASSERT_TRUE(w.write());
+        EXPECT_EQ(Eval(*gdb_, second), w.value);
+        EXPECT_EQ(Eval(*gdb_, second + "=4"), "4");
+    }
+    EXPECT_EQ(Eval(*gdb_, second), "4");
 }
 
 TEST_F(GdbMiDebuggerTest, ReadsTheOutputRadix) {
