@@ -187,8 +187,6 @@ bool GdbMiDebugger::EvaluateLocked(const std::string& expression, std::string* p
         return done;
     }
     auto rewrite = paths_.Prepare(expression);
-    std::fprintf(stderr, "%s %s | %s\n", paths_.Recall(rewrite) ? "HIT " : "MISS",
-                 expression.c_str(), rewrite.text.c_str());
     if (auto known = paths_.Recall(rewrite)) {
         *printed = *known;
         if (auto level = fetchedLevels_.find(rewrite.chain); level != fetchedLevels_.end()) {
@@ -232,8 +230,6 @@ void GdbMiDebugger::ReadAhead(const std::string& expression) {
     }
     auto rewrite = paths_.PrepareNode(node->chain);
     std::string rest;
-    std::fprintf(stderr, "FETCH %s\n",
-                 prefetch::Command(rewrite.text, node->follow, times, fields_).c_str());
     if (!Exchange(prefetch::Command(rewrite.text, node->follow, times, fields_), &rest, nullptr)) {
         return;  // not a node pointer, or unreadable: nothing is remembered
     }
