@@ -182,6 +182,15 @@ bool GdbMiDebugger::EvaluateLocked(const std::string& expression, std::string* p
     }
     if (GdbPathCache::IsAssignment(expression)) {
         paths_.Clear();  // what the remembered pointers and values came from may change
+        if (auto node = readAhead_ ? prefetch::WrittenNode(expression) : std::nullopt) {
+            if (auto value = Fetch(*node, &expression)) {
+                *printed = std::move(*value);
+                return true;
+            }
+            // Refused: the write is sent alone. Writing the same number to a
+            // side-effect-free chain twice does no harm, should it have been done.
+            paths_.Clear();
+        }
         bool done = evaluate(expression);
         paths_.Clear();
         return done;
@@ -213,39 +222,51 @@ bool GdbMiDebugger::EvaluateLocked(const std::string& expression, std::string* p
 // neighbourhood; the expression itself is then usually among the answers.
 void GdbMiDebugger::ReadAhead(const std::string& expression) {
     prefetch::NoteFields(expression, &fields_);
-    auto node = prefetch::NodeOf(expression);
-    if (!node) {
-        return;
+    if (auto node = prefetch::NodeOf(expression)) {
+        Fetch(*node, nullptr);
     }
+}
+
+// Reads `node` (after doing `write`, an assignment to it, when given) and
+// its neighbourhood; the node's printed value, or nullopt when gdb refused.
+std::optional<std::string> GdbMiDebugger::Fetch(const prefetch::Node& node,
+                                                const std::string* write) {
     if (!followed_.empty()) {
         int& times = followTimes_[followed_];
         times = prefetch::NextFollow(times, usedLevel_);
     }
     fetchedLevels_.clear();
     usedLevel_ = 0;
-    followed_ = node->follow;
+    followed_ = node.follow;
     int times = prefetch::kFollow;
     if (!followed_.empty()) {
         times = followTimes_.try_emplace(followed_, prefetch::kFollow).first->second;
     }
-    auto rewrite = paths_.PrepareNode(node->chain);
+    auto rewrite = paths_.PrepareNode(node.chain);
+    if (write) {
+        std::string assignment = "(" + *write + ")";
+        rewrite.text = rewrite.key
+                           ? "(" + GdbPathCache::SlotName(rewrite.slot) + "=" + assignment + ")"
+                           : assignment;
+    }
     std::string rest;
-    if (!Exchange(prefetch::Command(rewrite.text, node->follow, times, fields_), &rest, nullptr)) {
-        return;  // not a node pointer, or unreadable: nothing is remembered
+    if (!Exchange(prefetch::Command(rewrite.text, node.follow, times, fields_), &rest, nullptr)) {
+        return std::nullopt;  // not a node pointer, or unreadable: nothing is remembered
     }
     auto value = MiField(rest, "v");
     if (!value) {
-        return;
+        return std::nullopt;
     }
     auto entries = prefetch::ParseResult(*value);
     if (entries.empty() || !entries.front().first.empty()) {
-        return;
+        return std::nullopt;
     }
     paths_.Commit(rewrite, entries.front().second);
     for (const auto& [suffix, printed] : entries) {
-        paths_.Remember(node->chain + suffix, printed);
-        fetchedLevels_[node->chain + suffix] = prefetch::FollowLevel(suffix, followed_);
+        paths_.Remember(node.chain + suffix, printed);
+        fetchedLevels_[node.chain + suffix] = prefetch::FollowLevel(suffix, followed_);
     }
+    return entries.front().second;
 }
 
 HRESULT GdbMiDebugger::DefaultRadix(std::int32_t* radix) {

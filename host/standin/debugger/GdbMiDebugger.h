@@ -5,10 +5,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "host/api/IDebugger.h"
+#include "host/standin/debugger/GdbNodePrefetch.h"
 #include "host/standin/debugger/GdbPathCache.h"
 #include "host/standin/debugger/GdbProcess.h"
 
@@ -58,6 +60,7 @@ private:
     bool EvaluateLocked(const std::string& expression, std::string* printed);
     bool WaitForStop();
     void ReadAhead(const std::string& expression);
+    std::optional<std::string> Fetch(const prefetch::Node& node, const std::string* write);
     void Track(const std::string& line);
 
     std::mutex mutex_;

@@ -154,6 +154,30 @@ std::optional<Node> NodeOf(std::string_view expression) {
     return node;
 }
 
+std::optional<Node> WrittenNode(std::string_view expression) {
+    auto eq = expression.find('=');
+    if (eq == std::string_view::npos || eq == 0) {
+        return std::nullopt;
+    }
+    std::string_view value = expression.substr(eq + 1);
+    std::size_t digits = value.substr(0, 2) == "0x" ? 2 : 0;
+    const char* allowed = digits ? "0123456789abcdefABCDEF" : "0123456789";
+    if (value.size() <= digits || value.find_first_not_of(allowed, digits) != value.npos) {
+        return std::nullopt;
+    }
+    auto chain = GdbPathCache::ParseChain(expression.substr(0, eq));
+    if (!chain || chain->steps.empty()) {
+        return std::nullopt;
+    }
+    Node node;
+    node.chain = Join(*chain, chain->steps.size());
+    const std::string& led = chain->steps.back();
+    if (led.rfind("->", 0) == 0) {
+        node.follow = led.substr(2);
+    }
+    return node;
+}
+
 std::string Command(const std::string& nodeText, const std::string& follow, int times,
                     const std::set<std::string>& fields) {
     bool plain = !nodeText.empty() && nodeText.find_first_of(" \t\"\\'") == std::string::npos;

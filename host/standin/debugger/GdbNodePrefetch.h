@@ -38,6 +38,11 @@ struct Node {
 };
 std::optional<Node> NodeOf(std::string_view expression);
 
+// For "chain=number" (how a walk parks and restores a node pointer): the
+// written chain as the node to read ahead once the write is done, so the
+// write and the reads that follow it take one command.
+std::optional<Node> WrittenNode(std::string_view expression);
+
 // The "-qm-fetch" command for a node evaluated by `nodeText`; only the
 // fields named in `fields` are read.
 std::string Command(const std::string& nodeText, const std::string& follow, int times,

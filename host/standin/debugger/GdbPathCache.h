@@ -59,9 +59,10 @@ public:
     // memory stays as it is the answer stays the same.
     std::optional<std::string> Recall(const Rewrite& rewrite) const;
     void Clear();
+    // "$qa", "$qb", ...: the convenience variable of a slot.
+    static std::string SlotName(std::size_t slot);
 
 private:
-    static std::string SlotName(std::size_t slot);
     std::optional<std::size_t> Find(const std::string& key);
     std::size_t Victim(std::optional<std::size_t> keep) const;
 
