@@ -182,6 +182,7 @@ bool GdbMiDebugger::EvaluateLocked(const std::string& expression, std::string* p
     }
     if (GdbPathCache::IsAssignment(expression)) {
         paths_.Clear();  // what the remembered pointers and values came from may change
+        prefetch::NoteFields(expression.substr(0, expression.find('=')), &fields_);
         if (auto node = readAhead_ ? prefetch::WrittenNode(expression) : std::nullopt) {
             if (auto value = Fetch(*node, &expression)) {
                 *printed = std::move(*value);

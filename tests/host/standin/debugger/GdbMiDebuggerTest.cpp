@@ -94,11 +94,18 @@ TEST_F(GdbMiDebuggerTest, RefusedExpressionsFailAndTheCommaSuffixNeverReachesGdb
 }
 
 TEST_F(GdbMiDebuggerTest, AssignmentsChangeTheProgramsMemory) {
+    // As a walk does, a value is read before the first node is parked.
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "1");
     auto first = Eval(*gdb_, "(smallList)._Head->_Next");
     auto second = Eval(*gdb_, "(smallList)._Head->_Next->_Next");
     ASSERT_TRUE(first && second);
+    std::size_t commands = gdb_->CommandCount();
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next=" + *second), *second);
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "4");
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Next->_Value"), "7");
+    if (gdb_->ReadsAhead()) {
+        EXPECT_EQ(gdb_->CommandCount(), commands + 1) << "the park read its neighbours ahead";
+    }
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next=" + *first), *first);
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "1");
 }

@@ -34,6 +34,35 @@ TEST(GdbNodePrefetchTest, FindsTheNodeAChainReadsFromAndTheFieldThatLedThere) {
     }
 }
 
+TEST(GdbNodePrefetchTest, AWriteOfANumberToAChainReadsTheChainAheadAfterIt) {
+    struct Case {
+        const char* expression;
+        bool node;
+        const char* chain;
+        const char* follow;
+    };
+    const Case cases[] = {
+        {"(x)._Head->_Next=0x5555aa10", true, "x._Head->_Next", "_Next"},
+        {"((m)._Tr._Head->_Left)->_Left=0x10", true, "m._Tr._Head->_Left->_Left", "_Left"},
+        {"(x)._Size=12", true, "x._Size", ""},
+        {"(x)._Head->_Next=(x)._Head", false, "", ""},  // not a number: sent alone
+        {"(x)._Head->_Next=0x", false, "", ""},
+        {"(x)._Head->_Next=0x1g", false, "", ""},
+        {"(x)._Size+=1", false, "", ""},
+        {"f()->_Next=0x10", false, "", ""},
+        {"x=1", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        auto node = WrittenNode(c.expression);
+        ASSERT_EQ(node.has_value(), c.node);
+        if (node) {
+            EXPECT_EQ(node->chain, c.chain);
+            EXPECT_EQ(node->follow, c.follow);
+        }
+    }
+}
+
 TEST(GdbNodePrefetchTest, CommandNamesTheNodeTheFollowAndTheFields) {
     EXPECT_EQ(Command("($qa=x._Head->_Next)", "_Next", 8, {"_Value", "_Next"}),
               "-qm-fetch ($qa=x._Head->_Next) _Next 8 _Next _Value");
