@@ -16,9 +16,19 @@ const char kPython[] = R"PY(
 import gdb
 _qm_scalar = (gdb.TYPE_CODE_PTR, gdb.TYPE_CODE_INT, gdb.TYPE_CODE_BOOL,
               gdb.TYPE_CODE_CHAR, gdb.TYPE_CODE_ENUM, gdb.TYPE_CODE_FLT)
+_qm_ints = frozenset(('int', 'unsigned int', 'long', 'unsigned long', 'long long',
+                      'unsigned long long', 'short', 'unsigned short'))
 _qm_known = {}
+class _QmField:
+    # How one field of a struct is printed: decided at its first value.
+    # Plain struct pointers and plain ints (no pretty-printer for their
+    # type) are written the way gdb prints them, without asking gdb to.
+    def __init__(self, name, pointer, subs):
+        self.name = name
+        self.pointer = pointer
+        self.subs = subs
+        self.how = None
 def _qm_layout(s, wanted):
-    # [(name, pointer?, [scalar sub-fields] or None)] of a struct's wanted fields
     key = (s.tag, wanted)
     layout = _qm_known.get(key) if s.tag else None
     if layout is None:
@@ -30,17 +40,27 @@ def _qm_layout(s, wanted):
                 continue
             t = f.type.strip_typedefs()
             if t.code == gdb.TYPE_CODE_STRUCT:
-                subs = [g.name for g in t.fields() if g.name and not g.is_base_class
-                        and hasattr(g, 'bitpos') and not g.bitsize and g.name in wanted
+                subs = [_QmField(g.name, False, None) for g in t.fields()
+                        if g.name and not g.is_base_class and hasattr(g, 'bitpos')
+                        and not g.bitsize and g.name in wanted
                         and g.type.strip_typedefs().code in _qm_scalar]
-                layout.append((f.name, False, subs))
+                layout.append(_QmField(f.name, False, subs))
             elif t.code in _qm_scalar:
-                layout.append((f.name, t.code == gdb.TYPE_CODE_PTR, None))
+                layout.append(_QmField(f.name, t.code == gdb.TYPE_CODE_PTR, None))
         if s.tag:
             if len(_qm_known) > 256:
                 _qm_known.clear()
             _qm_known[key] = layout
     return layout
+def _qm_how(v):
+    if gdb.default_visualizer(v) is not None:
+        return 'f'
+    t = v.type.strip_typedefs()
+    if t.code == gdb.TYPE_CODE_PTR and t.target().strip_typedefs().code == gdb.TYPE_CODE_STRUCT:
+        return 'p'
+    if t.code == gdb.TYPE_CODE_INT and t.name in _qm_ints:
+        return 'i'
+    return 'f'
 def _qm_target(v):
     t = v.type.strip_typedefs()
     if t.code != gdb.TYPE_CODE_PTR:
@@ -49,9 +69,19 @@ def _qm_target(v):
     if s.code != gdb.TYPE_CODE_STRUCT:
         return None
     return v.dereference(), s
-def _qm_put(out, key, v):
+def _qm_put(out, key, v, field=None):
     try:
-        text = v.format_string()
+        how = 'f'
+        if field is not None:
+            if field.how is None:
+                field.how = _qm_how(v)
+            how = field.how
+        if how == 'p' and _qm_plain:
+            text = '0x%x' % int(v)  # "print symbol off": the address alone
+        elif how == 'i' and _qm_plain:
+            text = str(int(v))  # output radix 10
+        else:
+            text = v.format_string()
     except gdb.error:
         return False
     if '\n' in text or '\t' in text:
@@ -63,20 +93,24 @@ def _qm_fields(out, key, v, depth, wanted):
         node = _qm_target(v)
         if node is None:
             return
-        for name, pointer, subs in _qm_layout(node[1], wanted):
-            f = node[0][name]
-            k = key + '->' + name
-            if subs is not None:
-                for sub in subs:
-                    _qm_put(out, k + '.' + sub, f[sub])
-            elif _qm_put(out, k, f) and pointer and depth > 1:
+        for field in _qm_layout(node[1], wanted):
+            f = node[0][field.name]
+            k = key + '->' + field.name
+            if field.subs is not None:
+                for sub in field.subs:
+                    _qm_put(out, k + '.' + sub.name, f[sub.name], sub)
+            elif _qm_put(out, k, f, field) and field.pointer and depth > 1:
                 _qm_fields(out, k, f, depth - 1, wanted)
     except gdb.error:
         pass
+_qm_plain = False
 class _QmFetch(gdb.MICommand):
     def __init__(self):
         super().__init__('-qm-fetch')
     def invoke(self, argv):
+        global _qm_plain
+        _qm_plain = (gdb.parameter('print symbol') is False
+                     and gdb.parameter('output-radix') == 10)
         out = []
         node = gdb.parse_and_eval(argv[0])
         follow = argv[1]

@@ -151,7 +151,15 @@ TEST_F(GdbMiDebuggerTest, ReadsTheOutputRadix) {
     ASSERT_EQ(gdb_->DefaultRadix(&radix), platform::S_OK);
     EXPECT_EQ(radix, 16);
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Size"), "0x5");
+    // Values read ahead are printed in the radix too.
+    std::size_t commands = gdb_->CommandCount();
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "0x1");
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Next->_Next->_Next->_Value"), "0xa");
+    if (gdb_->ReadsAhead()) {
+        EXPECT_EQ(gdb_->CommandCount(), commands + 1);
+    }
     ASSERT_TRUE(gdb_->Command("-gdb-set output-radix 10"));
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Next->_Next->_Next->_Value"), "10");
 }
 
 TEST(GdbMiDebuggerLifeTest, TheStateIsNonZeroOnlyWhileTheProgramIsStopped) {
