@@ -250,8 +250,14 @@ std::optional<std::string> GdbMiDebugger::Fetch(const prefetch::Node& node,
                            ? "(" + GdbPathCache::SlotName(rewrite.slot) + "=" + assignment + ")"
                            : assignment;
     }
+    if (fields_ != sentFields_) {
+        if (!Exchange(prefetch::FieldsCommand(fields_), nullptr, nullptr)) {
+            return std::nullopt;
+        }
+        sentFields_ = fields_;
+    }
     std::string rest;
-    if (!Exchange(prefetch::Command(rewrite.text, node.follow, times, fields_), &rest, nullptr)) {
+    if (!Exchange(prefetch::Command(rewrite.text, node.follow, times), &rest, nullptr)) {
         return std::nullopt;  // not a node pointer, or unreadable: nothing is remembered
     }
     auto value = MiField(rest, "v");

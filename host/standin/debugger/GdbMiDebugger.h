@@ -69,7 +69,8 @@ private:
     GdbPathCache paths_;
     bool shortenPaths_;
     bool readAhead_ = false;
-    std::set<std::string> fields_;  // the fields the walks asked for
+    std::set<std::string> fields_;      // the fields the walks asked for
+    std::set<std::string> sentFields_;  // the fields gdb's side reads
     // The adaptive follow count per field, and what the last read-ahead
     // brought: each chain's follow level, the deepest one asked since.
     std::map<std::string, int> followTimes_;

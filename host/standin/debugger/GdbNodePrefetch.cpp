@@ -104,6 +104,16 @@ def _qm_fields(out, key, v, depth, wanted):
     except gdb.error:
         pass
 _qm_plain = False
+_qm_wanted = frozenset()
+class _QmFields(gdb.MICommand):
+    # The field names to read, set once rather than sent with every fetch.
+    def __init__(self):
+        super().__init__('-qm-fields')
+    def invoke(self, argv):
+        global _qm_wanted
+        _qm_wanted = frozenset(argv)
+        return None
+_QmFields()
 class _QmFetch(gdb.MICommand):
     def __init__(self):
         super().__init__('-qm-fetch')
@@ -114,7 +124,7 @@ class _QmFetch(gdb.MICommand):
         out = []
         node = gdb.parse_and_eval(argv[0])
         follow = argv[1]
-        wanted = frozenset(argv[3:])
+        wanted = _qm_wanted
         if not _qm_put(out, '', node):
             raise gdb.GdbError('unreadable')
         _qm_fields(out, '', node, 2, wanted)
@@ -212,11 +222,15 @@ std::optional<Node> WrittenNode(std::string_view expression) {
     return node;
 }
 
-std::string Command(const std::string& nodeText, const std::string& follow, int times,
-                    const std::set<std::string>& fields) {
+std::string Command(const std::string& nodeText, const std::string& follow, int times) {
     bool plain = !nodeText.empty() && nodeText.find_first_of(" \t\"\\'") == std::string::npos;
     std::string command = "-qm-fetch " + (plain ? nodeText : MiQuote(nodeText));
-    command += " " + (follow.empty() ? std::string("-") : follow) + " " + std::to_string(times);
+    return command + " " + (follow.empty() ? std::string("-") : follow) + " " +
+           std::to_string(times);
+}
+
+std::string FieldsCommand(const std::set<std::string>& fields) {
+    std::string command = "-qm-fields";
     for (const auto& field : fields) {
         command += " " + field;
     }

@@ -43,10 +43,10 @@ std::optional<Node> NodeOf(std::string_view expression);
 // write and the reads that follow it take one command.
 std::optional<Node> WrittenNode(std::string_view expression);
 
-// The "-qm-fetch" command for a node evaluated by `nodeText`; only the
-// fields named in `fields` are read.
-std::string Command(const std::string& nodeText, const std::string& follow, int times,
-                    const std::set<std::string>& fields);
+// The "-qm-fetch" command for a node evaluated by `nodeText`.
+std::string Command(const std::string& nodeText, const std::string& follow, int times);
+// The "-qm-fields" command: only the fields named in `fields` are read.
+std::string FieldsCommand(const std::set<std::string>& fields);
 
 // How many follow steps deep `suffix` reaches ("->_Next->_Next->_Value"
 // following _Next: 2).

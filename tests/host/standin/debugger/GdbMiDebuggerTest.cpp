@@ -144,6 +144,9 @@ TEST_F(GdbMiDebuggerTest, AWriteForgetsWhatWasReadAhead) {
 }
 
 TEST_F(GdbMiDebuggerTest, ReadsTheOutputRadix) {
+    // The fields a walk reads, as it reads them first.
+    ASSERT_EQ(Eval(*gdb_, "(smallList)._Size"), "5");
+    ASSERT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "1");
     std::int32_t radix = 0;
     ASSERT_EQ(gdb_->DefaultRadix(&radix), platform::S_OK);
     EXPECT_EQ(radix, 10);

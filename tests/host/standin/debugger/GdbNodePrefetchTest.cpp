@@ -64,9 +64,10 @@ TEST(GdbNodePrefetchTest, AWriteOfANumberToAChainReadsTheChainAheadAfterIt) {
 }
 
 TEST(GdbNodePrefetchTest, CommandNamesTheNodeTheFollowAndTheFields) {
-    EXPECT_EQ(Command("($qa=x._Head->_Next)", "_Next", 8, {"_Value", "_Next"}),
-              "-qm-fetch ($qa=x._Head->_Next) _Next 8 _Next _Value");
-    EXPECT_EQ(Command("(*(T *) p)", "", 8, {"_Left"}), "-qm-fetch \"(*(T *) p)\" - 8 _Left");
+    EXPECT_EQ(Command("($qa=x._Head->_Next)", "_Next", 8),
+              "-qm-fetch ($qa=x._Head->_Next) _Next 8");
+    EXPECT_EQ(Command("(*(T *) p)", "", 8), "-qm-fetch \"(*(T *) p)\" - 8");
+    EXPECT_EQ(FieldsCommand({"_Value", "_Next"}), "-qm-fields _Next _Value");
     std::set<std::string> fields;
     NoteFields("((m)._Tr._Head->_Left)->_Value.second", &fields);
     NoteFields("*((v)._First+1)", &fields);
