@@ -157,12 +157,12 @@ TEST_F(GdbMiDebuggerTest, ReadsTheOutputRadix) {
     // Values read ahead are printed in the radix too.
     std::size_t commands = gdb_->CommandCount();
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "0x1");
-    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Next->_Next->_Next->_Value"), "0xa");
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Next->_Next->_Value"), "0x7");
     if (gdb_->ReadsAhead()) {
         EXPECT_EQ(gdb_->CommandCount(), commands + 1);
     }
     ASSERT_TRUE(gdb_->Command("-gdb-set output-radix 10"));
-    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Next->_Next->_Next->_Value"), "10");
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Next->_Next->_Value"), "7");
 }
 
 TEST(GdbMiDebuggerLifeTest, TheStateIsNonZeroOnlyWhileTheProgramIsStopped) {
