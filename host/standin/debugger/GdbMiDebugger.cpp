@@ -1,8 +1,10 @@
 #include "host/standin/debugger/GdbMiDebugger.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "host/standin/debugger/GdbMiOutput.h"
+#include "host/standin/debugger/GdbNodePrefetch.h"
 #include "platform/text/Encoding.h"
 
 namespace qm::host::standin {
@@ -24,7 +26,7 @@ const char* const kSetup[] = {
 };
 }  // namespace
 
-GdbMiDebugger::GdbMiDebugger(const std::string& gdb, bool shortenPaths)
+GdbMiDebugger::GdbMiDebugger(const std::string& gdb, bool shortenPaths, bool readAhead)
     : shortenPaths_(shortenPaths) {
     process_ =
         GdbProcess::Start({gdb, "--interpreter=mi", "-nx", "-q"}, {"LC_ALL=C.UTF-8"}, startError_);
@@ -37,6 +39,10 @@ GdbMiDebugger::GdbMiDebugger(const std::string& gdb, bool shortenPaths)
             return;
         }
     }
+    // Without Python (or an older gdb without MI commands in it) every
+    // expression simply goes to gdb alone.
+    readAhead_ =
+        shortenPaths_ && readAhead && Exchange(prefetch::DefineCommand(), nullptr, nullptr);
 }
 
 GdbMiDebugger::~GdbMiDebugger() {
@@ -117,13 +123,16 @@ bool GdbMiDebugger::WaitForStop() {
     return stopped_;
 }
 
+// A command of the caller's may change anything; what was remembered goes.
 bool GdbMiDebugger::Command(const std::string& command, std::string* rest) {
     std::lock_guard guard(mutex_);
+    paths_.Clear();
     return Exchange(command, rest, nullptr);
 }
 
 bool GdbMiDebugger::Console(const std::string& command, std::string* output) {
     std::lock_guard guard(mutex_);
+    paths_.Clear();
     return Exchange("-interpreter-exec console " + MiQuote(command), nullptr, output);
 }
 
@@ -173,6 +182,16 @@ bool GdbMiDebugger::EvaluateLocked(const std::string& expression, std::string* p
     }
     if (GdbPathCache::IsAssignment(expression)) {
         paths_.Clear();  // what the remembered pointers and values came from may change
+        prefetch::NoteFields(expression.substr(0, expression.find('=')), &fields_);
+        if (auto node = readAhead_ ? prefetch::WrittenNode(expression) : std::nullopt) {
+            if (auto value = Fetch(*node, &expression)) {
+                *printed = std::move(*value);
+                return true;
+            }
+            // Refused: the write is sent alone. Writing the same number to a
+            // side-effect-free chain twice does no harm, should it have been done.
+            paths_.Clear();
+        }
         bool done = evaluate(expression);
         paths_.Clear();
         return done;
@@ -180,13 +199,81 @@ bool GdbMiDebugger::EvaluateLocked(const std::string& expression, std::string* p
     auto rewrite = paths_.Prepare(expression);
     if (auto known = paths_.Recall(rewrite)) {
         *printed = *known;
+        if (auto level = fetchedLevels_.find(rewrite.chain); level != fetchedLevels_.end()) {
+            usedLevel_ = std::max(usedLevel_, level->second);
+        }
         return true;
+    }
+    if (readAhead_ && !rewrite.chain.empty()) {
+        ReadAhead(expression);
+        rewrite = paths_.Prepare(expression);  // the slots may have moved
+        if (auto known = paths_.Recall(rewrite)) {
+            *printed = *known;
+            return true;
+        }
     }
     if (!evaluate(rewrite.text)) {
         return false;
     }
     paths_.Commit(rewrite, *printed);
     return true;
+}
+
+// One command reads the node the expression reads from and its
+// neighbourhood; the expression itself is then usually among the answers.
+void GdbMiDebugger::ReadAhead(const std::string& expression) {
+    prefetch::NoteFields(expression, &fields_);
+    if (auto node = prefetch::NodeOf(expression)) {
+        Fetch(*node, nullptr);
+    }
+}
+
+// Reads `node` (after doing `write`, an assignment to it, when given) and
+// its neighbourhood; the node's printed value, or nullopt when gdb refused.
+std::optional<std::string> GdbMiDebugger::Fetch(const prefetch::Node& node,
+                                                const std::string* write) {
+    if (!followed_.empty()) {
+        int& times = followTimes_[followed_];
+        times = prefetch::NextFollow(times, usedLevel_);
+    }
+    fetchedLevels_.clear();
+    usedLevel_ = 0;
+    followed_ = node.follow;
+    int times = prefetch::kFollow;
+    if (!followed_.empty()) {
+        times = followTimes_.try_emplace(followed_, prefetch::kFollow).first->second;
+    }
+    auto rewrite = paths_.PrepareNode(node.chain);
+    if (write) {
+        std::string assignment = "(" + *write + ")";
+        rewrite.text = rewrite.key
+                           ? "(" + GdbPathCache::SlotName(rewrite.slot) + "=" + assignment + ")"
+                           : assignment;
+    }
+    if (fields_ != sentFields_) {
+        if (!Exchange(prefetch::FieldsCommand(fields_), nullptr, nullptr)) {
+            return std::nullopt;
+        }
+        sentFields_ = fields_;
+    }
+    std::string rest;
+    if (!Exchange(prefetch::Command(rewrite.text, node.follow, times), &rest, nullptr)) {
+        return std::nullopt;  // not a node pointer, or unreadable: nothing is remembered
+    }
+    auto value = MiField(rest, "v");
+    if (!value) {
+        return std::nullopt;
+    }
+    auto entries = prefetch::ParseResult(*value);
+    if (entries.empty() || !entries.front().first.empty()) {
+        return std::nullopt;
+    }
+    paths_.Commit(rewrite, entries.front().second);
+    for (const auto& [suffix, printed] : entries) {
+        paths_.Remember(node.chain + suffix, printed);
+        fetchedLevels_[node.chain + suffix] = prefetch::FollowLevel(suffix, followed_);
+    }
+    return entries.front().second;
 }
 
 HRESULT GdbMiDebugger::DefaultRadix(std::int32_t* radix) {

@@ -2,11 +2,15 @@
 
 #include <atomic>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "host/api/IDebugger.h"
+#include "host/standin/debugger/GdbNodePrefetch.h"
 #include "host/standin/debugger/GdbPathCache.h"
 #include "host/standin/debugger/GdbProcess.h"
 
@@ -18,8 +22,10 @@ namespace qm::host::standin {
 class GdbMiDebugger : public IDebugger {
 public:
     // Starts gdb; see IsStarted and StartError. `shortenPaths` turns on
-    // the GdbPathCache.
-    explicit GdbMiDebugger(const std::string& gdb = "gdb", bool shortenPaths = true);
+    // the GdbPathCache; `readAhead` (with it) the node prefetch of
+    // GdbNodePrefetch.h, when gdb has Python.
+    explicit GdbMiDebugger(const std::string& gdb = "gdb", bool shortenPaths = true,
+                           bool readAhead = true);
     ~GdbMiDebugger() override;
 
     bool IsStarted() const { return process_ != nullptr; }
@@ -42,6 +48,9 @@ public:
     // values answer some).
     std::size_t CommandCount() const { return commands_.load(); }
 
+    // Whether node fields are being read ahead.
+    bool ReadsAhead() const { return readAhead_; }
+
     HRESULT DefaultRadix(std::int32_t* radix) override;
     HRESULT State(std::int32_t* state) override;
     HRESULT Evaluate(std::u16string_view expression, std::u16string* value) override;
@@ -50,6 +59,8 @@ private:
     bool Exchange(const std::string& command, std::string* rest, std::string* console);
     bool EvaluateLocked(const std::string& expression, std::string* printed);
     bool WaitForStop();
+    void ReadAhead(const std::string& expression);
+    std::optional<std::string> Fetch(const prefetch::Node& node, const std::string* write);
     void Track(const std::string& line);
 
     std::mutex mutex_;
@@ -57,6 +68,15 @@ private:
     std::string startError_;
     GdbPathCache paths_;
     bool shortenPaths_;
+    bool readAhead_ = false;
+    std::set<std::string> fields_;      // the fields the walks asked for
+    std::set<std::string> sentFields_;  // the fields gdb's side reads
+    // The adaptive follow count per field, and what the last read-ahead
+    // brought: each chain's follow level, the deepest one asked since.
+    std::map<std::string, int> followTimes_;
+    std::map<std::string, int> fetchedLevels_;
+    std::string followed_;
+    int usedLevel_ = 0;
     bool live_ = false;
     bool stopped_ = false;
     bool exited_ = false;

@@ -183,6 +183,44 @@ GdbPathCache::Rewrite GdbPathCache::Prepare(std::string_view expression) {
     return rewrite;
 }
 
+GdbPathCache::Rewrite GdbPathCache::PrepareNode(std::string_view expression) {
+    Rewrite rewrite;
+    rewrite.text = std::string(expression);
+    auto chain = ParseChain(expression);
+    if (!chain || chain->steps.empty()) {
+        return rewrite;
+    }
+    const std::size_t n = chain->steps.size();
+    rewrite.chain = Join(*chain, n);
+    std::size_t known = 0;
+    std::optional<std::size_t> slot;
+    for (std::size_t k = n + 1; k-- > 0;) {
+        if ((slot = Find(Join(*chain, k)))) {
+            known = k;
+            break;
+        }
+    }
+    std::string text = slot ? SlotName(*slot) : chain->base;
+    for (std::size_t i = known; i < n; ++i) {
+        text += chain->steps[i];
+    }
+    if (slot && known == n) {
+        rewrite.text = text;
+        return rewrite;
+    }
+    rewrite.key = rewrite.chain;
+    rewrite.slot = Victim(slot);
+    rewrite.text = "(" + SlotName(rewrite.slot) + "=" + text + ")";
+    return rewrite;
+}
+
+void GdbPathCache::Remember(const std::string& chain, const std::string& printed) {
+    if (values_.size() >= kMaxValues) {
+        values_.clear();
+    }
+    values_[chain] = printed;
+}
+
 std::optional<std::string> GdbPathCache::Recall(const Rewrite& rewrite) const {
     auto it = rewrite.chain.empty() ? values_.end() : values_.find(rewrite.chain);
     return it == values_.end() ? std::nullopt : std::optional<std::string>(it->second);

@@ -48,14 +48,21 @@ public:
     Rewrite Prepare(std::string_view expression);
     // Remembers the pointer `rewrite` defined and the value it printed.
     void Commit(const Rewrite& rewrite, const std::string& printed);
+    // Like Prepare, but `text` evaluates to the chain itself and defines a
+    // slot for it (unless one holds it already), so later chains through
+    // this node start from the slot.
+    Rewrite PrepareNode(std::string_view expression);
+    // Remembers a value read ahead for the canonical chain `chain`.
+    void Remember(const std::string& chain, const std::string& printed);
     // The value a chain printed since the last Clear, if any: evaluating a
     // chain of member accesses has no side effects, so while the program's
     // memory stays as it is the answer stays the same.
     std::optional<std::string> Recall(const Rewrite& rewrite) const;
     void Clear();
+    // "$qa", "$qb", ...: the convenience variable of a slot.
+    static std::string SlotName(std::size_t slot);
 
 private:
-    static std::string SlotName(std::size_t slot);
     std::optional<std::size_t> Find(const std::string& key);
     std::size_t Victim(std::optional<std::size_t> keep) const;
 

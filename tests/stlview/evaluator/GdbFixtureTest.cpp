@@ -50,6 +50,7 @@ protected:
     static void TearDownTestSuite() { gdb_.reset(); }
     void SetUp() override {
         ASSERT_TRUE(gdb_) << error_;
+        ASSERT_TRUE(gdb_->ReadsAhead()) << "these walks check the read-ahead answers too";
         set_ = std::make_unique<CEvaluatorSet>(gdb_, ui_);
     }
     void TearDown() override { set_.reset(); }
@@ -217,12 +218,17 @@ TEST_F(GdbFixtureTest, KindsThatDoNotFitRefuseToPrepare) {
     }
 }
 
-// The same walks with every expression sent to gdb as it is: what the
-// debugger remembers between evaluations must not change any answer.
-TEST(GdbFixturePlainTest, WalksGiveTheSameAnswersWithoutRememberedPaths) {
+// The same walks with every expression sent to gdb as it is, and with the
+// paths shortened but nothing read ahead: what the debugger remembers or
+// reads ahead must not change any answer.
+class GdbFixturePlainTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(GdbFixturePlainTest, WalksGiveTheSameAnswersWithoutRememberedPaths) {
+    const bool shortenPaths = GetParam();
     std::string error;
-    auto gdb = fixture::StartAtCheckpoint(&error, false);
+    auto gdb = fixture::StartAtCheckpoint(&error, shortenPaths, false);
     ASSERT_TRUE(gdb) << error;
+    ASSERT_FALSE(gdb->ReadsAhead());
     CEvaluatorSet set(gdb);
     test::FakeViewer viewer;
     const std::size_t evaluations = gdb->EvaluationCount();
@@ -249,9 +255,13 @@ TEST(GdbFixturePlainTest, WalksGiveTheSameAnswersWithoutRememberedPaths) {
     }
     EXPECT_EQ(set.GetEvaluator(0)->EvaluateText("(longMap)._Tr._Head->_Left->_Left"),
               set.GetEvaluator(0)->EvaluateText("(longMap)._Tr._Nil"));
-    // Every evaluation went to gdb, and each Prepare read the radix.
-    EXPECT_EQ(gdb->CommandCount() - commands, gdb->EvaluationCount() - evaluations + 2);
+    if (!shortenPaths) {
+        // Every evaluation went to gdb, and each Prepare read the radix.
+        EXPECT_EQ(gdb->CommandCount() - commands, gdb->EvaluationCount() - evaluations + 2);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(PlainAndShortened, GdbFixturePlainTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace qm::stlview

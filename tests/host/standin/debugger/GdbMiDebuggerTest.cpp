@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 
 #include "FixtureSession.h"
@@ -93,16 +94,59 @@ TEST_F(GdbMiDebuggerTest, RefusedExpressionsFailAndTheCommaSuffixNeverReachesGdb
 }
 
 TEST_F(GdbMiDebuggerTest, AssignmentsChangeTheProgramsMemory) {
+    // As a walk does, a value is read before the first node is parked.
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "1");
     auto first = Eval(*gdb_, "(smallList)._Head->_Next");
     auto second = Eval(*gdb_, "(smallList)._Head->_Next->_Next");
     ASSERT_TRUE(first && second);
+    std::size_t commands = gdb_->CommandCount();
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next=" + *second), *second);
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "4");
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Next->_Value"), "7");
+    if (gdb_->ReadsAhead()) {
+        EXPECT_EQ(gdb_->CommandCount(), commands + 1) << "the park read its neighbours ahead";
+    }
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next=" + *first), *first);
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "1");
 }
 
+// A node's neighbours are read ahead in one command and answered from
+// there, until anything is written: then gdb is asked again.
+TEST_F(GdbMiDebuggerTest, AWriteForgetsWhatWasReadAhead) {
+    ASSERT_TRUE(gdb_->ReadsAhead()) << "gdb without Python MI commands";
+    const std::string second = "(smallList)._Head->_Next->_Next->_Value";
+    ASSERT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "1");
+    std::size_t commands = gdb_->CommandCount();
+    EXPECT_EQ(Eval(*gdb_, second), "4");
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Next->_Next->_Value"), "7");
+    EXPECT_EQ(gdb_->CommandCount(), commands) << "answered from what was read ahead";
+
+    struct Write {
+        const char* how;
+        std::function<bool()> write;
+        const char* value;
+    };
+    const Write writes[] = {
+        {"Evaluate", [&] { return Eval(*gdb_, second + "=77").has_value(); }, "77"},
+        {"Console", [&] { return gdb_->Console("set var " + second + "=55", nullptr); }, "55"},
+        {"Command", [&] { return gdb_->Command("-data-evaluate-expression " + second + "=33"); },
+         "33"},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.how);
+        ASSERT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "1");  // reads ahead again
+        ASSERT_EQ(Eval(*gdb_, second), "4");
+        ASSERT_TRUE(w.write());
+        EXPECT_EQ(Eval(*gdb_, second), w.value);
+        EXPECT_EQ(Eval(*gdb_, second + "=4"), "4");
+    }
+    EXPECT_EQ(Eval(*gdb_, second), "4");
+}
+
 TEST_F(GdbMiDebuggerTest, ReadsTheOutputRadix) {
+    // The fields a walk reads, as it reads them first.
+    ASSERT_EQ(Eval(*gdb_, "(smallList)._Size"), "5");
+    ASSERT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "1");
     std::int32_t radix = 0;
     ASSERT_EQ(gdb_->DefaultRadix(&radix), platform::S_OK);
     EXPECT_EQ(radix, 10);
@@ -110,7 +154,15 @@ TEST_F(GdbMiDebuggerTest, ReadsTheOutputRadix) {
     ASSERT_EQ(gdb_->DefaultRadix(&radix), platform::S_OK);
     EXPECT_EQ(radix, 16);
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Size"), "0x5");
+    // Values read ahead are printed in the radix too.
+    std::size_t commands = gdb_->CommandCount();
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "0x1");
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Next->_Next->_Value"), "0x7");
+    if (gdb_->ReadsAhead()) {
+        EXPECT_EQ(gdb_->CommandCount(), commands + 1);
+    }
     ASSERT_TRUE(gdb_->Command("-gdb-set output-radix 10"));
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Next->_Next->_Value"), "7");
 }
 
 TEST(GdbMiDebuggerLifeTest, TheStateIsNonZeroOnlyWhileTheProgramIsStopped) {

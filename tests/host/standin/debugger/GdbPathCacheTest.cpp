@@ -66,6 +66,21 @@ TEST(GdbPathCacheTest, AWalkDownAListUsesTheLastRememberedNode) {
     EXPECT_EQ(cache.Prepare("*((v)._First+1)").text, "*((v)._First+1)");
 }
 
+TEST(GdbPathCacheTest, ANodeReadAheadGetsASlotAndItsFieldsAreRecalledUntilAClear) {
+    GdbPathCache cache;
+    auto node = cache.PrepareNode("(x)._Head->_Next");
+    EXPECT_EQ(node.text, "($qa=x._Head->_Next)");
+    cache.Commit(node, "0x10");
+    EXPECT_EQ(cache.PrepareNode("x._Head->_Next").text, "$qa") << "already in its slot";
+    EXPECT_EQ(cache.PrepareNode("x._Head->_Next->_Next").text, "($qb=$qa->_Next)");
+    cache.Remember("x._Head->_Next->_Next->_Value", "2");
+    EXPECT_EQ(cache.Recall(cache.Prepare("((x)._Head->_Next)->_Next->_Value")), "2");
+    EXPECT_EQ(cache.Recall(cache.Prepare("(x)._Head->_Next")), "0x10");
+    cache.Clear();
+    EXPECT_FALSE(cache.Recall(cache.Prepare("(x)._Head->_Next->_Next->_Value")));
+    EXPECT_EQ(cache.PrepareNode("*p").text, "*p") << "not a chain: sent as it is";
+}
+
 TEST(GdbPathCacheTest, SlotsAreReusedLeastRecentlyUsedFirst) {
     GdbPathCache cache;
     std::string path = "(x)._Head";
