@@ -5,6 +5,7 @@
 #include "cli/settings/RegistryScope.h"
 #include "options/settings/SettingsStore.h"
 #include "platform/fs/Path.h"
+#include "platform/text/Quote.h"
 
 namespace qm::cli {
 namespace {
@@ -52,22 +53,6 @@ std::optional<Command> Parse(const std::vector<std::string>& args, std::ostream&
     return command;
 }
 
-std::string Quoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\\' || c == '"') {
-            out.push_back('\\');
-            out.push_back(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else {
-            out.push_back(c);
-        }
-    }
-    out.push_back('"');
-    return out;
-}
-
 // A key the store would write: a backslash with a name after it.
 bool StorableKey(const std::string& key) {
     std::size_t slash = key.find('\\');
@@ -109,7 +94,7 @@ int Run(const Command& command, std::ostream& out, std::ostream& err) {
 
     if (verb == "list") {
         for (const auto& [name, value] : store.Entries()) {
-            out << name << "=" << Quoted(value) << "\n";
+            out << name << "=" << platform::CQuote(value) << "\n";
         }
         return 0;
     }

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/text/Quote.h"
+
 namespace qm::host::standin {
 
 namespace {
@@ -76,19 +78,7 @@ std::optional<MiRecord> ParseMiRecord(std::string_view line) {
 }
 
 std::string MiQuote(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else {
-            out.push_back(c);
-        }
-    }
-    out.push_back('"');
-    return out;
+    return platform::CQuote(text);
 }
 
 std::optional<std::string> ReadCString(std::string_view text, std::size_t& pos, bool wide) {
