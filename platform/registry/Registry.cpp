@@ -126,6 +126,27 @@ private:
     bool locked_ = false;
 };
 
+// For a call on an open key that needs `right`: resolves the handle, checks
+// the right, reads the file through `file` and finds the key's node.
+LONG FindOpenNode(RegistryState& state, HKEY key, REGSAM right, const char* denied,
+                  FileAccess& file, RegKeyNode*& node) {
+    OpenKey open;
+    if (LONG rc = Resolve(state, key, open)) {
+        return rc;
+    }
+    if ((open.access & right) == 0) {
+        return Fail(ERROR_ACCESS_DENIED, denied);
+    }
+    if (LONG rc = file.Begin()) {
+        return rc;
+    }
+    node = file.Tree().Find(open.root, open.path);
+    if (node == nullptr) {
+        return Fail(ERROR_KEY_DELETED, "the key was deleted");
+    }
+    return ERROR_SUCCESS;
+}
+
 LONG CopyName(const std::string& name, char* buffer, DWORD* size) {
     if (size == nullptr || buffer == nullptr) {
         return Fail(ERROR_INVALID_PARAMETER, "missing name buffer");
@@ -264,20 +285,11 @@ LONG RegCloseKey(HKEY key) {
 
 LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameSize) {
     auto state = Registry().Lock();
-    OpenKey open;
-    if (LONG rc = Resolve(*state, key, open)) {
-        return rc;
-    }
-    if ((open.access & KEY_ENUMERATE_SUB_KEYS) == 0) {
-        return Fail(ERROR_ACCESS_DENIED, "key not opened for enumeration");
-    }
     FileAccess file(*state, false);
-    if (LONG rc = file.Begin()) {
+    RegKeyNode* node = nullptr;
+    if (LONG rc = FindOpenNode(*state, key, KEY_ENUMERATE_SUB_KEYS,
+                               "key not opened for enumeration", file, node)) {
         return rc;
-    }
-    const RegKeyNode* node = file.Tree().Find(open.root, open.path);
-    if (node == nullptr) {
-        return Fail(ERROR_KEY_DELETED, "the key was deleted");
     }
     if (index >= node->Subkeys().size()) {
         return Fail(ERROR_NO_MORE_ITEMS, {});
@@ -290,20 +302,11 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameSize) {
 LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* type, BYTE* data,
                   DWORD* dataSize) {
     auto state = Registry().Lock();
-    OpenKey open;
-    if (LONG rc = Resolve(*state, key, open)) {
-        return rc;
-    }
-    if ((open.access & KEY_QUERY_VALUE) == 0) {
-        return Fail(ERROR_ACCESS_DENIED, "key not opened for reading");
-    }
     FileAccess file(*state, false);
-    if (LONG rc = file.Begin()) {
+    RegKeyNode* node = nullptr;
+    if (LONG rc =
+            FindOpenNode(*state, key, KEY_QUERY_VALUE, "key not opened for reading", file, node)) {
         return rc;
-    }
-    const RegKeyNode* node = file.Tree().Find(open.root, open.path);
-    if (node == nullptr) {
-        return Fail(ERROR_KEY_DELETED, "the key was deleted");
     }
     if (index >= node->Values().size()) {
         return Fail(ERROR_NO_MORE_ITEMS, {});
@@ -317,20 +320,11 @@ LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* typ
 
 LONG RegQueryValueEx(HKEY key, const char* name, DWORD* type, BYTE* data, DWORD* dataSize) {
     auto state = Registry().Lock();
-    OpenKey open;
-    if (LONG rc = Resolve(*state, key, open)) {
-        return rc;
-    }
-    if ((open.access & KEY_QUERY_VALUE) == 0) {
-        return Fail(ERROR_ACCESS_DENIED, "key not opened for reading");
-    }
     FileAccess file(*state, false);
-    if (LONG rc = file.Begin()) {
+    RegKeyNode* node = nullptr;
+    if (LONG rc =
+            FindOpenNode(*state, key, KEY_QUERY_VALUE, "key not opened for reading", file, node)) {
         return rc;
-    }
-    const RegKeyNode* node = file.Tree().Find(open.root, open.path);
-    if (node == nullptr) {
-        return Fail(ERROR_KEY_DELETED, "the key was deleted");
     }
     const RegValue* value = node->FindValue(name == nullptr ? "" : name);
     if (value == nullptr) {
@@ -345,20 +339,11 @@ LONG RegSetValueEx(HKEY key, const char* name, DWORD type, const BYTE* data, DWO
         return Fail(ERROR_INVALID_PARAMETER, "invalid value name or data");
     }
     auto state = Registry().Lock();
-    OpenKey open;
-    if (LONG rc = Resolve(*state, key, open)) {
-        return rc;
-    }
-    if ((open.access & KEY_SET_VALUE) == 0) {
-        return Fail(ERROR_ACCESS_DENIED, "key not opened for writing");
-    }
     FileAccess file(*state, true);
-    if (LONG rc = file.Begin()) {
+    RegKeyNode* node = nullptr;
+    if (LONG rc =
+            FindOpenNode(*state, key, KEY_SET_VALUE, "key not opened for writing", file, node)) {
         return rc;
-    }
-    RegKeyNode* node = file.Tree().Find(open.root, open.path);
-    if (node == nullptr) {
-        return Fail(ERROR_KEY_DELETED, "the key was deleted");
     }
     std::string bytes(reinterpret_cast<const char*>(data), dataSize);
     return file.Finish(node->SetValue(valueName, type, std::move(bytes)));
@@ -366,20 +351,11 @@ LONG RegSetValueEx(HKEY key, const char* name, DWORD type, const BYTE* data, DWO
 
 LONG RegDeleteValue(HKEY key, const char* name) {
     auto state = Registry().Lock();
-    OpenKey open;
-    if (LONG rc = Resolve(*state, key, open)) {
-        return rc;
-    }
-    if ((open.access & KEY_SET_VALUE) == 0) {
-        return Fail(ERROR_ACCESS_DENIED, "key not opened for writing");
-    }
     FileAccess file(*state, true);
-    if (LONG rc = file.Begin()) {
+    RegKeyNode* node = nullptr;
+    if (LONG rc =
+            FindOpenNode(*state, key, KEY_SET_VALUE, "key not opened for writing", file, node)) {
         return rc;
-    }
-    RegKeyNode* node = file.Tree().Find(open.root, open.path);
-    if (node == nullptr) {
-        return Fail(ERROR_KEY_DELETED, "the key was deleted");
     }
     if (!node->DeleteValue(name == nullptr ? "" : name)) {
         return Fail(ERROR_FILE_NOT_FOUND, "registry value not found");
