@@ -146,6 +146,17 @@ std::size_t GdbPathCache::Victim(std::optional<std::size_t> keep) const {
     return victim;
 }
 
+std::optional<std::size_t> GdbPathCache::LongestKnownPrefix(const Chain& chain,
+                                                            std::size_t& known) {
+    for (std::size_t k = chain.steps.size() + 1; k-- > 0;) {
+        if (std::optional<std::size_t> slot = Find(Join(chain, k))) {
+            known = k;
+            return slot;
+        }
+    }
+    return std::nullopt;
+}
+
 GdbPathCache::Rewrite GdbPathCache::Prepare(std::string_view expression) {
     Rewrite rewrite;
     rewrite.text = std::string(expression);
@@ -155,15 +166,8 @@ GdbPathCache::Rewrite GdbPathCache::Prepare(std::string_view expression) {
     }
     rewrite.chain = Join(*chain, chain->steps.size());
     const std::size_t n = chain->steps.size();
-    // The longest remembered prefix (the whole chain included).
     std::size_t known = 0;
-    std::optional<std::size_t> slot;
-    for (std::size_t k = n + 1; k-- > 0;) {
-        if ((slot = Find(Join(*chain, k)))) {
-            known = k;
-            break;
-        }
-    }
+    std::optional<std::size_t> slot = LongestKnownPrefix(*chain, known);
     auto from = [&](std::size_t first, std::size_t last) {
         std::string text = slot ? SlotName(*slot) : chain->base;
         for (std::size_t i = first; i < last; ++i) {
@@ -193,13 +197,7 @@ GdbPathCache::Rewrite GdbPathCache::PrepareNode(std::string_view expression) {
     const std::size_t n = chain->steps.size();
     rewrite.chain = Join(*chain, n);
     std::size_t known = 0;
-    std::optional<std::size_t> slot;
-    for (std::size_t k = n + 1; k-- > 0;) {
-        if ((slot = Find(Join(*chain, k)))) {
-            known = k;
-            break;
-        }
-    }
+    std::optional<std::size_t> slot = LongestKnownPrefix(*chain, known);
     std::string text = slot ? SlotName(*slot) : chain->base;
     for (std::size_t i = known; i < n; ++i) {
         text += chain->steps[i];
@@ -228,10 +226,7 @@ std::optional<std::string> GdbPathCache::Recall(const Rewrite& rewrite) const {
 
 void GdbPathCache::Commit(const Rewrite& rewrite, const std::string& printed) {
     if (!rewrite.chain.empty()) {
-        if (values_.size() >= kMaxValues) {
-            values_.clear();
-        }
-        values_[rewrite.chain] = printed;
+        Remember(rewrite.chain, printed);
     }
     if (!rewrite.key) {
         return;

@@ -64,6 +64,9 @@ public:
 
 private:
     std::optional<std::size_t> Find(const std::string& key);
+    // The slot of the longest remembered prefix of `chain` (the whole chain
+    // included) and, in `known`, how many steps it covers.
+    std::optional<std::size_t> LongestKnownPrefix(const Chain& chain, std::size_t& known);
     std::size_t Victim(std::optional<std::size_t> keep) const;
 
     static constexpr std::size_t kMaxValues = 4096;
