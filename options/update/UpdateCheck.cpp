@@ -1,0 +1,91 @@
+#include "options/update/UpdateCheck.h"
+
+#include <algorithm>
+
+#include "options/update/UpdateMessages.h"
+
+namespace qm::options {
+
+UpdateCheckRequest MakeUpdateCheckRequest(std::string_view server, std::string_view path,
+                                          const UpdateConnection& connection, Password password) {
+    UpdateCheckRequest request;
+    request.url = UpdateFileUrl(server, path);
+    request.proxy = ProxyFor(connection);
+    request.authenticate = connection.authenticate;
+    request.user = connection.user;
+    request.password = std::move(password);
+    return request;
+}
+
+UpdateCheck::UpdateCheck(UpdateCheckRequest request, std::chrono::milliseconds limit,
+                         UpdateNotifier notify)
+    : request_(std::move(request)), limit_(limit), notify_(std::move(notify)) {}
+
+UpdateCheck::~UpdateCheck() {
+    worker_.RequestStop();
+    worker_.Join();
+}
+
+void UpdateCheck::Start() {
+    worker_ = platform::Thread([this](std::stop_token stop) { return Work(stop); });
+}
+
+UpdateCheckResult UpdateCheck::Wait() {
+    auto ms = std::clamp<std::chrono::milliseconds::rep>(limit_.count(), 0, 0xFFFFFFFE);
+    bool ended = worker_.Handle().Wait(static_cast<std::uint32_t>(ms)) == platform::kWaitObject0;
+    if (!ended) {
+        worker_.RequestStop();
+    }
+    worker_.Join();
+    request_.password.Clear();
+    if (!ended) {
+        UpdateCheckResult abandoned;
+        abandoned.outcome = UpdateOutcome::kAbandoned;
+        return abandoned;
+    }
+    return result_;
+}
+
+bool UpdateCheck::HoldsPassword() const {
+    return !request_.password.Empty();
+}
+
+UpdateCheckResult UpdateCheck::Run(UpdateCheckRequest request, std::chrono::milliseconds limit,
+                                   UpdateNotifier notify) {
+    UpdateCheck check(std::move(request), limit, std::move(notify));
+    check.Start();
+    return check.Wait();
+}
+
+std::uint32_t UpdateCheck::Work(const std::stop_token& stop) {
+    platform::HttpRequest get;
+    get.url = request_.url;
+    get.userAgent = kUpdateAgent;
+    // A backstop for a worker nobody waits for; the wait's limit decides.
+    get.timeLimit = 2 * limit_;
+    get.proxy = request_.proxy;
+    get.stop = stop;
+    if (request_.authenticate) {
+        get.credentials = platform::HttpCredentials{request_.user, request_.password.View()};
+    }
+    platform::HttpResponse response = platform::HttpGet(get);
+    get.credentials.reset();
+    request_.password.Clear();
+    if (!response.Ok()) {
+        result_.outcome = UpdateOutcome::kConnectionFailed;
+        result_.error = response.error;
+        result_.detail = std::move(response.detail);
+        return 1;
+    }
+    // Only what the server announced is read: a reply without a length
+    // gives no text.
+    std::string_view text = response.contentLength ? response.body : std::string_view();
+    result_.outcome = DecideUpdate(text);
+    if (notify_ && !stop.stop_requested()) {
+        bool yes = notify_({result_.outcome, UpdateOutcomeText(result_.outcome), stop});
+        result_.openDownloadPage = yes && IsUpdateQuestion(result_.outcome);
+    }
+    return 0;
+}
+
+}  // namespace qm::options
