@@ -23,7 +23,9 @@ Password& Password::operator=(Password&& other) noexcept {
 }
 
 void Password::Clear() {
-    explicit_bzero(bytes_.data(), bytes_.size());
+    if (!bytes_.empty()) {
+        explicit_bzero(bytes_.data(), bytes_.size());
+    }
     bytes_.clear();
 }
 
