@@ -6,6 +6,7 @@
 
 #include "cli/ViewCommand.h"
 #include "cli/settings/SettingsCommand.h"
+#include "cli/update/CheckUpdateCommand.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ verbs:
   view [WORKSPACE]   list the findings (quillmark view --help for options)
   settings ...       list, get, set or delete stored settings
                      (quillmark settings --help)
+  check-update       ask the update server for a newer release or beta
+                     (quillmark check-update --help)
   help               show this text
   version            show the version
 
@@ -41,6 +44,10 @@ int main(int argc, char** argv) {
     }
     if (verb == "settings") {
         return qm::cli::RunSettingsCommand(args, std::cout, std::cerr);
+    }
+    if (verb == "check-update") {
+        return qm::cli::RunCheckUpdateCommand(args, std::cin, std::cout, std::cerr,
+                                              ::isatty(STDIN_FILENO) == 1);
     }
     if (verb == "help" || verb == "--help" || verb == "-h") {
         std::cout << kUsage;
