@@ -4,7 +4,7 @@ namespace qm::options {
 
 namespace {
 
-std::string OrDefault(const SettingsStore& store, const char* key, std::string fallback) {
+std::string OrDefault(const SettingsStore& store, const char* key, const std::string& fallback) {
     std::string value = StoredText(store, key);
     return value.empty() ? fallback : value;
 }

@@ -27,7 +27,7 @@ UpdateCheck::~UpdateCheck() {
 }
 
 void UpdateCheck::Start() {
-    worker_ = platform::Thread([this](std::stop_token stop) { return Work(stop); });
+    worker_ = platform::Thread([this](const std::stop_token& stop) { return Work(stop); });
 }
 
 UpdateCheckResult UpdateCheck::Wait() {

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <strings.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -13,8 +14,6 @@
 #include <system_error>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace qm::platform {
 
@@ -43,7 +42,7 @@ bool OpenableUrl(const std::string& url) {
     return true;
 }
 
-void Report(const ShellOpenDone& done, ShellOpenReport report) {
+void Report(const ShellOpenDone& done, const ShellOpenReport& report) {
     if (done) {
         done(report);
     }
@@ -89,11 +88,9 @@ ShellOpenReport AwaitHandler(pid_t pid, std::string url) {
     do {
         waited = ::waitpid(pid, &status, 0);
     } while (waited < 0 && errno == EINTR);
-    if (waited < 0) {
-        // Someone else reaped it (SIGCHLD ignored): it started, which is all
-        // ShellExecute would have said.
-        report.opened = true;
-    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    // A child someone else reaped (SIGCHLD ignored) started, which is all
+    // ShellExecute would have said.
+    if (waited < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
         report.opened = true;
     } else if (WIFEXITED(status)) {
         report.reason = "the handler ended with exit code " + std::to_string(WEXITSTATUS(status));
@@ -116,6 +113,7 @@ std::string ShellHandler() {
             return handlerOverride;
         }
     }
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): the environment does not change while threads run
     const char* fromEnvironment = std::getenv("QUILLMARK_URL_HANDLER");
     return fromEnvironment != nullptr && *fromEnvironment != '\0' ? fromEnvironment : "xdg-open";
 }

@@ -18,7 +18,8 @@ struct ShellOpenReport {
 
 // Called once per ShellOpenUrl with how it ended: before ShellOpenUrl
 // returns when the handler could not be started, otherwise on a thread of
-// its own when the handler exits. It must own what it uses.
+// its own when the handler exits. It must own what it uses; a caller whose
+// log belongs to one thread posts the report back to that thread.
 using ShellOpenDone = std::function<void(const ShellOpenReport&)>;
 
 // The program that opens addresses: the one given to SetShellHandler, else
