@@ -67,7 +67,8 @@ struct HttpResponse {
 inline constexpr std::size_t kHttpBodyLimit = 1024 * 1024;
 
 // Performs one GET and returns when it is done, failed, timed out or was
-// cancelled. Redirects are not followed. Safe to call from several threads.
+// cancelled. Redirects to http and https addresses are followed, at most
+// five. Safe to call from several threads.
 HttpResponse HttpGet(const HttpRequest& request);
 
 }  // namespace qm::platform

@@ -240,6 +240,9 @@ void LocalHttpServer::Answer(int client) {
     }
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) +
                        "\r\nContent-Type: text/plain\r\nConnection: close\r\n" + extra;
+    if (!reply.location.empty()) {
+        head += "Location: " + reply.location + "\r\n";
+    }
     if (reply.length == HttpReply::Length::kExact) {
         head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
     } else if (reply.length == HttpReply::Length::kAnnounced) {

@@ -28,6 +28,8 @@ struct HttpReply {
     // "user:password": answered 401 with a Basic challenge until the
     // request carries exactly these credentials.
     std::string basicAuth;
+    // Sent as the Location header when not empty.
+    std::string location;
 
     static HttpReply With(int status, std::string body, Length length = Length::kExact,
                           std::size_t announced = 0) {
@@ -36,6 +38,11 @@ struct HttpReply {
         reply.body = std::move(body);
         reply.length = length;
         reply.announced = announced;
+        return reply;
+    }
+    static HttpReply Redirect(std::string location) {
+        HttpReply reply = With(301, "moved\n");
+        reply.location = std::move(location);
         return reply;
     }
     static HttpReply Hanging() {

@@ -75,6 +75,22 @@ TEST(HttpGet, UnknownTargetIsAResponseNotAFailure) {
     EXPECT_EQ(server.Requests().at(0).target, "/addon/beta.txt");
 }
 
+TEST(HttpGet, FollowsAMovedFileButNotToOtherProtocols) {
+    LocalHttpServer server;
+    server.Route("/old/version.txt", HttpReply::Redirect("/addon/version.txt"));
+    server.Route("/addon/version.txt", HttpReply::With(200, "version 2.0.0.0"));
+    server.Route("/file", HttpReply::Redirect("file:///etc/passwd"));
+    HttpResponse moved = HttpGet(Get(server.Url("/old/version.txt")));
+    ASSERT_TRUE(moved.Ok()) << moved.detail;
+    EXPECT_EQ(moved.status, 200);
+    EXPECT_EQ(moved.body, "version 2.0.0.0");
+    EXPECT_EQ(server.Requests().size(), 2u);
+
+    HttpResponse refused = HttpGet(Get(server.Url("/file")));
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_TRUE(refused.body.empty());
+}
+
 TEST(HttpGet, AServerThatNeverAnswersEndsAtTheTimeLimit) {
     LocalHttpServer server;
     server.Route("/slow", HttpReply::Hanging());
