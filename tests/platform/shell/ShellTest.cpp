@@ -1,48 +1,24 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <future>
-#include <sstream>
 
 #include "platform/shell/Shell.h"
-#include "support/TempDir.h"
+#include "support/RecordingUrlHandler.h"
 
 namespace qm::platform {
 namespace {
 
-// A handler of our own that writes its argument count and arguments, one
-// a line, and leaves with the given code.
 class RecordingHandler : public ::testing::Test {
 protected:
-    void SetUp() override { Install(0); }
-    void TearDown() override { SetShellHandler(""); }
-
-    void Install(int exitCode) {
-        std::string script = "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + Record() + "'\nexit " +
-                             std::to_string(exitCode) + "\n";
-        std::filesystem::path path = dir_.Write("handler.sh", script);
-        ::chmod(path.c_str(), 0700);
-        SetShellHandler(path.string());
-    }
-    std::string Record() const { return dir_.Dir() + "argv.txt"; }
-    std::string RecordText() const {
-        std::ifstream in(Record());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     // Opens `url` and waits for the report.
-    ShellOpenReport Open(const std::string& url, bool& started) {
-        auto report = std::make_shared<std::promise<ShellOpenReport>>();
-        std::future<ShellOpenReport> result = report->get_future();
-        started = ShellOpenUrl(url, [report](const ShellOpenReport& r) { report->set_value(r); });
-        return result.get();
+    static ShellOpenReport Open(const std::string& url, bool& started) {
+        test::RecordingUrlHandler::Waiter waiter = test::RecordingUrlHandler::Wait();
+        started = ShellOpenUrl(url, waiter.done);
+        return waiter.report.get();
     }
 
-    test::TempDir dir_;
+    test::RecordingUrlHandler handler_;
 };
 
 TEST_F(RecordingHandler, TheAddressIsTheHandlersOneArgument) {
@@ -59,9 +35,9 @@ TEST_F(RecordingHandler, TheAddressIsTheHandlersOneArgument) {
         EXPECT_TRUE(started);
         EXPECT_TRUE(report.opened) << report.reason;
         EXPECT_EQ(report.url, url);
-        EXPECT_EQ(RecordText(), "1\n" + url + "\n");
+        EXPECT_EQ(handler_.RecordText(), "1\n" + url + "\n");
     }
-    EXPECT_FALSE(std::filesystem::exists(dir_.Dir() + "pwned"));
+    EXPECT_FALSE(std::filesystem::exists(handler_.Dir().Dir() + "pwned"));
     EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 
@@ -75,11 +51,11 @@ TEST_F(RecordingHandler, OtherAddressesNeverReachTheHandler) {
         EXPECT_FALSE(report.opened);
         EXPECT_NE(report.Message().find(url), std::string::npos);
     }
-    EXPECT_FALSE(std::filesystem::exists(Record()));
+    EXPECT_FALSE(handler_.Ran());
 }
 
 TEST_F(RecordingHandler, AMissingHandlerFailsQuietlyWithTheAddressForTheLog) {
-    SetShellHandler(dir_.Dir() + "no-such-handler");
+    SetShellHandler(handler_.Dir().Dir() + "no-such-handler");
     bool started = true;
     ShellOpenReport report = Open("https://quillmark.example/", started);
     EXPECT_FALSE(started);
@@ -94,27 +70,26 @@ TEST_F(RecordingHandler, AMissingHandlerFailsQuietlyWithTheAddressForTheLog) {
 }
 
 TEST_F(RecordingHandler, AHandlerThatFindsNoProgramIsReportedWhenItEnds) {
-    Install(3);  // xdg-open's "a required tool could not be found"
+    handler_.Install(3);  // xdg-open's "a required tool could not be found"
     bool started = false;
     ShellOpenReport report = Open("https://quillmark.example/", started);
     EXPECT_TRUE(started);
     EXPECT_FALSE(report.opened);
     EXPECT_NE(report.reason.find("exit code 3"), std::string::npos) << report.reason;
-    EXPECT_EQ(RecordText(), "1\nhttps://quillmark.example/\n");
+    EXPECT_EQ(handler_.RecordText(), "1\nhttps://quillmark.example/\n");
 }
 
 TEST_F(RecordingHandler, TheEnvironmentNamesTheHandlerWhenNoneIsSet) {
-    std::string script = ShellHandler();
     SetShellHandler("");
     const char* previous = std::getenv("QUILLMARK_URL_HANDLER");
     std::string saved = previous != nullptr ? previous : "";
     ::unsetenv("QUILLMARK_URL_HANDLER");
     EXPECT_EQ(ShellHandler(), "xdg-open");
-    ::setenv("QUILLMARK_URL_HANDLER", script.c_str(), 1);
+    ::setenv("QUILLMARK_URL_HANDLER", handler_.Script().c_str(), 1);
     bool started = false;
     ShellOpenReport report = Open("https://quillmark.example/env", started);
     EXPECT_TRUE(report.opened);
-    EXPECT_EQ(RecordText(), "1\nhttps://quillmark.example/env\n");
+    EXPECT_EQ(handler_.RecordText(), "1\nhttps://quillmark.example/env\n");
     if (previous != nullptr) {
         ::setenv("QUILLMARK_URL_HANDLER", saved.c_str(), 1);
     } else {
