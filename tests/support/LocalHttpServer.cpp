@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace qm::test {
@@ -131,6 +132,10 @@ std::string RecordedRequest::Header(std::string_view name) const {
 }
 
 LocalHttpServer::LocalHttpServer() {
+    // A proxy of the environment must not stand between a test and its
+    // server (a test that wants a proxy names one, which overrides this).
+    ::setenv("no_proxy", "127.0.0.1", 1);
+    ::setenv("NO_PROXY", "127.0.0.1", 1);
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener_ < 0 || ::pipe2(wake_, O_CLOEXEC) != 0) {
         throw std::runtime_error("cannot make the server's sockets");
