@@ -96,12 +96,14 @@ TEST(HttpGet, AServerThatNeverAnswersEndsAtTheTimeLimit) {
     server.Route("/slow", HttpReply::Hanging());
     HttpRequest request = Get(server.Url("/slow"));
     request.timeLimit = std::chrono::milliseconds(500);
-    HttpResponse response = HttpGet(request);
+    std::future<HttpResponse> result =
+        std::async(std::launch::async, [&] { return HttpGet(request); });
+    // The request reaches the server, which holds its answer until it goes:
+    // only the limit can end the transfer.
+    server.WaitForRequests(1);
+    HttpResponse response = result.get();
     EXPECT_EQ(response.error, HttpError::kTimedOut) << response.detail;
-    // The server holds its answer until it goes: the request was in flight
-    // when the limit ended it.
-    ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(server.Requests()[0].target, "/slow");
+    EXPECT_EQ(server.Requests().at(0).target, "/slow");
 }
 
 TEST(HttpGet, ARefusedConnectionFails) {
