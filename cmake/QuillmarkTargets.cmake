@@ -58,3 +58,15 @@ function(qm_shared_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   qm_target_defaults(${name})
 endfunction()
+
+# qm_embed_section(TARGET FILE SECTION SYMBOL): compiles FILE's bytes into
+# TARGET as qm::res::SYMBOL (and SYMBOLSize) in the ELF section SECTION.
+function(qm_embed_section target file section symbol)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${symbol}.cpp)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${file} -DOUTPUT=${output} -DSECTION=${section}
+            -DSYMBOL=${symbol} -P ${PROJECT_SOURCE_DIR}/cmake/EmbedSection.cmake
+    DEPENDS ${file} ${PROJECT_SOURCE_DIR}/cmake/EmbedSection.cmake
+    COMMENT "Embedding ${file} in ${section}")
+  target_sources(${target} PRIVATE ${output})
+endfunction()

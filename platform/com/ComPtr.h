@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 #include "platform/com/Unknown.h"
@@ -21,6 +22,9 @@ public:
     }
     ComPtr(const ComPtr& other) : ComPtr(other.object_) {}
     ComPtr(ComPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    // From a pointer to a derived class (an implementation to its interface).
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    ComPtr(ComPtr<U> other) : object_(other.Detach()) {}  // NOLINT: converts as raw pointers do
     ComPtr& operator=(ComPtr other) noexcept {
         std::swap(object_, other.object_);
         return *this;
