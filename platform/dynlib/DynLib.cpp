@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/fs/Path.h"
@@ -13,11 +14,19 @@ namespace qm::platform {
 
 namespace {
 
-thread_local std::string tlsLastError;
+// A plain buffer: a thread-local object with a destructor would keep a
+// module that links this code from ever being unloaded.
+thread_local char tlsLastError[512];
+
+void NoteError(const std::string& text) {
+    std::size_t n = std::min(text.size(), sizeof tlsLastError - 1);
+    std::memcpy(tlsLastError, text.data(), n);
+    tlsLastError[n] = '\0';
+}
 
 void NoteDlError(const std::string& fallback) {
     const char* text = dlerror();
-    tlsLastError = text != nullptr ? text : fallback;
+    NoteError(text != nullptr ? text : fallback);
 }
 
 std::string BaseName(const std::string& path) {
@@ -58,7 +67,7 @@ HMODULE LoadLibrary(const std::string& file) {
     if (file.find('/') != std::string::npos) {
         struct stat st {};
         if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            tlsLastError = file + ": not a regular file";
+            NoteError(file + ": not a regular file");
             return nullptr;
         }
     }
@@ -75,7 +84,7 @@ bool FreeLibrary(HMODULE module) {
 
 void* GetProcAddress(HMODULE module, const char* name) {
     if (module == nullptr || name == nullptr) {
-        tlsLastError = "no module";
+        NoteError("no module");
         return nullptr;
     }
     dlerror();
@@ -101,7 +110,7 @@ HMODULE GetModuleHandle(const std::string& name) {
     Search search{name, {}, false};
     ::dl_iterate_phdr(VisitModule, &search);
     if (search.found.empty()) {
-        tlsLastError = name + ": not loaded";
+        NoteError(name + ": not loaded");
         return nullptr;
     }
     void* module =
