@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/ViewCommand.h"
+#include "cli/module/ModuleCommand.h"
 #include "cli/settings/SettingsCommand.h"
 
 namespace {
@@ -18,6 +19,8 @@ verbs:
   view [WORKSPACE]   list the findings (quillmark view --help for options)
   settings ...       list, get, set or delete stored settings
                      (quillmark settings --help)
+  register           register the add-in module and switch it on in the IDE
+  unregister         remove the add-in module's registration
   help               show this text
   version            show the version
 
@@ -41,6 +44,9 @@ int main(int argc, char** argv) {
     }
     if (verb == "settings") {
         return qm::cli::RunSettingsCommand(args, std::cout, std::cerr);
+    }
+    if (verb == "register" || verb == "unregister") {
+        return qm::cli::RunModuleCommand(verb, args, argv[0], std::cout, std::cerr);
     }
     if (verb == "help" || verb == "--help" || verb == "-h") {
         std::cout << kUsage;
