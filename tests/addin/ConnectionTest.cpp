@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ModuleFixture.h"
 #include "host/api/IApplicationEvents.h"
 #include "host/standin/debugger/ScriptedDebugger.h"
 #include "platform/com/ClassFactory.h"
+#include "platform/registry/RegistryText.h"
 
 namespace qm::test {
 namespace {
@@ -98,6 +101,23 @@ TEST_F(ConnectionTest, WithoutADebuggerOnlyTheApplicationSinkIsAdvised) {
     loader.UnloadAll();
     EXPECT_EQ(ide_->Events().SinkCount(), 0u);
     EXPECT_EQ(ide_->DebuggerObjectOrNull()->Events().SinkCount(), 0u);
+}
+
+TEST_F(ConnectionTest, AddInCommIsFoundAsDllInTheIdesAddInFolder) {
+    RegisterAndEnable();
+    // The stand-in is the process's MSDEV.EXE, product version 6.00.8168.
+    ASSERT_NE(GetModuleHandle("MSDEV.EXE"), nullptr);
+    auto addIns = dir_.Path() / "DevStudio" / "AddIns";
+    std::filesystem::create_directories(addIns);
+    std::filesystem::copy_file(QM_AIC_DLL, addIns / "AIC.dll");
+    RegSetText(HKEY_CURRENT_USER, "Software\\Microsoft\\DevStudio\\6.0\\Directories",
+               "Install Dirs", (dir_.Path() / "DevStudio" / "SharedIDE").string());
+    AddInLoader loader(*ide_);
+    loader.LoadEnabled();
+    EXPECT_NE(AddInCommHandle(), 0);
+    HMODULE aic = GetModuleHandle("AIC.dll");
+    ASSERT_NE(aic, nullptr);
+    EXPECT_EQ(std::filesystem::path(GetModuleFileName(aic)), addIns / "AIC.dll");
 }
 
 // Anything but the IDE's application: the add-in refuses quietly.

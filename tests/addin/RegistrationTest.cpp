@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "ModuleFixture.h"
 #include "host/api/IDSAddIn.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/RegistryDump.h"
+#include "platform/registry/RegistryText.h"
 
 namespace qm::test {
 namespace {
@@ -71,6 +74,53 @@ TEST_F(RegistrationTest, UnregistrationRemovesTheThreeTreesAndLeavesTheTypeLibra
     EXPECT_EQ(dump.count(std::string("CLSID\\") + kClsid + "|"), 0u);
     EXPECT_EQ(dump.count("TypeLib\\{9DA73A24-BD84-4E34-9303-5797D24D1134}\\1.0\\FLAGS|"), 1u);
     EXPECT_EQ(CallModule("DllUnregisterServer"), S_OK);  // nothing left to remove
+}
+
+TEST_F(RegistrationTest, ARegistryThatCannotBeWrittenIsAnErrorFromItsWin32Code) {
+    RegSetText(HKEY_CURRENT_USER, "Software\\Other", nullptr, "x");
+    ASSERT_EQ(::chmod(File().c_str(), 0444), 0);
+    EXPECT_EQ(CallModule("DllRegisterServer"), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
+    ::chmod(File().c_str(), 0600);
+    EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, "Quillmark.DSAddIn.1"));
+}
+
+TEST_F(RegistrationTest, WithoutItsTypeLibraryTheModuleUsesTheTlbBesideIt) {
+    if (std::system("command -v objcopy > /dev/null") != 0) {
+        GTEST_SKIP() << "objcopy (binutils) is needed to strip the type library";
+    }
+    std::string stripped = dir_.Dir() + "Quillmark.so";
+    std::string command = std::string("objcopy --remove-section .qm_typelib '") + QM_ADDIN_MODULE +
+                          "' '" + stripped + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string description = std::string("CLSID\\") + kClsid + "\\Description";
+    {
+        Library module(LoadLibrary(stripped));
+        ASSERT_TRUE(module) << DynLibLastError();
+        auto registerServer = module.Function<HRESULT (*)()>("DllRegisterServer");
+        EXPECT_EQ(registerServer(), TYPE_E_CANTLOADLIBRARY);
+        // The class entries written before the failure stay; Description never came.
+        EXPECT_EQ(RegGetText(HKEY_CLASSES_ROOT, "Quillmark.DSAddIn.1\\CLSID", nullptr), kClsid);
+        EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, description));
+
+        std::filesystem::copy_file(QM_TYPELIB_TEXT, dir_.Path() / "Quillmark.tlb");
+        EXPECT_EQ(registerServer(), S_OK);
+    }
+    EXPECT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, description));
+    EXPECT_EQ(
+        RegGetText(HKEY_CLASSES_ROOT,
+                   "TypeLib\\{9DA73A24-BD84-4E34-9303-5797D24D1134}\\1.0\\409\\win32", nullptr),
+        stripped);
+}
+
+TEST_F(RegistrationTest, NothingButTheEntryPointsIsVisible) {
+    Library module(LoadLibrary(QM_ADDIN_MODULE));
+    ASSERT_TRUE(module);
+    EXPECT_NE(module.Function<void*>("DllRegisterServer"), nullptr);
+    for (const char* internal :
+         {"_ZN2qm5addin12CommandTableEv", "_ZN2qm5addin10ModuleFileB5cxx11Ev",
+          "_ZN2qm8platform13SysFreeStringEPDs", "kTypeLibText"}) {
+        EXPECT_EQ(module.Function<void*>(internal), nullptr) << internal;
+    }
 }
 
 TEST_F(RegistrationTest, OneFactoryForTheAddInAndNoneForOtherClasses) {

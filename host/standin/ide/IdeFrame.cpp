@@ -1,5 +1,7 @@
 #include "host/standin/ide/IdeFrame.h"
 
+#include "host/standin/identity/StandinIdentity.h"
+
 namespace qm::host::standin {
 
 using namespace platform;
@@ -24,7 +26,7 @@ LRESULT OutputTabStrip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 MainFrame::MainFrame(std::shared_ptr<OutputPanes> panes)
-    : Window("Afx:MainFrame", 0, "Quillmark stand-in IDE"), panes_(std::move(panes)) {}
+    : Window("Afx:MainFrame", 0, StandinTitle()), panes_(std::move(panes)) {}
 
 LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND && (wParam & 0xFFFF) == kClearOutputPaneCommand) {
@@ -41,8 +43,8 @@ IdeFrame IdeFrame::Create(std::shared_ptr<OutputPanes> panes, int dockBarId) {
     auto outer = Window::Create<Window>(dock->Handle(), "AfxFrameOrView", kOutputFrameId, "Output");
     auto inner = Window::Create<Window>(outer->Handle(), "AfxWnd", kOutputFrameId, "");
     frame.tabStrip = Window::Create<OutputTabStrip>(inner->Handle(), panes);
-    for (const auto& window : std::initializer_list<std::shared_ptr<Window>>{
-             dock, outer, inner, frame.tabStrip}) {
+    for (const auto& window :
+         std::initializer_list<std::shared_ptr<Window>>{dock, outer, inner, frame.tabStrip}) {
         window->SetVisible(true);
     }
     return frame;
