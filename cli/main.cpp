@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/ViewCommand.h"
+#include "cli/module/ModuleCommand.h"
 #include "cli/settings/SettingsCommand.h"
 #include "cli/update/CheckUpdateCommand.h"
 
@@ -21,6 +22,8 @@ verbs:
                      (quillmark settings --help)
   check-update       ask the update server for a newer release or beta
                      (quillmark check-update --help)
+  register           register the add-in module and switch it on in the IDE
+  unregister         remove the add-in module's registration
   help               show this text
   version            show the version
 
@@ -48,6 +51,9 @@ int main(int argc, char** argv) {
     if (verb == "check-update") {
         return qm::cli::RunCheckUpdateCommand(args, std::cin, std::cout, std::cerr,
                                               ::isatty(STDIN_FILENO) == 1);
+    }
+    if (verb == "register" || verb == "unregister") {
+        return qm::cli::RunModuleCommand(verb, args, argv[0], std::cout, std::cerr);
     }
     if (verb == "help" || verb == "--help" || verb == "-h") {
         std::cout << kUsage;

@@ -45,3 +45,28 @@ function(qm_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# qm_shared_library(NAME SOURCES ... [DEPS ...]): a library of ours that
+# stands in for a part of the operating system (the window system, the
+# registry). It is one shared object per process, so the host and every
+# module it loads share its state (a thread's windows and queue, the
+# registry file in use), as they share the system's own libraries.
+function(qm_shared_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  qm_target_defaults(${name})
+endfunction()
+
+# qm_embed_section(TARGET FILE SECTION SYMBOL): compiles FILE's bytes into
+# TARGET as qm::res::SYMBOL (and SYMBOLSize) in the ELF section SECTION.
+function(qm_embed_section target file section symbol)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${symbol}.cpp)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${file} -DOUTPUT=${output} -DSECTION=${section}
+            -DSYMBOL=${symbol} -P ${PROJECT_SOURCE_DIR}/cmake/EmbedSection.cmake
+    DEPENDS ${file} ${PROJECT_SOURCE_DIR}/cmake/EmbedSection.cmake
+    COMMENT "Embedding ${file} in ${section}")
+  target_sources(${target} PRIVATE ${output})
+endfunction()

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/api/NominalUnknown.h"
 #include "platform/com/HResult.h"
 
 namespace qm::host {
@@ -11,10 +12,14 @@ namespace qm::host {
 using platform::HRESULT;
 
 // The IDE's debugger, as far as the add-in uses it. Callers may call from
-// any thread; an implementation serialises what needs it.
-class IDebugger {
+// any thread; an implementation serialises what needs it. Its events come
+// through IConnectionPointContainer on the IDE's debugger object.
+class IDebugger : public NominalDispatch<class IDebugger> {
 public:
-    virtual ~IDebugger() = default;
+    using Base = platform::IDispatch;
+    static constexpr platform::IID kIid =
+        platform::MakeGuid("{D5AC5A41-8D17-427D-8E7B-32CA8B405EE9}");
+
     // The radix values are shown in (10 or 16).
     virtual HRESULT DefaultRadix(std::int32_t* radix) = 0;
     // 0 when no program is being debugged (or it is running); otherwise the

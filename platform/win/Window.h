@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -60,6 +61,10 @@ public:
     const std::vector<std::shared_ptr<Window>>& Children() const { return children_; }
     // The first direct child with `id` (GetDlgItem), or a dead handle.
     HWND FindChild(int id) const;
+    // Visibility of this window alone (IsWindowVisible asks the parents
+    // too); any thread may read it.
+    bool Visible() const { return visible_.load(std::memory_order_acquire); }
+    void SetVisible(bool visible) { visible_.store(visible, std::memory_order_release); }
 
     std::thread::id OwnerThread() const { return ownerThread_; }
     const std::shared_ptr<MessageQueue>& Queue() const { return queue_; }
@@ -81,6 +86,7 @@ private:
     std::thread::id ownerThread_;
     std::shared_ptr<MessageQueue> queue_;
     bool destroyed_ = false;
+    std::atomic<bool> visible_{false};
 };
 
 HWND GetParent(HWND window);

@@ -1,0 +1,159 @@
+#include "addin/Commands.h"
+
+#include "addin/EmbeddedTypeLib.h"
+#include "options/log/LogLocation.h"
+
+namespace qm::addin {
+
+using namespace platform;
+
+namespace {
+
+constexpr char kActiveLogKey[] = "update_optdlg\\activelog";
+
+// The connection point of `iid` on `object`, or null.
+ComPtr<IConnectionPoint> FindPoint(IUnknown* object, REFIID iid) {
+    ComPtr<IConnectionPoint> point;
+    if (object == nullptr) {
+        return point;
+    }
+    ComPtr<IUnknown> holder(object);
+    if (auto container = holder.As<IConnectionPointContainer>()) {
+        container->FindConnectionPoint(iid, point.Put());
+    }
+    return point;
+}
+
+template <typename Sink>
+void Advise(IUnknown* source, REFIID iid, const ComPtr<Sink>& sink) {
+    DWORD_COOKIE cookie = 0;
+    if (auto point = FindPoint(source, iid)) {
+        point->Advise(static_cast<IUnknown*>(static_cast<IDispatch*>(sink.Get())), &cookie);
+    }
+    sink->SetCookie(cookie);
+}
+
+template <typename Sink>
+void Unadvise(IUnknown* source, REFIID iid, const ComPtr<Sink>& sink) {
+    if (auto point = FindPoint(source, iid)) {
+        point->Unadvise(sink->Cookie());
+    }
+}
+
+}  // namespace
+
+Commands::Commands() : settings_(HKEY_CURRENT_USER, options::kSettingsKeyPath) {
+    crashHandler_.Install();
+    settings_.Load();
+    if (settings_.GetInt(kActiveLogKey) == 1) {
+        logger_ = options::CreateDefaultLogger();
+    }
+    crashHandler_.SetLogger(logger_.get());
+}
+
+Commands::~Commands() {
+    application_.Reset();
+    // The crash handler must never write through a logger that is gone.
+    crashHandler_.SetLogger(nullptr);
+    logger_.reset();
+    crashHandler_.Uninstall();
+    documents_.Reset();
+}
+
+void Commands::AttachApplication(ComPtr<host::IApplication> application) {
+    application_ = std::move(application);
+    applicationSink_ = ComObject<host::IApplicationEvents>::Make<ApplicationEvents>(nullptr);
+    Advise(application_.Get(), host::IApplicationEvents::kIid, applicationSink_);
+    applicationSink_->SetOwner(this);
+    ComPtr<IDispatch> debugger;
+    application_->Debugger(debugger.Put());
+    if (debugger) {
+        debuggerSink_ = ComObject<host::IDebuggerEvents>::Make<DebuggerEvents>(nullptr);
+        Advise(debugger.Get(), host::IDebuggerEvents::kIid, debuggerSink_);
+        debuggerSink_->SetOwner(this);
+    }
+}
+
+void Commands::DetachEvents() {
+    if (applicationSink_) {
+        Unadvise(application_.Get(), host::IApplicationEvents::kIid, applicationSink_);
+        applicationSink_->SetOwner(nullptr);
+        applicationSink_.Reset();
+    }
+    if (debuggerSink_) {
+        ComPtr<IDispatch> debugger;
+        if (application_) {
+            application_->Debugger(debugger.Put());
+        }
+        Unadvise(debugger.Get(), host::IDebuggerEvents::kIid, debuggerSink_);
+        debuggerSink_->SetOwner(nullptr);
+        debuggerSink_.Reset();
+    }
+}
+
+HRESULT Commands::QuillmarkCommandMethod() {
+    return S_OK;
+}
+
+HRESULT Commands::ReparseWorkspace() {
+    return S_OK;
+}
+
+HRESULT Commands::OptionsForParsing() {
+    return S_OK;
+}
+
+HRESULT Commands::TabifyAllInProject() {
+    return S_OK;
+}
+
+HRESULT Commands::UnTabifyAllInProject() {
+    return S_OK;
+}
+
+HRESULT Commands::STLDebugerView() {
+    return S_OK;
+}
+
+HRESULT Commands::GetIDsOfNames(const char16_t* const* names, std::uint32_t count, DISPID* ids) {
+    if (names == nullptr || ids == nullptr) {
+        return E_POINTER;
+    }
+    const TypeLibInterface* commands = ModuleTypeLib().FindInterface("ICommands");
+    HRESULT result = S_OK;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const TypeLibMethod* method =
+            commands != nullptr && names[i] != nullptr ? commands->FindMethod(names[i]) : nullptr;
+        ids[i] = method != nullptr ? method->id : DISPID_UNKNOWN;
+        // Only the member name itself is looked up; further names would be arguments.
+        if (method == nullptr || i > 0) {
+            result = DISP_E_UNKNOWNNAME;
+        }
+    }
+    return result;
+}
+
+HRESULT Commands::Invoke(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result) {
+    if ((flags & DISPATCH_METHOD) == 0) {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    if (params != nullptr && params->count != 0) {
+        return DISP_E_BADPARAMCOUNT;
+    }
+    using Method = HRESULT (Commands::*)();
+    static constexpr Method kMethods[] = {
+        &Commands::QuillmarkCommandMethod, &Commands::ReparseWorkspace,
+        &Commands::OptionsForParsing,      &Commands::TabifyAllInProject,
+        &Commands::UnTabifyAllInProject,   &Commands::STLDebugerView,
+    };
+    if (id < 1 || id > static_cast<DISPID>(std::size(kMethods))) {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    HRESULT hr = (this->*kMethods[id - 1])();
+    if (result != nullptr) {
+        VariantClear(result);
+    }
+    return hr;
+}
+
+}  // namespace qm::addin

@@ -1,0 +1,99 @@
+#include "addin/SplashWindow.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+
+#include "platform/com/ComModule.h"
+#include "platform/win/WindowState.h"
+
+namespace qm::addin {
+
+using namespace platform;
+
+namespace {
+
+std::atomic<std::int64_t> gFirstMs{1000};
+std::atomic<std::int64_t> gPollMs{100};
+
+// Sleeps `ms` unless a stop is requested first; false when stopped.
+bool Pause(const std::stop_token& stop, std::int64_t ms) {
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    wake.wait_for(lock, stop, std::chrono::milliseconds(ms), [] { return false; });
+    return !stop.stop_requested();
+}
+
+// Touches the splash only through its handle: the IDE's thread owns it.
+std::uint32_t RunClosingThread(const std::stop_token& stop, const HWND& splash,
+                               const HWND& topLevel) {
+    if (!Pause(stop, gFirstMs)) {
+        return 1;
+    }
+    while (!IsWindowVisible(topLevel)) {
+        if (!Pause(stop, gPollMs)) {
+            return 1;
+        }
+    }
+    ShowWindow(splash, SW_HIDE);
+    PostMessage(splash, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+}  // namespace
+
+void SplashWindow::SetTiming(Timing timing) {
+    gFirstMs = timing.first.count();
+    gPollMs = timing.poll.count();
+}
+
+SplashWindow::SplashWindow(HWND topLevel)
+    : Window("#32770", kDialogId, ""), topLevel_(std::move(topLevel)) {
+    ComModule::Lock();
+}
+
+SplashWindow::~SplashWindow() {
+    ComModule::Unlock();
+}
+
+SplashWindow::Shown SplashWindow::Show(HWND topLevel) {
+    auto splash = Window::Create<SplashWindow>(HWND(), topLevel);
+    Window::Create<Window>(splash->Handle(), "Static", kPictureId, "#100")->SetVisible(true);
+    splash->self_ = splash;
+    ShowWindow(splash->Handle(), SW_SHOW);
+    Shown shown;
+    shown.window = splash->Handle();
+    try {
+        shown.closing = Thread([window = shown.window, topLevel](std::stop_token stop) {
+            return RunClosingThread(stop, window, topLevel);
+        });
+    } catch (const std::system_error& error) {
+        shown.threadError = error.code().value();
+    }
+    return shown;
+}
+
+void SplashWindow::Close(Shown& shown) {
+    shown.closing.RequestStop();
+    shown.closing.Join();
+    if (auto window = shown.window.Lock()) {
+        window->Destroy();
+    }
+    shown.window = HWND();
+}
+
+LRESULT SplashWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) {
+        Destroy();
+        return 0;
+    }
+    if (message == WM_DESTROY) {
+        self_.reset();  // whoever called Destroy holds the window until it returns
+        return 0;
+    }
+    return Window::WindowProc(message, wParam, lParam);
+}
+
+}  // namespace qm::addin

@@ -1,0 +1,161 @@
+#include "cli/module/ModuleCommand.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "cli/CommandLine.h"
+#include "cli/module/RegistryPrune.h"
+#include "cli/settings/RegistryScope.h"
+#include "platform/com/Guid.h"
+#include "platform/com/HResult.h"
+#include "platform/com/TypeLib.h"
+#include "platform/dynlib/DynLib.h"
+#include "platform/registry/RegistryText.h"
+
+namespace qm::cli {
+namespace {
+
+using namespace platform;
+
+constexpr char kIdeAddInsKey[] = "Software\\Microsoft\\DevStudio\\6.0\\AddIns";
+
+constexpr char kUsage[] =
+    "usage: quillmark register [--registry FILE]\n"
+    "       quillmark unregister [--registry FILE]\n"
+    "\n"
+    "register runs the add-in module's DllRegisterServer (its class and type\n"
+    "library) and switches it on in the IDE's add-in list; unregister runs\n"
+    "DllUnregisterServer and removes it from the list and its type library.\n"
+    "The module is $QUILLMARK_MODULE, else Quillmark.so beside this program.\n"
+    "The registry file is FILE, else $QUILLMARK_REGISTRY, else\n"
+    "$XDG_CONFIG_HOME/quillmark/registry.reg (~/.config/quillmark/registry.reg).\n";
+
+std::string Hex(HRESULT hr) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(hr));
+    return text;
+}
+
+// The ProgIDs of the classes registered with `module` as their server.
+std::vector<std::string> ClassesOf(const std::string& module) {
+    std::vector<std::string> progIds;
+    RegKey classes;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, "CLSID", 0, KEY_READ, classes.Put()) != ERROR_SUCCESS) {
+        return progIds;
+    }
+    for (DWORD index = 0;; ++index) {
+        char name[256];
+        DWORD size = sizeof name;
+        if (RegEnumKeyEx(classes.Get(), index, name, &size) != ERROR_SUCCESS) {
+            break;
+        }
+        std::string key = "CLSID\\" + std::string(name, size);
+        auto server = RegGetText(HKEY_CLASSES_ROOT, key + "\\InprocServer32", nullptr);
+        auto progId = RegGetText(HKEY_CLASSES_ROOT, key + "\\ProgID", nullptr);
+        if (server == module && progId && !progId->empty()) {
+            progIds.push_back(*progId);
+        }
+    }
+    return progIds;
+}
+
+}  // namespace
+
+std::string FindAddInModule(const std::string& program) {
+    if (const char* module = std::getenv("QUILLMARK_MODULE");
+        module != nullptr && *module != '\0') {
+        return module;
+    }
+    std::error_code ec;
+    auto self = std::filesystem::canonical(program, ec);
+    if (ec) {
+        self = std::filesystem::canonical("/proc/self/exe", ec);
+    }
+    return (self.parent_path() / "Quillmark.so").string();
+}
+
+int RunModuleCommand(const std::string& verb, const std::vector<std::string>& args,
+                     const std::string& program, std::ostream& out, std::ostream& err) {
+    const std::string name = "quillmark " + verb + ": ";
+    CommandLine line(args);
+    if (line.Flag("--help") || line.Flag("-h")) {
+        out << kUsage;
+        return 0;
+    }
+    std::string error;
+    std::optional<std::string> registry = line.Value("--registry", error);
+    std::vector<std::string> rest = line.Positional(error);
+    if (error.empty() && !rest.empty()) {
+        error = "unexpected argument " + rest.front();
+    }
+    if (error.empty() && registry && registry->empty()) {
+        error = "--registry needs a file";
+    }
+    if (!error.empty()) {
+        err << name << error << "\n" << kUsage;
+        return 2;
+    }
+
+    std::error_code ec;
+    std::string given = FindAddInModule(program);
+    std::filesystem::path module = std::filesystem::canonical(given, ec);
+    if (ec || !std::filesystem::is_regular_file(module, ec)) {
+        err << name << "no add-in module at " << given << "\n";
+        return 1;
+    }
+    RegistryScope scope(registry.value_or(""));
+    if (RegistryCheck() != ERROR_SUCCESS) {
+        err << name << RegistryLastError() << "\n";
+        return 1;
+    }
+    Library library(LoadLibrary(module.string()));
+    if (!library) {
+        err << name << module.string() << " cannot be loaded: " << DynLibLastError() << "\n";
+        return 1;
+    }
+    const char* entryPoint = verb == "register" ? "DllRegisterServer" : "DllUnregisterServer";
+    auto function = library.Function<HRESULT (*)()>(entryPoint);
+    if (function == nullptr || library.Function<void*>("DllGetClassObject") == nullptr) {
+        err << name << module.string() << " is not an add-in module (no " << entryPoint << ")\n";
+        return 1;
+    }
+
+    std::vector<std::string> progIds;
+    if (verb == "unregister") {
+        progIds = ClassesOf(module.string());
+    }
+    HRESULT hr = function();
+    if (FAILED(hr)) {
+        err << name << entryPoint << " failed with " << Hex(hr) << "\n";
+        return 1;
+    }
+    if (verb == "register") {
+        for (const auto& progId : ClassesOf(module.string())) {
+            LONG result = RegSetText(HKEY_CURRENT_USER, std::string(kIdeAddInsKey) + "\\" + progId,
+                                     nullptr, "1");
+            if (result != ERROR_SUCCESS) {
+                err << name << "cannot add " << progId
+                    << " to the IDE's add-ins: " << RegistryLastError() << "\n";
+                return 1;
+            }
+            out << "registered " << progId << " (" << module.string() << ")\n";
+        }
+        return 0;
+    }
+    for (const auto& progId : progIds) {
+        RegDeleteTree(HKEY_CURRENT_USER, (std::string(kIdeAddInsKey) + "\\" + progId).c_str());
+        out << "unregistered " << progId << "\n";
+    }
+    // The type library stays after DllUnregisterServer; the module goes, so it goes too.
+    TypeLib typeLib;
+    if (SUCCEEDED(LoadTypeLib(module.string(), &typeLib))) {
+        UnRegisterTypeLib(typeLib);
+    }
+    PruneEmptyKeys(HKEY_CLASSES_ROOT, {"CLSID", "TypeLib", "Interface"});
+    PruneEmptyKeys(HKEY_CURRENT_USER, {kIdeAddInsKey});
+    return 0;
+}
+
+}  // namespace qm::cli

@@ -1,0 +1,187 @@
+#include "host/standin/ide/Application.h"
+
+#include "host/api/IApplicationEvents.h"
+#include "platform/text/Encoding.h"
+#include "platform/win/WindowState.h"
+
+namespace qm::host::standin {
+
+using namespace platform;
+
+namespace {
+
+template <typename T>
+HRESULT HandOut(const ComPtr<T>& object, IDispatch** out) {
+    if (out == nullptr) {
+        return E_POINTER;
+    }
+    *out = object ? ComPtr<IDispatch>(object.Get()).Detach() : nullptr;
+    return S_OK;
+}
+
+}  // namespace
+
+Application::Application(int dockBarId)
+    : panes_(std::make_shared<OutputPanes>()),
+      frame_(IdeFrame::Create(panes_, dockBarId)),
+      events_(ComObject<IConnectionPoint>::Make<ConnectionPoint>(IApplicationEvents::kIid)),
+      documents_(ComObject<IDocuments>::Make<standin::Documents>(events_)) {
+    SetActiveWindow(frame_.main->Handle());
+}
+
+Application::~Application() {
+    frame_.main->Destroy();
+}
+
+void Application::Show() {
+    ShowWindow(frame_.main->Handle(), SW_SHOW);
+}
+
+HRESULT Application::PrintToOutputWindow(std::u16string_view text) {
+    panes_->Append(OutputPanes::kMacro, Utf16ToUtf8(text));
+    return S_OK;
+}
+
+HRESULT Application::SetAddInInfo(void* instance, IDispatch* commands, std::int32_t bitmapMedium,
+                                  std::int32_t bitmapLarge, std::int32_t cookie) {
+    commands_.SetAddInInfo(cookie,
+                           {instance, ComPtr<IDispatch>(commands), bitmapMedium, bitmapLarge});
+    return S_OK;
+}
+
+HRESULT Application::AddCommand(std::u16string_view commandText, std::u16string_view methodName,
+                                std::int32_t bitmapIndex, std::int32_t cookie,
+                                VARIANT_BOOL* added) {
+    if (added == nullptr) {
+        return E_POINTER;
+    }
+    *added = commands_.AddCommand(commandText, methodName, bitmapIndex, cookie) ? VARIANT_TRUE
+                                                                                : VARIANT_FALSE;
+    return S_OK;
+}
+
+HRESULT Application::AddCommandBarButton(std::int32_t type, std::u16string_view command,
+                                         std::int32_t cookie) {
+    commands_.AddButton(type, command, cookie);
+    return S_OK;
+}
+
+HRESULT Application::ExecuteCommand(std::u16string_view command) {
+    if (RunEditorCommand(command)) {
+        return S_OK;
+    }
+    return commands_.Execute(command);
+}
+
+HRESULT Application::EnableModeless(VARIANT_BOOL enable) {
+    modeless_ = enable != VARIANT_FALSE;
+    return S_OK;
+}
+
+HRESULT Application::Debugger(IDispatch** debugger) {
+    return HandOut(debugger_, debugger);
+}
+
+HRESULT Application::Documents(IDispatch** documents) {
+    return HandOut(documents_, documents);
+}
+
+HRESULT Application::Projects(IDispatch** projects) {
+    return HandOut(projects_, projects);
+}
+
+HRESULT Application::ActiveProject(IDispatch** project) {
+    if (project == nullptr) {
+        return E_POINTER;
+    }
+    *project = nullptr;
+    const WorkspaceProject* active = workspace_ ? workspace_->ActiveProject() : nullptr;
+    if (active == nullptr) {
+        return S_OK;
+    }
+    return HandOut(ComObject<IGenericProject>::Make<Project>(active->path), project);
+}
+
+HRESULT Application::ActiveDocument(IDispatch** document) {
+    return HandOut(documents_->Active(), document);
+}
+
+HRESULT Application::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
+    if (point == nullptr) {
+        return E_POINTER;
+    }
+    *point = nullptr;
+    if (iid != IApplicationEvents::kIid) {
+        return CONNECT_E_NOCONNECTION;
+    }
+    *point = ComPtr<IConnectionPoint>(events_.Get()).Detach();
+    return S_OK;
+}
+
+bool Application::OpenWorkspace(const std::string& path, std::string& error) {
+    auto workspace = Workspace::Load(path, error);
+    if (!workspace) {
+        return false;
+    }
+    workspace_ = std::move(workspace);
+    std::vector<std::string> paths;
+    for (const auto& project : workspace_->Projects()) {
+        paths.push_back(project.path);
+    }
+    projects_ = ComObject<IProjects>::Make<standin::Projects>(paths);
+    events_->Fire<IApplicationEvents>([](IApplicationEvents* sink) { sink->WorkspaceOpen(); });
+    return true;
+}
+
+void Application::CloseWorkspace() {
+    if (!workspace_) {
+        return;
+    }
+    workspace_.reset();
+    projects_.Reset();
+    events_->Fire<IApplicationEvents>([](IApplicationEvents* sink) { sink->WorkspaceClose(); });
+}
+
+bool Application::SetActiveProject(const std::string& name) {
+    return workspace_ && workspace_->SetActiveProject(name);
+}
+
+void Application::SetDebugger(std::shared_ptr<IDebugger> debugger) {
+    debugger_ = debugger ? ComObject<IDebugger, IConnectionPointContainer>::Make<DebuggerObject>(
+                               std::move(debugger))
+                         : nullptr;
+}
+
+bool Application::RunEditorCommand(std::u16string_view command) {
+    auto active = documents_->Active();
+    if (command == u"ActivateOutputWindow") {
+        SetActiveWindow(frame_.tabStrip->Handle());
+    } else if (command == u"FileSaveAll") {
+        documents_->SaveAll();
+    } else if (command == u"WindowCloseAll") {
+        documents_->CloseAll();
+    } else if (command == u"SelectAll" || command == u"SelectionTabify" ||
+               command == u"SelectionUntabify" || command == u"FileSave" ||
+               command == u"FileClose") {
+        // Editor commands act on the active document; without one they do nothing.
+        if (!active) {
+            return true;
+        }
+        if (command == u"SelectAll") {
+            active->SelectAll();
+        } else if (command == u"SelectionTabify") {
+            active->TabifySelection(true);
+        } else if (command == u"SelectionUntabify") {
+            active->TabifySelection(false);
+        } else if (command == u"FileSave") {
+            documents_->Save(active);
+        } else {
+            documents_->Close(active);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qm::host::standin

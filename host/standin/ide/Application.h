@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/api/IApplication.h"
+#include "host/standin/ide/CommandRegistry.h"
+#include "host/standin/ide/DebuggerObject.h"
+#include "host/standin/ide/Documents.h"
+#include "host/standin/ide/IdeFrame.h"
+#include "host/standin/ide/OutputPanes.h"
+#include "host/standin/ide/Projects.h"
+#include "host/standin/workspace/Workspace.h"
+#include "platform/com/ComObject.h"
+#include "platform/com/ConnectionPoint.h"
+
+namespace qm::host::standin {
+
+// The stand-in IDE's application object: its main window with the Output
+// window, the workspace's projects, the documents and their editor
+// commands, the debugger, the application events and the commands add-ins
+// add. Made on the IDE's thread, which makes every call but
+// PrintToOutputWindow (any thread) and the debugger's operations.
+class Application
+    : public platform::ComObject<IApplication, platform::IConnectionPointContainer> {
+public:
+    explicit Application(int dockBarId = kFirstDockBarId);
+    ~Application() override;
+
+    // IApplication
+    HRESULT PrintToOutputWindow(std::u16string_view text) override;
+    HRESULT SetAddInInfo(void* instance, IDispatch* commands, std::int32_t bitmapMedium,
+                         std::int32_t bitmapLarge, std::int32_t cookie) override;
+    HRESULT AddCommand(std::u16string_view commandText, std::u16string_view methodName,
+                       std::int32_t bitmapIndex, std::int32_t cookie,
+                       VARIANT_BOOL* added) override;
+    HRESULT AddCommandBarButton(std::int32_t type, std::u16string_view command,
+                                std::int32_t cookie) override;
+    HRESULT ExecuteCommand(std::u16string_view command) override;
+    HRESULT EnableModeless(VARIANT_BOOL enable) override;
+    HRESULT Debugger(IDispatch** debugger) override;
+    HRESULT Documents(IDispatch** documents) override;
+    HRESULT Projects(IDispatch** projects) override;
+    HRESULT ActiveProject(IDispatch** project) override;
+    HRESULT ActiveDocument(IDispatch** document) override;
+    // IConnectionPointContainer
+    HRESULT FindConnectionPoint(platform::REFIID iid, platform::IConnectionPoint** point) override;
+
+    // Opens a workspace (.dsw or .dsp) and raises WorkspaceOpen; false with
+    // `error` set when it cannot be read.
+    bool OpenWorkspace(const std::string& path, std::string& error);
+    void CloseWorkspace();
+    bool SetActiveProject(const std::string& name);
+    // The debugger object the add-in reaches; none: no debugger.
+    void SetDebugger(std::shared_ptr<IDebugger> debugger);
+    DebuggerObject* DebuggerObjectOrNull() const { return debugger_.Get(); }
+
+    const IdeFrame& Frame() const { return frame_; }
+    OutputPanes& Panes() { return *panes_; }
+    CommandRegistry& Commands() { return commands_; }
+    standin::Documents& DocumentList() { return *documents_; }
+    platform::ConnectionPoint& Events() { return *events_; }
+    bool ModelessEnabled() const { return modeless_; }
+    // The main window is shown (the IDE has started).
+    void Show();
+
+    // The IDE's own editor commands; false for any other name.
+    bool RunEditorCommand(std::u16string_view command);
+
+private:
+    std::shared_ptr<OutputPanes> panes_;
+    IdeFrame frame_;
+    CommandRegistry commands_;
+    platform::ComPtr<platform::ConnectionPoint> events_;
+    platform::ComPtr<standin::Documents> documents_;
+    std::optional<Workspace> workspace_;
+    platform::ComPtr<standin::Projects> projects_;
+    platform::ComPtr<DebuggerObject> debugger_;
+    bool modeless_ = true;
+};
+
+}  // namespace qm::host::standin

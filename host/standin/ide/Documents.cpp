@@ -1,0 +1,128 @@
+#include "host/standin/ide/Documents.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
+
+#include "host/api/IApplicationEvents.h"
+#include "platform/fs/File.h"
+#include "platform/text/Encoding.h"
+
+namespace qm::host::standin {
+
+using namespace platform;
+
+template <typename F>
+void Documents::Raise(F&& event) {
+    if (events_) {
+        events_->Fire<IApplicationEvents>(std::forward<F>(event));
+    }
+}
+
+HRESULT Documents::Count(std::int32_t* count) {
+    if (count == nullptr) {
+        return E_POINTER;
+    }
+    *count = static_cast<std::int32_t>(open_.size());
+    return S_OK;
+}
+
+HRESULT Documents::Item(const VARIANT& index, IDispatch** item) {
+    if (item == nullptr) {
+        return E_POINTER;
+    }
+    *item = nullptr;
+    if (index.vt != VT_I4) {
+        return DISP_E_TYPEMISMATCH;
+    }
+    if (index.lVal < 1 || static_cast<std::size_t>(index.lVal) > open_.size()) {
+        return E_INVALIDARG;
+    }
+    *item = ComPtr<IDispatch>(open_[static_cast<std::size_t>(index.lVal) - 1].Get()).Detach();
+    return S_OK;
+}
+
+HRESULT Documents::Open(std::u16string_view path, std::u16string_view, std::u16string_view,
+                        IDispatch** document) {
+    auto opened = OpenFile(Utf16ToUtf8(path));
+    if (document != nullptr) {
+        *document = opened ? ComPtr<IDispatch>(opened.Get()).Detach() : nullptr;
+    }
+    return opened ? S_OK : E_FAIL;
+}
+
+ComPtr<TextDocument> Documents::OpenFile(const std::string& path) {
+    int error = 0;
+    std::string resolved;
+    UniqueFd fd = OpenRegularFile(path, error, &resolved);
+    if (!fd) {
+        return nullptr;
+    }
+    std::error_code ec;
+    std::string full = std::filesystem::absolute(resolved, ec).lexically_normal().string();
+    for (auto it = open_.begin(); it != open_.end(); ++it) {
+        if ((*it)->Path() == full) {
+            auto document = *it;
+            open_.erase(it);
+            open_.push_back(document);
+            return document;
+        }
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(fd.Get(), buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            return nullptr;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    auto document = ComObject<ITextDocument>::Make<TextDocument>(full, bytes);
+    open_.push_back(document);
+    Raise([&](IApplicationEvents* sink) { sink->DocumentOpen(document.Get()); });
+    return document;
+}
+
+ComPtr<TextDocument> Documents::Active() const {
+    return open_.empty() ? nullptr : open_.back();
+}
+
+bool Documents::Save(const ComPtr<TextDocument>& document) {
+    if (!document || !document->Save()) {
+        return false;
+    }
+    Raise([&](IApplicationEvents* sink) { sink->DocumentSave(document.Get()); });
+    return true;
+}
+
+void Documents::Close(const ComPtr<TextDocument>& document) {
+    auto it = std::find_if(open_.begin(), open_.end(),
+                           [&](const auto& item) { return item.Get() == document.Get(); });
+    if (it == open_.end()) {
+        return;
+    }
+    Raise([&](IApplicationEvents* sink) { sink->BeforeDocumentClose(document.Get()); });
+    // A sink may have opened or closed documents meanwhile.
+    it = std::find_if(open_.begin(), open_.end(),
+                      [&](const auto& item) { return item.Get() == document.Get(); });
+    if (it != open_.end()) {
+        open_.erase(it);
+    }
+}
+
+void Documents::SaveAll() {
+    auto documents = open_;
+    for (const auto& document : documents) {
+        if (document->Modified()) {
+            Save(document);
+        }
+    }
+}
+
+void Documents::CloseAll() {
+    auto documents = open_;
+    for (const auto& document : documents) {
+        Close(document);
+    }
+}
+
+}  // namespace qm::host::standin

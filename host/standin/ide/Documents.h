@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/api/IDocuments.h"
+#include "host/standin/ide/EarlyBound.h"
+#include "host/standin/ide/TextDocument.h"
+#include "platform/com/ConnectionPoint.h"
+
+namespace qm::host::standin {
+
+// The open documents, in the order they were opened; the last one opened
+// (or activated) is the active one. Opening, saving and closing raise the
+// application events on `events`. The IDE's thread uses it.
+class Documents : public EarlyBound<IDocuments> {
+public:
+    explicit Documents(platform::ComPtr<platform::ConnectionPoint> events)
+        : events_(std::move(events)) {}
+
+    platform::HRESULT Count(std::int32_t* count) override;
+    platform::HRESULT Item(const platform::VARIANT& index, platform::IDispatch** item) override;
+    platform::HRESULT Open(std::u16string_view path, std::u16string_view type,
+                           std::u16string_view readOnly, platform::IDispatch** document) override;
+
+    // Opens a regular file (by its spelling, else matched ignoring case);
+    // a document already open is activated instead. Null on failure.
+    platform::ComPtr<TextDocument> OpenFile(const std::string& path);
+    platform::ComPtr<TextDocument> Active() const;
+    const std::vector<platform::ComPtr<TextDocument>>& All() const { return open_; }
+
+    // Saves (raising DocumentSave) and closes (raising BeforeDocumentClose).
+    bool Save(const platform::ComPtr<TextDocument>& document);
+    void Close(const platform::ComPtr<TextDocument>& document);
+    void SaveAll();
+    void CloseAll();
+
+private:
+    template <typename F>
+    void Raise(F&& event);
+
+    platform::ComPtr<platform::ConnectionPoint> events_;
+    std::vector<platform::ComPtr<TextDocument>> open_;
+};
+
+}  // namespace qm::host::standin

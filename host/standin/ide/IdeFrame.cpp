@@ -1,0 +1,53 @@
+#include "host/standin/ide/IdeFrame.h"
+
+#include "host/standin/identity/StandinIdentity.h"
+
+namespace qm::host::standin {
+
+using namespace platform;
+
+OutputTabStrip::OutputTabStrip(std::shared_ptr<OutputPanes> panes)
+    : Window("SysTabControl32", kOutputTabStripId, panes->Selected()), panes_(std::move(panes)) {}
+
+int OutputTabStrip::ClientWidth() const {
+    return static_cast<int>(panes_->Names().size()) * kTabWidth;
+}
+
+LRESULT OutputTabStrip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDOWN && (wParam & MK_LBUTTON) != 0) {
+        int x = GET_X_LPARAM(lParam);
+        if (x >= 0 && x < ClientWidth()) {
+            panes_->Select(static_cast<std::size_t>(x / kTabWidth));
+            SetText(panes_->Selected());
+        }
+        return 0;
+    }
+    return Window::WindowProc(message, wParam, lParam);
+}
+
+MainFrame::MainFrame(std::shared_ptr<OutputPanes> panes)
+    : Window("Afx:MainFrame", 0, StandinTitle()), panes_(std::move(panes)) {}
+
+LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && (wParam & 0xFFFF) == kClearOutputPaneCommand) {
+        panes_->Clear(panes_->Selected());
+        return 0;
+    }
+    return Window::WindowProc(message, wParam, lParam);
+}
+
+IdeFrame IdeFrame::Create(std::shared_ptr<OutputPanes> panes, int dockBarId) {
+    IdeFrame frame;
+    frame.main = Window::Create<MainFrame>(HWND(), panes);
+    auto dock = Window::Create<Window>(frame.main->Handle(), "AfxControlBar", dockBarId, "");
+    auto outer = Window::Create<Window>(dock->Handle(), "AfxFrameOrView", kOutputFrameId, "Output");
+    auto inner = Window::Create<Window>(outer->Handle(), "AfxWnd", kOutputFrameId, "");
+    frame.tabStrip = Window::Create<OutputTabStrip>(inner->Handle(), panes);
+    for (const auto& window :
+         std::initializer_list<std::shared_ptr<Window>>{dock, outer, inner, frame.tabStrip}) {
+        window->SetVisible(true);
+    }
+    return frame;
+}
+
+}  // namespace qm::host::standin

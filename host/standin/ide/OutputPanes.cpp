@@ -1,0 +1,66 @@
+#include "host/standin/ide/OutputPanes.h"
+
+namespace qm::host::standin {
+
+OutputPanes::OutputPanes() {
+    for (const char* name : {"Build", "Debug", "Find in Files 1", "Find in Files 2", "Results",
+                             "SQL Debugging", kMacro}) {
+        panes_.push_back({name, {}});
+    }
+}
+
+OutputPanes::Pane* OutputPanes::Find(const std::string& name) {
+    for (auto& pane : panes_) {
+        if (pane.name == name) {
+            return &pane;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> OutputPanes::Names() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> names;
+    for (const auto& pane : panes_) {
+        names.push_back(pane.name);
+    }
+    return names;
+}
+
+void OutputPanes::Append(const std::string& pane, std::string line) {
+    std::lock_guard lock(mutex_);
+    if (Pane* target = Find(pane)) {
+        target->lines.push_back(std::move(line));
+    }
+}
+
+void OutputPanes::Clear(const std::string& pane) {
+    std::lock_guard lock(mutex_);
+    if (Pane* target = Find(pane)) {
+        target->lines.clear();
+    }
+}
+
+std::vector<std::string> OutputPanes::Lines(const std::string& pane) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& item : panes_) {
+        if (item.name == pane) {
+            return item.lines;
+        }
+    }
+    return {};
+}
+
+std::string OutputPanes::Selected() const {
+    std::lock_guard lock(mutex_);
+    return panes_[selected_].name;
+}
+
+void OutputPanes::Select(std::size_t index) {
+    std::lock_guard lock(mutex_);
+    if (index < panes_.size()) {
+        selected_ = index;
+    }
+}
+
+}  // namespace qm::host::standin

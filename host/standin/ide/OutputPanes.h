@@ -1,0 +1,37 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qm::host::standin {
+
+// The Output window's panes, one per tab, each a list of UTF-8 lines.
+// Lines arrive from any thread (the add-in's output thread prints).
+class OutputPanes {
+public:
+    static constexpr const char* kMacro = "Macro";
+
+    OutputPanes();
+
+    std::vector<std::string> Names() const;
+    void Append(const std::string& pane, std::string line);
+    void Clear(const std::string& pane);
+    std::vector<std::string> Lines(const std::string& pane) const;
+
+    std::string Selected() const;
+    void Select(std::size_t index);
+
+private:
+    struct Pane {
+        std::string name;
+        std::vector<std::string> lines;
+    };
+    Pane* Find(const std::string& name);
+
+    mutable std::mutex mutex_;
+    std::vector<Pane> panes_;
+    std::size_t selected_ = 0;
+};
+
+}  // namespace qm::host::standin

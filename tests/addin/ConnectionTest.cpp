@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ModuleFixture.h"
+#include "host/api/IApplicationEvents.h"
+#include "host/standin/debugger/ScriptedDebugger.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/registry/RegistryText.h"
+
+namespace qm::test {
+namespace {
+
+using namespace platform;
+using host::standin::AddInLoader;
+
+const std::vector<std::u16string> kTable = {u"QuillmarkCommandMethod", u"ReparseWorkspace",
+                                            u"OptionsForParsing",      u"TabifyAllInProject",
+                                            u"UnTabifyAllInProject",   u"STLDebugerView"};
+
+class ConnectionTest : public ModuleFixture {};
+
+TEST_F(ConnectionTest, FirstLoadAddsSixCommandsAndButtonsLaterLoadsOnlyTheCommands) {
+    RegisterAndEnable();
+    InstallAddInComm();
+    {
+        AddInLoader loader(*ide_);
+        EXPECT_TRUE(loader.LoadEnabled().empty());
+        ASSERT_EQ(loader.AddIns().size(), 1u);
+        const auto& addIn = loader.AddIns()[0];
+        EXPECT_TRUE(addIn.firstTime);
+        EXPECT_TRUE(addIn.connected);
+        EXPECT_EQ(CommandNames(addIn.cookie), kTable);
+        EXPECT_EQ(ButtonNames(addIn.cookie), kTable);
+        for (std::size_t i = 0; i < kTable.size(); ++i) {
+            const auto* command = ide_->Commands().Find(kTable[i]);
+            ASSERT_NE(command, nullptr);
+            EXPECT_EQ(command->bitmapIndex, static_cast<int>(i));
+            EXPECT_EQ(command->method, kTable[i]);
+        }
+        EXPECT_EQ(ide_->Commands().Find(u"QuillmarkCommandMethod")->buttonText, u"View");
+        const auto* info = ide_->Commands().Info(addIn.cookie);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->bitmapMedium, 118);
+        EXPECT_EQ(info->bitmapLarge, 117);
+        EXPECT_TRUE(info->commands);
+        EXPECT_NE(AddInCommHandle(), 0);
+        // The IDE reaches each command by its method name through the dispatch.
+        for (const auto& name : kTable) {
+            EXPECT_EQ(ide_->ExecuteCommand(name), S_OK);
+        }
+        EXPECT_EQ(ide_->ExecuteCommand(u"NoSuchCommand"), DISP_E_UNKNOWNNAME);
+    }
+    EXPECT_TRUE(ide_->Commands().Commands().empty());
+    EXPECT_EQ(AddInCommHandle(), 0);
+    AddInLoader again(*ide_);
+    again.LoadEnabled();
+    ASSERT_EQ(again.AddIns().size(), 1u);
+    EXPECT_FALSE(again.AddIns()[0].firstTime);
+    EXPECT_EQ(CommandNames(again.AddIns()[0].cookie), kTable);
+    EXPECT_TRUE(ide_->Commands().Buttons().empty());
+}
+
+TEST_F(ConnectionTest, ATakenThirdNameStopsAtTwoAndAddInCommStillRegisters) {
+    RegisterAndEnable();
+    InstallAddInComm();
+    ASSERT_TRUE(
+        ide_->Commands().AddCommand(u"OptionsForParsing\nOptions\nother\nother", u"Other", 0, 99));
+    AddInLoader loader(*ide_);
+    loader.LoadEnabled();
+    ASSERT_EQ(loader.AddIns().size(), 1u);
+    const auto& addIn = loader.AddIns()[0];
+    EXPECT_FALSE(addIn.connected);
+    std::vector<std::u16string> two(kTable.begin(), kTable.begin() + 2);
+    EXPECT_EQ(CommandNames(addIn.cookie), two);
+    EXPECT_EQ(ButtonNames(addIn.cookie), two);
+    EXPECT_NE(AddInCommHandle(), 0);
+    loader.UnloadAll();
+    EXPECT_EQ(AddInCommHandle(), 0);
+    EXPECT_NE(ide_->Commands().Find(u"OptionsForParsing"), nullptr);  // the other add-in's
+}
+
+TEST_F(ConnectionTest, WithoutADebuggerOnlyTheApplicationSinkIsAdvised) {
+    RegisterAndEnable();
+    {
+        AddInLoader loader(*ide_);
+        loader.LoadEnabled();
+        EXPECT_EQ(ide_->Events().SinkCount(), 1u);
+        loader.UnloadAll();
+        EXPECT_EQ(ide_->Events().SinkCount(), 0u);
+    }
+    ide_->SetDebugger(std::make_shared<host::standin::ScriptedDebugger>());
+    AddInLoader loader(*ide_);
+    loader.LoadEnabled();
+    EXPECT_EQ(ide_->Events().SinkCount(), 1u);
+    EXPECT_EQ(ide_->DebuggerObjectOrNull()->Events().SinkCount(), 1u);
+    // Events reach the sinks while connected.
+    ide_->DebuggerObjectOrNull()->FireBreakpointHit();
+    std::string error;
+    ide_->CloseWorkspace();
+    loader.UnloadAll();
+    EXPECT_EQ(ide_->Events().SinkCount(), 0u);
+    EXPECT_EQ(ide_->DebuggerObjectOrNull()->Events().SinkCount(), 0u);
+}
+
+TEST_F(ConnectionTest, AddInCommIsFoundAsDllInTheIdesAddInFolder) {
+    RegisterAndEnable();
+    // The stand-in is the process's MSDEV.EXE, product version 6.00.8168.
+    ASSERT_NE(GetModuleHandle("MSDEV.EXE"), nullptr);
+    auto addIns = dir_.Path() / "DevStudio" / "AddIns";
+    std::filesystem::create_directories(addIns);
+    std::filesystem::copy_file(QM_AIC_DLL, addIns / "AIC.dll");
+    RegSetText(HKEY_CURRENT_USER, "Software\\Microsoft\\DevStudio\\6.0\\Directories",
+               "Install Dirs", (dir_.Path() / "DevStudio" / "SharedIDE").string());
+    AddInLoader loader(*ide_);
+    loader.LoadEnabled();
+    EXPECT_NE(AddInCommHandle(), 0);
+    HMODULE aic = GetModuleHandle("AIC.dll");
+    ASSERT_NE(aic, nullptr);
+    EXPECT_EQ(std::filesystem::path(GetModuleFileName(aic)), addIns / "AIC.dll");
+}
+
+// Anything but the IDE's application: the add-in refuses quietly.
+class NotAnApplication : public ComObject<IDispatch> {
+public:
+    HRESULT GetIDsOfNames(const char16_t* const*, std::uint32_t, DISPID*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT Invoke(DISPID, WORD, DISPPARAMS*, VARIANT*) override { return E_NOTIMPL; }
+};
+
+TEST_F(ConnectionTest, AnObjectThatIsNotTheApplicationIsRefused) {
+    InstallAddInComm();
+    Library module(LoadLibrary(QM_ADDIN_MODULE));
+    auto getClassObject =
+        module.Function<HRESULT (*)(REFCLSID, REFIID, void**)>("DllGetClassObject");
+    ComPtr<IClassFactory> factory;
+    ASSERT_EQ(getClassObject(MakeGuid("{D389A0B8-C30F-4207-AE09-76CD40EBBE58}"),
+                             IClassFactory::kIid, factory.PutVoid()),
+              S_OK);
+    ComPtr<host::IDSAddIn> addIn;
+    ASSERT_EQ(factory->CreateInstance(nullptr, host::IDSAddIn::kIid, addIn.PutVoid()), S_OK);
+    auto other = ComObject<IDispatch>::Make<NotAnApplication>();
+    VARIANT_BOOL connected = VARIANT_TRUE;
+    EXPECT_EQ(addIn->OnConnection(other.Get(), VARIANT_TRUE, 1, &connected), S_OK);
+    EXPECT_EQ(connected, VARIANT_FALSE);
+    EXPECT_EQ(AddInCommHandle(), 0);
+    EXPECT_EQ(addIn->OnDisconnection(VARIANT_TRUE), S_OK);
+}
+
+}  // namespace
+}  // namespace qm::test

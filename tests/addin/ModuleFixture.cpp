@@ -1,0 +1,76 @@
+#include "ModuleFixture.h"
+
+#include <filesystem>
+
+#include "platform/registry/RegistryText.h"
+
+namespace qm::test {
+
+using namespace platform;
+using host::standin::Application;
+
+void ModuleFixture::SetUp() {
+    RegistryFixture::SetUp();
+    ide_ = ComObject<host::IApplication>::Make<Application>();
+}
+
+void ModuleFixture::TearDown() {
+    ide_.Reset();
+    RegistryFixture::TearDown();
+}
+
+HRESULT ModuleFixture::CallModule(const char* entryPoint) {
+    Library module(LoadLibrary(QM_ADDIN_MODULE));
+    EXPECT_TRUE(module) << DynLibLastError();
+    auto function = module.Function<HRESULT (*)()>(entryPoint);
+    EXPECT_NE(function, nullptr) << entryPoint;
+    return function != nullptr ? function() : E_FAIL;
+}
+
+void ModuleFixture::RegisterAndEnable() {
+    ASSERT_EQ(CallModule("DllRegisterServer"), S_OK);
+    RegSetText(HKEY_CURRENT_USER, std::string(host::standin::kIdeAddInsKey) + "\\" + kProgId,
+               nullptr, "1");
+}
+
+void ModuleFixture::InstallAddInComm() {
+    std::filesystem::copy_file(QM_AIC_MOD, dir_.Path() / "AIC.mod");
+    RegSetText(HKEY_LOCAL_MACHINE, "Software\\AddInComm", "Path", dir_.Path().string());
+}
+
+long ModuleFixture::AddInCommHandle() {
+    Library module(LoadLibrary(QM_ADDIN_MODULE));
+    auto getAddIn = module.Function<long (*)(const char*)>("AICGetAddIn");
+    return getAddIn != nullptr ? getAddIn("Quillmark Add-In") : -1;
+}
+
+std::vector<std::u16string> ModuleFixture::CommandNames(std::int32_t cookie) const {
+    std::vector<std::u16string> names;
+    for (const auto& command : ide_->Commands().Commands()) {
+        if (command.cookie == cookie) {
+            names.push_back(command.name);
+        }
+    }
+    return names;
+}
+
+std::vector<std::u16string> ModuleFixture::ButtonNames(std::int32_t cookie) const {
+    std::vector<std::u16string> names;
+    for (const auto& button : ide_->Commands().Buttons()) {
+        if (button.cookie == cookie && button.type == 1) {
+            names.push_back(button.command);
+        }
+    }
+    return names;
+}
+
+std::size_t ModuleFixture::ThreadCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace qm::test

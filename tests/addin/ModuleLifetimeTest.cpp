@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "ModuleFixture.h"
+
+namespace qm::test {
+namespace {
+
+using namespace platform;
+using host::standin::AddInLoader;
+
+class ModuleLifetimeTest : public ModuleFixture {};
+
+TEST_F(ModuleLifetimeTest, AThousandConnectionsLeaveNothingBehind) {
+    RegisterAndEnable();
+    InstallAddInComm();
+    // Held here, so each cycle is a connection and a disconnection, not a load.
+    Library module(LoadLibrary(QM_ADDIN_MODULE));
+    auto canUnloadNow = module.Function<HRESULT (*)()>("DllCanUnloadNow");
+    std::size_t threads = ThreadCount();
+    AddInLoader loader(*ide_);
+    for (int i = 0; i < 1000; ++i) {
+        std::string error;
+        ASSERT_TRUE(loader.Load(kProgId, error)) << error;
+        ASSERT_TRUE(loader.AddIns().back().connected);
+        ASSERT_EQ(ide_->Commands().Commands().size(), 6u);
+        loader.UnloadAll();
+        ASSERT_TRUE(ide_->Commands().Commands().empty());
+        ASSERT_EQ(canUnloadNow(), S_OK);
+        ASSERT_EQ(ThreadCount(), threads);
+        ASSERT_EQ(ide_->Events().SinkCount(), 0u);
+    }
+    EXPECT_EQ(AddInCommHandle(), 0);
+}
+
+TEST_F(ModuleLifetimeTest, TheModuleIsUnloadedAndNoThreadOfItOutlivesTheDisconnection) {
+    RegisterAndEnable();
+    std::size_t threads = ThreadCount();
+    for (int i = 0; i < 20; ++i) {
+        AddInLoader loader(*ide_);
+        loader.LoadEnabled();
+        ASSERT_EQ(loader.AddIns().size(), 1u);
+        // The IDE's window is hidden: the splash's closing thread is still waiting.
+        ASSERT_EQ(ThreadCount(), threads + 1);
+        ASSERT_NE(GetModuleHandle("Quillmark.so"), nullptr);
+        loader.UnloadAll();
+        ASSERT_EQ(ThreadCount(), threads);
+        ASSERT_EQ(GetModuleHandle("Quillmark.so"), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace qm::test

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "addin/SplashWindow.h"
+#include "platform/com/ComModule.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/WindowState.h"
+
+namespace qm::addin {
+namespace {
+
+using namespace platform;
+
+class SplashWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SplashWindow::SetTiming({std::chrono::milliseconds(1), std::chrono::milliseconds(1)});
+    }
+    void TearDown() override { SplashWindow::SetTiming({}); }
+};
+
+TEST_F(SplashWindowTest, GoesOnceTheIdeWindowIsVisible) {
+    long before = ComModule::LockCount();
+    auto ide = Window::Create<Window>(HWND(), "Frame", 0, "IDE");
+    auto shown = SplashWindow::Show(ide->Handle());
+    ASSERT_TRUE(shown.window.IsWindow());
+    EXPECT_EQ(shown.threadError, 0);
+    EXPECT_TRUE(IsWindowVisible(shown.window));
+    EXPECT_EQ(shown.window.Lock()->Id(), SplashWindow::kDialogId);
+    EXPECT_EQ(ComModule::LockCount(), before + 1);
+    // The IDE is still hidden: the thread keeps looking.
+    EXPECT_TRUE(shown.closing.Handle().IsRunning());
+    ShowWindow(ide->Handle(), SW_SHOW);
+    ASSERT_TRUE(MessageQueue::ForCurrentThread()->PumpUntil(
+        [&] { return !shown.window.IsWindow(); }, kInfinite));
+    EXPECT_EQ(shown.closing.Handle().Wait(kInfinite), kWaitObject0);
+    EXPECT_EQ(shown.closing.Handle().ExitCode(), 0u);
+    EXPECT_EQ(ComModule::LockCount(), before);
+}
+
+TEST_F(SplashWindowTest, CloseStopsTheThreadAndDestroysTheSplash) {
+    SplashWindow::SetTiming({});  // the thread would wait a second first
+    long before = ComModule::LockCount();
+    auto ide = Window::Create<Window>(HWND(), "Frame", 0, "IDE");
+    auto shown = SplashWindow::Show(ide->Handle());
+    auto thread = shown.closing.Handle();
+    ASSERT_TRUE(thread.IsRunning());
+    SplashWindow::Close(shown);
+    EXPECT_FALSE(thread.IsRunning());
+    EXPECT_EQ(thread.ExitCode(), 1u);
+    EXPECT_FALSE(shown.window.IsWindow());
+    EXPECT_EQ(ComModule::LockCount(), before);
+}
+
+}  // namespace
+}  // namespace qm::addin
