@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win/Messages.h"
+#include "platform/win/WindowState.h"
 
 namespace qm::platform {
 
@@ -70,6 +71,13 @@ public:
     // its parent; the object goes when its last owner lets go of it.
     void Destroy();
 
+    // Styles, rectangle, font (Geometry.h reads and changes them).
+    WindowState& State() { return state_; }
+    const WindowState& State() const { return state_; }
+    bool IsDestroyed() const { return destroyed_; }
+    // Adds a window made elsewhere (a template's control) as the last child.
+    void AddChild(const std::shared_ptr<Window>& child) { child->Attach(Handle()); }
+
 private:
     void Attach(HWND parent);
 
@@ -81,6 +89,7 @@ private:
     std::thread::id ownerThread_;
     std::shared_ptr<MessageQueue> queue_;
     bool destroyed_ = false;
+    WindowState state_;
 };
 
 HWND GetParent(HWND window);
