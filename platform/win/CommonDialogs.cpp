@@ -59,7 +59,9 @@ bool GetOpenFileName(OPENFILENAME& request) {
     if ((request.Flags & OFN_PATHMUSTEXIST) && !std::filesystem::is_directory(path.parent_path())) {
         return false;
     }
-    if ((request.Flags & OFN_FILEMUSTEXIST) && !std::filesystem::is_regular_file(path)) {
+    // A folder counts as a file where it stands for one (a help file in its folder form).
+    if ((request.Flags & OFN_FILEMUSTEXIST) && !std::filesystem::is_regular_file(path) &&
+        !(std::filesystem::is_directory(path) && path.has_extension())) {
         return false;
     }
     request.file = path.string();
