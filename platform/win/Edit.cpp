@@ -25,6 +25,10 @@ bool Edit::IsMultiLine() const {
     return (State().style & ES_MULTILINE) != 0;
 }
 
+std::string Edit::DisplayText() const {
+    return (State().style & ES_PASSWORD) != 0 ? std::string(Text().size(), '*') : Text();
+}
+
 bool Edit::IsReadOnly() const {
     return (State().style & ES_READONLY) != 0;
 }

@@ -18,6 +18,8 @@ public:
     void SetControlText(const std::string& text) override;
 
     bool IsMultiLine() const;
+    // What the user sees: a password edit shows one '*' a character.
+    std::string DisplayText() const;
     bool IsReadOnly() const;
     void SetReadOnly(bool readOnly);
     // EM_LIMITTEXT: 0 means no limit. Limits what the user types only.

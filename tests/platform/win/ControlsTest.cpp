@@ -108,6 +108,15 @@ TEST_F(ControlsTest, EditsLimitAndFilterWhatIsTyped) {
     EXPECT_FALSE(UserType(dialog.Handle(), 222, "1"));
 }
 
+TEST_F(ControlsTest, APasswordShowsOnlyStars) {
+    RecordingDialog dialog(113);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_TRUE(UserType(dialog.Handle(), 254, "secret"));
+    EXPECT_EQ(dialog.Item<Edit>(254)->Text(), "secret");
+    EXPECT_EQ(dialog.Item<Edit>(254)->DisplayText(), "******");
+    EXPECT_EQ(dialog.Item<Edit>(222), nullptr);
+}
+
 TEST_F(ControlsTest, TreeItemsCarryImagesAndDataAndNotifyTheirSelection) {
     RecordingDialog dialog(112);
     ASSERT_TRUE(dialog.Create());
