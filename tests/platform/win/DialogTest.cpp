@@ -108,6 +108,9 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_WORK_DONE) {
             log.push_back("work " + std::to_string(wParam));
+            if (wParam == 99) {
+                EndDialog(IDOK);
+            }
             return 0;
         }
         if (message == WM_GETMINMAXINFO) {
@@ -346,6 +349,57 @@ TEST_F(DialogTest, APostFromAWorkerReachesALiveDialogAndIsDroppedForADeadOne) {
     second.Handle().Wait(kInfinite);
     EXPECT_EQ(second.Handle().ExitCode(), 0u);
     EXPECT_EQ(MessageQueue::ForCurrentThread()->PumpPending(), 0u);
+}
+
+TEST_F(DialogTest, AHookMayLetTheModalLoopRunUntilTheDialogEnds) {
+    ViewerDialog dialog;
+    std::unique_ptr<Thread> worker;
+    ScopedModalHook hook([&](ModalRequest& request) {
+        HWND window = request.window;
+        // The worker starts only now that the dialog is modal.
+        worker = std::make_unique<Thread>([window](std::stop_token) {
+            PostMessage(window, WM_WORK_DONE, 1, 0);
+            PostMessage(window, WM_WORK_DONE, 99, 0);
+            return 0u;
+        });
+        EXPECT_TRUE(request.Pump([&] { return !dialog.log.empty(); }, kInfinite));
+        EXPECT_EQ(dialog.log, std::vector<std::string>{"work 1"});
+        request.keepRunning = true;  // the second message ends the dialog
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.log, (std::vector<std::string>{"work 1", "work 99"}));
+    worker.reset();
+}
+
+TEST_F(DialogTest, ModalDialogsDisableTheirOwnerWhileTheyRun) {
+    ViewerDialog owner;
+    ASSERT_TRUE(owner.Create());
+    Dialog password(113, owner.Handle());
+    bool ownerEnabled = true;
+    ScopedModalHook hook([&](ModalRequest& request) {
+        ownerEnabled = IsWindowEnabled(owner.Handle());
+        EXPECT_FALSE(UserClick(owner.Handle(), 228)) << "the owner takes no input";
+        EXPECT_TRUE(UserType(request.window, 254, "pw"));
+        EXPECT_TRUE(UserPressEnter(request.window));  // the default button: OK
+    });
+    EXPECT_EQ(password.DoModal(), IDOK);
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_TRUE(IsWindowEnabled(owner.Handle()));
+}
+
+TEST_F(DialogTest, RedrawCanBeLockedForAFill) {
+    ViewerDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    HWND list = dialog.GetDlgItem(261);
+    EXPECT_TRUE(IsRedrawOn(list));
+    SetRedraw(list, false);
+    EXPECT_FALSE(IsRedrawOn(list));
+    SetRedraw(list, true);
+    ASSERT_TRUE(LockWindowUpdate(list));
+    EXPECT_FALSE(IsRedrawOn(list));
+    EXPECT_FALSE(LockWindowUpdate(dialog.GetDlgItem(277)));  // one at a time
+    LockWindowUpdate(HWND());
+    EXPECT_TRUE(IsRedrawOn(list));
 }
 
 }  // namespace
