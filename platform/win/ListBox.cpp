@@ -14,20 +14,20 @@ bool ListBox::IsMultiple() const {
 }
 
 void ListBox::Shift(int from, int by) {
-    if (caret_ >= from) {
-        caret_ = std::max(0, caret_ + by);
+    if (caret_ >= from && items_.Count() > 1) {
+        caret_ = std::clamp(caret_ + by, 0, items_.Count() - 1);
     }
 }
 
 int ListBox::AddString(const std::string& text) {
     int index = items_.Add(text);
-    Shift(index + 1, 1);
+    Shift(index, 1);
     return index;
 }
 
 int ListBox::InsertString(int index, const std::string& text) {
     int at = items_.Insert(index, text);
-    Shift(at + 1, 1);
+    Shift(at, 1);
     return at;
 }
 
@@ -36,6 +36,7 @@ int ListBox::DeleteString(int index) {
         return LB_ERR;
     }
     Shift(index + 1, -1);
+    caret_ = std::min(caret_, std::max(items_.Count() - 1, 0));
     return items_.Count();
 }
 

@@ -41,6 +41,7 @@ public:
     bool UserSelect(const std::vector<int>& rows);
 
 private:
+    // Keeps the caret on its item when items above it come or go.
     void Shift(int from, int by);
 
     ItemList items_;

@@ -61,6 +61,10 @@ TEST_F(ControlsTest, ListBoxesSelectSeveralItemsWithACaret) {
     EXPECT_EQ(available->GetCurSel(), 2);
     available->DeleteString(0);
     EXPECT_EQ(available->GetSelItems(), std::vector<int>{1});
+    EXPECT_EQ(available->GetCaretIndex(), 1);
+    available->InsertString(0, "search keyword");
+    EXPECT_EQ(available->GetCaretIndex(), 2);  // still on "file extension"
+    EXPECT_EQ(available->GetText(available->GetCaretIndex()), "file extension");
     EXPECT_EQ(dialog.seen, std::vector<std::string>{"command 204/1"});
 
     RecordingDialog about(106);
