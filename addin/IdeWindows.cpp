@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "platform/registry/Registry.h"
-#include "platform/win/WindowState.h"
+#include "platform/win/ActiveWindow.h"
+#include "platform/win/Geometry.h"
 
 namespace qm::addin {
 

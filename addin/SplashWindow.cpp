@@ -6,7 +6,8 @@
 #include <system_error>
 
 #include "platform/com/ComModule.h"
-#include "platform/win/WindowState.h"
+#include "platform/win/ActiveWindow.h"
+#include "platform/win/Geometry.h"
 
 namespace qm::addin {
 

@@ -1,27 +1,44 @@
 #include "platform/win/MessageBox.h"
 
-#include <cstdio>
+#include "platform/win/ModalHook.h"
 
 namespace qm::platform {
 
 namespace {
-constexpr UINT kButtonMask = 0xF;
+int DefaultAnswer(UINT buttons) {
+    switch (buttons) {
+        case MB_OKCANCEL:
+            return IDCANCEL;
+        case MB_YESNO:
+            return IDNO;
+        default:
+            return IDOK;
+    }
 }
 
-int MessageBox(HWND, const std::string& text, const std::string& caption, UINT type) {
-    int answer = IDOK;
-    switch (type & kButtonMask) {
+bool Offers(UINT buttons, int answer) {
+    switch (buttons) {
         case MB_OKCANCEL:
-            answer = IDCANCEL;
-            break;
+            return answer == IDOK || answer == IDCANCEL;
         case MB_YESNO:
-            answer = IDNO;
-            break;
+            return answer == IDYES || answer == IDNO;
         default:
-            break;
+            return answer == IDOK;
     }
-    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
-    return answer;
+}
+}  // namespace
+
+int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+    const UINT buttons = type & MB_TYPEMASK;
+    ModalRequest request;
+    request.kind = ModalKind::MessageBox;
+    request.window = owner;
+    request.text = text;
+    request.caption = caption;
+    request.type = type;
+    request.answer = DefaultAnswer(buttons);
+    RunModalHook(request);
+    return Offers(buttons, request.answer) ? request.answer : DefaultAnswer(buttons);
 }
 
 }  // namespace qm::platform

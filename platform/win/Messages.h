@@ -33,23 +33,42 @@ inline constexpr int IDOK = 1;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-// Window, mouse and command messages the IDE's windows answer.
+// Window messages of the dialog layer.
+inline constexpr UINT WM_SIZE = 0x0005;
+inline constexpr UINT WM_SETFOCUS = 0x0007;
+inline constexpr UINT WM_SETREDRAW = 0x000B;
 inline constexpr UINT WM_CLOSE = 0x0010;
+inline constexpr UINT WM_GETMINMAXINFO = 0x0024;
+inline constexpr UINT WM_NOTIFY = 0x004E;
+inline constexpr UINT WM_HELP = 0x0053;
+inline constexpr UINT WM_CONTEXTMENU = 0x007B;
+inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
+// The framework's request for help on the current command (WM_COMMANDHELP).
+inline constexpr UINT WM_COMMANDHELP = 0x0365;
+
+inline constexpr WPARAM SIZE_RESTORED = 0;
+
+// Notification codes in the high word of WM_COMMAND's wParam.
+inline constexpr unsigned BN_CLICKED = 0;
+inline constexpr unsigned EN_CHANGE = 0x0300;
+inline constexpr unsigned CBN_SELCHANGE = 1;
+inline constexpr unsigned CBN_EDITCHANGE = 5;
+inline constexpr unsigned LBN_SELCHANGE = 1;
+
+// WM_NOTIFY codes of the list view, tree view and up-down controls.
+inline constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
+inline constexpr UINT TVN_SELCHANGED = static_cast<UINT>(-402);
+inline constexpr UINT UDN_DELTAPOS = static_cast<UINT>(-722);
+
+// Dialog results and the command identifiers of the standard buttons.
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDHELP = 9;
+inline constexpr int ID_HELP = 0xE146;
+
+// Mouse messages the IDE's windows answer.
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
 inline constexpr UINT WM_LBUTTONUP = 0x0202;
 inline constexpr WPARAM MK_LBUTTON = 0x0001;
-
-// A point in a mouse message: x in the low word, y in the high word.
-inline constexpr LPARAM MAKELPARAM(int low, int high) {
-    return static_cast<LPARAM>((static_cast<std::uint32_t>(low) & 0xFFFFu) |
-                               ((static_cast<std::uint32_t>(high) & 0xFFFFu) << 16));
-}
-inline constexpr int GET_X_LPARAM(LPARAM value) {
-    return static_cast<std::int16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu);
-}
-inline constexpr int GET_Y_LPARAM(LPARAM value) {
-    return static_cast<std::int16_t>((static_cast<std::uint32_t>(value) >> 16) & 0xFFFFu);
-}
 
 }  // namespace qm::platform

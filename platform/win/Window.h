@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/win/Messages.h"
+#include "platform/win/Styles.h"
+#include "platform/win/WindowState.h"
 
 namespace qm::platform {
 
@@ -63,8 +65,14 @@ public:
     HWND FindChild(int id) const;
     // Visibility of this window alone (IsWindowVisible asks the parents
     // too); any thread may read it.
-    bool Visible() const { return visible_.load(std::memory_order_acquire); }
-    void SetVisible(bool visible) { visible_.store(visible, std::memory_order_release); }
+    bool Visible() const { return (state_.style.load() & WS_VISIBLE) != 0; }
+    void SetVisible(bool visible) {
+        if (visible) {
+            state_.style.fetch_or(WS_VISIBLE);
+        } else {
+            state_.style.fetch_and(~WS_VISIBLE);
+        }
+    }
 
     std::thread::id OwnerThread() const { return ownerThread_; }
     const std::shared_ptr<MessageQueue>& Queue() const { return queue_; }
@@ -74,6 +82,13 @@ public:
     // Sends WM_DESTROY to the window and its children and detaches it from
     // its parent; the object goes when its last owner lets go of it.
     void Destroy();
+
+    // Styles, rectangle, font (Geometry.h reads and changes them).
+    WindowState& State() { return state_; }
+    const WindowState& State() const { return state_; }
+    bool IsDestroyed() const { return destroyed_; }
+    // Adds a window made elsewhere (a template's control) as the last child.
+    void AddChild(const std::shared_ptr<Window>& child) { child->Attach(Handle()); }
 
 private:
     void Attach(HWND parent);
@@ -86,7 +101,7 @@ private:
     std::thread::id ownerThread_;
     std::shared_ptr<MessageQueue> queue_;
     bool destroyed_ = false;
-    std::atomic<bool> visible_{false};
+    WindowState state_;
 };
 
 HWND GetParent(HWND window);

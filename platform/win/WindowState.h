@@ -1,26 +1,26 @@
 #pragma once
 
-#include "platform/win/Window.h"
+#include <atomic>
+#include <memory>
 
-// Showing windows and the active window of a thread.
+#include "platform/win/Font.h"
+#include "platform/win/WinTypes.h"
+
 namespace qm::platform {
 
-inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_SHOW = 5;
-
-// Shows or hides the window; true when it was visible before.
-bool ShowWindow(HWND window, int command);
-// True when the window and every window above it are visible.
-bool IsWindowVisible(HWND window);
-
-// The calling thread's active window (the IDE sets its main window); dead
-// when none was set or the window is gone.
-HWND GetActiveWindow();
-// Returns the previous active window of the thread.
-HWND SetActiveWindow(HWND window);
-
-// The top-level window above `window`: the parent chain followed while the
-// window exists, up to the window just below the desktop.
-HWND GetTopLevelWindow(HWND window);
+// What every window shows besides its text: styles, where it is, whether it
+// is enabled and visible, whether it redraws, and its font. The rectangle of
+// a child is in its parent's client coordinates, of a top-level window in
+// screen coordinates. Read and changed through the functions of Geometry.h.
+// The styles are atomic because any thread may show, hide or ask about a
+// window, as on the system this stands in for; the rest is the owner
+// thread's.
+struct WindowState {
+    std::atomic<DWORD> style = 0;
+    std::atomic<DWORD> exStyle = 0;
+    RECT rect;
+    bool redraw = true;
+    HFONT font;
+};
 
 }  // namespace qm::platform

@@ -3,7 +3,8 @@
 #include "addin/SplashWindow.h"
 #include "platform/com/ComModule.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/WindowState.h"
+#include "platform/win/ActiveWindow.h"
+#include "platform/win/Geometry.h"
 
 namespace qm::addin {
 namespace {

@@ -3,7 +3,8 @@
 #include <thread>
 
 #include "platform/win/MessageBox.h"
-#include "platform/win/WindowState.h"
+#include "platform/win/ActiveWindow.h"
+#include "platform/win/Geometry.h"
 
 namespace qm::platform {
 namespace {

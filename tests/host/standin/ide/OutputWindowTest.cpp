@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "host/standin/ide/Application.h"
-#include "platform/win/WindowState.h"
+#include "platform/win/ActiveWindow.h"
+#include "platform/win/Geometry.h"
 
 namespace qm::host::standin {
 namespace {

@@ -1,0 +1,49 @@
+// Input: the text of a dialog template file. A template either loads, and
+// then its controls can be made, or is refused with "file:line: reason".
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/win/Dialog.h"
+#include "platform/win/DialogTemplate.h"
+#include "platform/win/Menu.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) {
+        __builtin_trap();
+    }
+}
+
+bool NamesFileAndLine(const std::string& error, const std::string& file) {
+    return error.rfind(file + ":", 0) == 0 && error.size() > file.size() + 1 &&
+           error[file.size() + 1] >= '0' && error[file.size() + 1] <= '9';
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    qm::platform::DialogTemplate dialog;
+    std::string error;
+    if (qm::platform::ParseDialogTemplate(text, "fuzz.dlg", dialog, error)) {
+        std::set<int> ids;
+        for (const auto& item : dialog.items) {
+            Check(item.id == -1 || ids.insert(item.id).second);
+            Check(qm::platform::CreateTemplateControl(item) != nullptr);
+        }
+    } else {
+        Check(NamesFileAndLine(error, "fuzz.dlg"));
+    }
+    qm::platform::HMENU menu;
+    int id = 0;
+    if (!qm::platform::ParseMenu(text, "fuzz.menu", id, menu, error)) {
+        Check(NamesFileAndLine(error, "fuzz.menu"));
+    } else {
+        Check(menu != nullptr);
+    }
+    return 0;
+}

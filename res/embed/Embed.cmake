@@ -1,0 +1,16 @@
+# cmake -DROOT=dir -DOUT=file -DFILES="a|b" -P Embed.cmake: writes every file
+# under ROOT as a byte array and a table of names for Resources.cpp.
+set(body "// Generated from res/ by Embed.cmake; do not edit.\n")
+set(table "")
+set(index 0)
+string(REPLACE "|" ";" FILES "${FILES}")
+foreach(name ${FILES})
+  file(READ ${ROOT}/${name} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "static const unsigned char kFile${index}[] = {${bytes}0};\n")
+  string(APPEND table "    {\"${name}\", kFile${index}, sizeof kFile${index} - 1},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "static const EmbeddedFile kEmbeddedFiles[] = {\n${table}};\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
