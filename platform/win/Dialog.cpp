@@ -141,7 +141,16 @@ bool Dialog::CreateFromTemplate(HWND parent, bool child) {
             }
         }
     }
-    SendMessage(window->Handle(), WM_INITDIALOG, 0, 0);
+    if (SendMessage(window->Handle(), WM_INITDIALOG, 0, 0) != 0 && window_) {
+        // As the dialog manager does: the first control a user can tab to gets the focus.
+        for (const auto& control : window->Children()) {
+            const DWORD style = control->State().style;
+            if ((style & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE)) {
+                SetFocus(control->Handle());
+                break;
+            }
+        }
+    }
     return static_cast<bool>(window_);
 }
 
