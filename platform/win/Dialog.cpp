@@ -129,8 +129,16 @@ bool Dialog::CreateFromTemplate(HWND parent, bool child) {
     window_ = window;
     ended_ = false;
     result_ = -1;
+    // The template's font at 96 dots per inch, for the dialog and every control.
+    LOGFONT logFont;
+    logFont.lfHeight = -((template_.fontSize * 96 + 36) / 72);
+    logFont.lfWeight = 400;
+    template_.fontFace.copy(logFont.lfFaceName, LF_FACESIZE - 1);
+    const HFONT font = CreateFontIndirect(logFont);
+    window->State().font = font;
     for (const auto& item : template_.items) {
         if (auto control = CreateTemplateControl(item)) {
+            control->State().font = font;
             window->AddChild(control);
         }
     }

@@ -124,21 +124,21 @@ int PropertySheet::DoModal() {
     result_ = IDCANCEL;
     active_ = -1;
     const HWND self = Handle();
-    struct Spec {
+    struct SheetButton {
         int id;
         const char* text;
     };
-    std::vector<Spec> buttons{{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    std::vector<SheetButton> buttons{{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
     if ((flags_ & PSH_NOAPPLYNOW) == 0) {
         buttons.push_back({ID_APPLY_NOW, "&Apply"});
     }
     if (HasHelpFlag()) {
         buttons.push_back({IDHELP, "Help"});
     }
-    for (const auto& spec : buttons) {
+    for (const auto& button : buttons) {
         DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
-                      (spec.id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        window_->AddChild(std::make_shared<Button>(spec.id, spec.text, style));
+                      (button.id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        window_->AddChild(std::make_shared<Button>(button.id, button.text, style));
     }
     OnInitDialog();
     if (!SetActivePage(0)) {

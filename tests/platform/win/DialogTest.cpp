@@ -271,6 +271,12 @@ TEST_F(DialogTest, AModelessDialogHasItsWindowUntilDestroyed) {
     ScreenToClient(window, corner);
     EXPECT_EQ(corner, (POINT{579, 9}));  // 386, 6 in dialog units
 
+    HFONT font = GetFont(GetDlgItem(window, 261));
+    ASSERT_TRUE(font);
+    EXPECT_STREQ(font->lfFaceName, "MS Sans Serif");
+    EXPECT_EQ(font->lfHeight, -11);  // 8 points
+    EXPECT_TRUE(GetFont(window) == font);
+
     EXPECT_TRUE(UserResize(window, 300, 300));  // held at the minimum tracking size
     GetWindowRect(window, outer);
     EXPECT_EQ(outer.Width(), 640);
