@@ -72,6 +72,12 @@ PropertyPage* PropertySheet::GetPage(int index) const {
     return index >= 0 && index < GetPageCount() ? pages_[static_cast<std::size_t>(index)] : nullptr;
 }
 
+PropertySheet* PropertySheet::FromHandle(HWND window) {
+    auto sheet = window.Lock();
+    auto* frame = dynamic_cast<SheetWindow*>(sheet.get());
+    return frame ? frame->owner_ : nullptr;
+}
+
 HWND PropertySheet::Handle() const {
     return window_ ? window_->Handle() : HWND();
 }
