@@ -72,22 +72,10 @@ bool ContextHelpTarget::OnHelpInfo(HWND, LPARAM lParam) {
     if (itemWindow && itemWindow->ClassName() == HelpPopup::kClassName) {
         return true;  // help on a help popup: nothing to show
     }
-    int id = info->iCtrlId < 0 ? ItemId(item) : info->iCtrlId;
+    const int id = info->iCtrlId < 0 ? ItemId(item) : info->iCtrlId;
     HelpId help = 0;
-    bool inTable = false;
-    for (const DWORD* pair = GetHelpIds(); pair != nullptr && pair[0] != 0; pair += 2) {
-        if (pair[0] == static_cast<DWORD>(id)) {
-            help = pair[1];
-            inTable = true;
-            break;
-        }
-    }
-    if (inTable && help != 0) {
+    if (LookUp(id, help) && help != 0) {
         ShowHelp(item, static_cast<UINT>(id), help);
-        return true;
-    }
-    if (!inTable && useControlId != 0 && (id & 0xFFFF) != 0xFFFF && id != 0) {
-        ShowHelp(item, static_cast<UINT>(id), static_cast<HelpId>(id));
         return true;
     }
     if ((GetWindowLong(item, GWL_STYLE) & WS_TABSTOP) == 0) {

@@ -40,12 +40,12 @@ bool ReadInt(std::string_view& rest, int& value) {
     return ec == std::errc() && value > 0;
 }
 
-bool ReadColour(std::string_view spec, COLORREF& colour) {
-    std::size_t c = spec.find(" c ");
+bool ReadColour(std::string_view entry, COLORREF& colour) {
+    std::size_t c = entry.find(" c ");
     if (c == std::string_view::npos) {
         return false;
     }
-    std::string_view value = spec.substr(c + 3);
+    std::string_view value = entry.substr(c + 3);
     if (value == "None") {
         colour = RGB(255, 0, 255);
         return true;

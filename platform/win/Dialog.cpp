@@ -129,8 +129,16 @@ bool Dialog::CreateFromTemplate(HWND parent, bool child) {
     window_ = window;
     ended_ = false;
     result_ = -1;
+    // The template's font at 96 dots per inch, for the dialog and every control.
+    LOGFONT logFont;
+    logFont.lfHeight = -((template_.fontSize * 96 + 36) / 72);
+    logFont.lfWeight = 400;
+    template_.fontFace.copy(logFont.lfFaceName, LF_FACESIZE - 1);
+    const HFONT font = CreateFontIndirect(logFont);
+    window->State().font = font;
     for (const auto& item : template_.items) {
         if (auto control = CreateTemplateControl(item)) {
+            control->State().font = font;
             window->AddChild(control);
         }
     }
@@ -141,7 +149,16 @@ bool Dialog::CreateFromTemplate(HWND parent, bool child) {
             }
         }
     }
-    SendMessage(window->Handle(), WM_INITDIALOG, 0, 0);
+    if (SendMessage(window->Handle(), WM_INITDIALOG, 0, 0) != 0 && window_) {
+        // As the dialog manager does: the first control a user can tab to gets the focus.
+        for (const auto& control : window->Children()) {
+            const DWORD style = control->State().style;
+            if ((style & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE)) {
+                SetFocus(control->Handle());
+                break;
+            }
+        }
+    }
     return static_cast<bool>(window_);
 }
 

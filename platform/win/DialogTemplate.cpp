@@ -221,7 +221,10 @@ private:
         }
         item.x = box[0], item.y = box[1], item.cx = box[2], item.cy = box[3];
         for (std::size_t i = 7; i < words.size(); ++i) {
-            if (quoted[i] || !Flag(words[i], item)) {
+            if (quoted[i]) {
+                return Fail("a quoted text where a flag belongs");
+            }
+            if (!Flag(words[i], item)) {
                 return false;
             }
         }

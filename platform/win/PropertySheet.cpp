@@ -72,6 +72,12 @@ PropertyPage* PropertySheet::GetPage(int index) const {
     return index >= 0 && index < GetPageCount() ? pages_[static_cast<std::size_t>(index)] : nullptr;
 }
 
+PropertySheet* PropertySheet::FromHandle(HWND window) {
+    auto sheet = window.Lock();
+    auto* frame = dynamic_cast<SheetWindow*>(sheet.get());
+    return frame ? frame->owner_ : nullptr;
+}
+
 HWND PropertySheet::Handle() const {
     return window_ ? window_->Handle() : HWND();
 }
@@ -124,21 +130,21 @@ int PropertySheet::DoModal() {
     result_ = IDCANCEL;
     active_ = -1;
     const HWND self = Handle();
-    struct Spec {
+    struct SheetButton {
         int id;
         const char* text;
     };
-    std::vector<Spec> buttons{{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    std::vector<SheetButton> buttons{{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
     if ((flags_ & PSH_NOAPPLYNOW) == 0) {
         buttons.push_back({ID_APPLY_NOW, "&Apply"});
     }
     if (HasHelpFlag()) {
         buttons.push_back({IDHELP, "Help"});
     }
-    for (const auto& spec : buttons) {
+    for (const auto& button : buttons) {
         DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
-                      (spec.id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        window_->AddChild(std::make_shared<Button>(spec.id, spec.text, style));
+                      (button.id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        window_->AddChild(std::make_shared<Button>(button.id, button.text, style));
     }
     OnInitDialog();
     if (!SetActivePage(0)) {

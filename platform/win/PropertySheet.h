@@ -71,6 +71,8 @@ public:
     // IDOK or IDCANCEL; -1 when a page does not load.
     virtual int DoModal();
     HWND Handle() const;
+    // The sheet whose window `window` is, or null.
+    static PropertySheet* FromHandle(HWND window);
     const std::string& Caption() const { return caption_; }
 
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);

@@ -10,6 +10,7 @@
 #include "platform/win/HandleParam.h"
 #include "platform/win/ListBox.h"
 #include "platform/win/ListView.h"
+#include "platform/win/PropertySheet.h"
 #include "platform/win/Static.h"
 #include "platform/win/Styles.h"
 #include "platform/win/UpDown.h"
@@ -137,6 +138,11 @@ bool UserRightClick(HWND window, POINT screen) {
     SetCursorPos(screen.x, screen.y);
     SendMessage(window, WM_CONTEXTMENU, HandleToParam(target), MAKELPARAM(screen.x, screen.y));
     return true;
+}
+
+bool UserSelectPage(HWND sheet, int index) {
+    PropertySheet* owner = PropertySheet::FromHandle(sheet);
+    return owner != nullptr && IsWindowEnabled(sheet) && owner->SetActivePage(index);
 }
 
 bool UserResize(HWND window, int width, int height) {

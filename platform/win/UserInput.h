@@ -37,6 +37,8 @@ bool UserHelp(HWND window, int id);
 // A right click at a screen point inside `window`: WM_CONTEXTMENU for the
 // control under it that takes clicks, else for the window itself.
 bool UserRightClick(HWND window, POINT screen);
+// A click on the tab of page `index` of a property sheet.
+bool UserSelectPage(HWND sheet, int index);
 // Drags the frame to a new size, limited by WM_GETMINMAXINFO.
 bool UserResize(HWND window, int width, int height);
 

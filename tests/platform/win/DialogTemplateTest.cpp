@@ -66,6 +66,8 @@ TEST(DialogTemplateTest, ErrorsNameTheFileAndTheLine) {
          "t.dlg:2: buddy 8 is not a control here"},
         {"two headers", "dialog 5 \"\" 0 0 1 1\ndialog 6 \"\" 0 0 1 1\n",
          "t.dlg:2: a second dialog statement"},
+        {"quoted flag (fuzzer)", "dialog 5 \"\" 0 0 1 1\nedit 7 \"\" 0 0 1 1 \"tabstop\"\n",
+         "t.dlg:2: a quoted text where a flag belongs"},
         {"bad dialog flag", "dialog 5 \"\" 0 0 1 1 resizeable\n",
          "t.dlg:1: unknown dialog flag 'resizeable'"},
     };

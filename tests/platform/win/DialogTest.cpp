@@ -15,6 +15,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ModalHook.h"
+#include "platform/win/ResourceModule.h"
 #include "platform/win/Styles.h"
 #include "platform/win/UpDown.h"
 #include "platform/win/UserInput.h"
@@ -270,6 +271,12 @@ TEST_F(DialogTest, AModelessDialogHasItsWindowUntilDestroyed) {
     ScreenToClient(window, corner);
     EXPECT_EQ(corner, (POINT{579, 9}));  // 386, 6 in dialog units
 
+    HFONT font = GetFont(GetDlgItem(window, 261));
+    ASSERT_TRUE(font);
+    EXPECT_STREQ(font->lfFaceName, "MS Sans Serif");
+    EXPECT_EQ(font->lfHeight, -11);  // 8 points
+    EXPECT_TRUE(GetFont(window) == font);
+
     EXPECT_TRUE(UserResize(window, 300, 300));  // held at the minimum tracking size
     GetWindowRect(window, outer);
     EXPECT_EQ(outer.Width(), 640);
@@ -385,6 +392,30 @@ TEST_F(DialogTest, ModalDialogsDisableTheirOwnerWhileTheyRun) {
     EXPECT_EQ(password.DoModal(), IDOK);
     EXPECT_FALSE(ownerEnabled);
     EXPECT_TRUE(IsWindowEnabled(owner.Handle()));
+}
+
+TEST_F(DialogTest, ADamagedTemplateFailsTheDialogWithItsFileAndLine) {
+    auto module = std::make_shared<ResourceModule>();
+    module->AddFile(
+        "dialogs/140_broken.dlg",
+        "dialog 140 \"Broken\" 0 0 100 50 popup\nedit 7 \"\" 0 0 1 1\nlisview 8 \"\" 0 0 1 1\n");
+    SetResourceModule(module);
+    Dialog broken(140);
+    EXPECT_EQ(broken.DoModal(), -1);
+    EXPECT_EQ(broken.LoadError(), "dialogs/140_broken.dlg:3: unknown control class 'lisview'");
+    Dialog missing(141);
+    EXPECT_FALSE(missing.Create());
+    EXPECT_EQ(missing.LoadError(), "dialogs: no resource 141");
+    EXPECT_FALSE(missing.Handle());
+}
+
+TEST_F(DialogTest, ACentredDialogOpensInTheMiddleOfTheScreen) {
+    Dialog password(113);
+    ASSERT_TRUE(password.Create());
+    RECT rect;
+    GetWindowRect(password.Handle(), rect);
+    EXPECT_NEAR((rect.left + rect.right) / 2, 640, 1);
+    EXPECT_NEAR((rect.top + rect.bottom) / 2, 512, 1);
 }
 
 TEST_F(DialogTest, RedrawCanBeLockedForAFill) {

@@ -63,7 +63,8 @@ TEST_F(PropertySheetTest, PagesAreMadeWhenFirstShownAndAllSaveWhenTheSheetCloses
             EXPECT_EQ(request.sheet->GetActiveIndex(), 0);
             EXPECT_TRUE(IsWindowVisible(workspace.Handle()));
             EXPECT_FALSE(keywords.Handle());  // never shown yet
-            EXPECT_TRUE(request.sheet->SetActivePage(2));
+            EXPECT_TRUE(PropertySheet::FromHandle(request.window) == request.sheet);
+            EXPECT_TRUE(UserSelectPage(request.window, 2));
             EXPECT_FALSE(IsWindowVisible(workspace.Handle()));
             EXPECT_TRUE(UserType(sorting.Handle(), 253, "20000"));
             EXPECT_TRUE(UserClick(request.window, closer));
