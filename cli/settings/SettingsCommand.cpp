@@ -4,7 +4,7 @@
 
 #include "cli/settings/RegistryScope.h"
 #include "options/settings/SettingsStore.h"
-#include "platform/fs/Path.h"
+#include "platform/text/Ascii.h"
 #include "platform/text/Quote.h"
 
 namespace qm::cli {

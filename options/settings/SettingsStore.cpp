@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "options/settings/ListPattern.h"
-#include "platform/fs/Path.h"
+#include "platform/text/Ascii.h"
 
 namespace qm::options {
 
