@@ -75,6 +75,15 @@ int Run(const Command& command, std::ostream& out, std::ostream& err) {
         return 2;
     }
 
+    if (verb == "set") {
+        // Refused now rather than stored and lost at the next reading.
+        std::string why = options::SettingsStore::WhyNotStorable(key, command.words[2]);
+        if (!why.empty()) {
+            err << kName << "cannot store " << platform::CQuote(key) << ": " << why << "\n";
+            return 1;
+        }
+    }
+
     RegistryScope scope(command.registry);
     if (platform::RegistryCheck() != platform::ERROR_SUCCESS) {
         err << kName << platform::RegistryLastError() << "\n";
@@ -129,6 +138,9 @@ int Run(const Command& command, std::ostream& out, std::ostream& err) {
     if (!store.Remove(key)) {
         err << kName << "no such key: " << key << "\n";
         return 1;
+    }
+    if (const char* byDefault = options::SettingsStore::DefaultOf(key)) {
+        out << key << " now reads its default, " << platform::CQuote(byDefault) << "\n";
     }
     return 0;
 }

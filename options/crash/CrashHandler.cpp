@@ -121,7 +121,7 @@ void CrashHandler::Install() {
     }
     platform::PrepareModuleNames();
     platform::PrepareStackWalk();
-    platform::DwarfSymbols::Load();
+    static_cast<void>(platform::DwarfSymbols::Load());  // without it: the plain stack
     std::string path = DefaultLogPath();
     std::size_t length = std::min(path.size(), sizeof gLogPath - 1);
     std::memcpy(gLogPath, path.data(), length);

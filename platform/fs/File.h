@@ -39,18 +39,19 @@ private:
 // Directories, devices and pipes are refused (EISDIR, ENODEV) without
 // blocking. On failure the result is empty and `error` holds an errno value.
 // `resolved`, when given, receives the path that was opened.
-UniqueFd OpenRegularFile(const std::string& path, int& error, std::string* resolved = nullptr);
+[[nodiscard]] UniqueFd OpenRegularFile(const std::string& path, int& error,
+                                       std::string* resolved = nullptr);
 
 // Reads the whole of a regular file in text mode: a CR LF pair reads as one
 // LF, every other byte as it is. `out` is replaced; false with `error` set
 // when the file cannot be opened or read.
-bool ReadTextFile(const std::string& path, std::string& out, int& error,
-                  std::string* resolved = nullptr);
+[[nodiscard]] bool ReadTextFile(const std::string& path, std::string& out, int& error,
+                                std::string* resolved = nullptr);
 
 // CR LF pairs to LF, in place.
 void ConvertCrLf(std::string& text);
 
 // The case-insensitive match of `path` on disk, or empty when none exists.
-std::string ResolvePathIgnoringCase(const std::string& path);
+[[nodiscard]] std::string ResolvePathIgnoringCase(const std::string& path);
 
 }  // namespace qm::platform

@@ -451,7 +451,9 @@ RegistryBatch::RegistryBatch() : active_(true) {
 }
 
 RegistryBatch::~RegistryBatch() {
-    Commit();
+    // A caller that needs the result commits itself; here nobody is left to
+    // tell, and RegistryLastError() keeps the reason.
+    static_cast<void>(Commit());
 }
 
 LONG RegistryBatch::Commit() {
@@ -491,7 +493,7 @@ RegKey& RegKey::operator=(RegKey&& other) noexcept {
 
 void RegKey::Close() {
     if (key_ != kNoKey) {
-        RegCloseKey(key_);
+        static_cast<void>(RegCloseKey(key_));  // fails only for a handle that was never open
         key_ = kNoKey;
     }
 }

@@ -116,7 +116,7 @@ LONG RegistryFile::Lock(bool exclusive) {
         lockOwner_ = ::getpid();
         std::string lockPath = TargetPath() + ".lock";
         if (exclusive) {
-            MakeDirectories(ParentDir(path_));
+            static_cast<void>(MakeDirectories(ParentDir(path_)));  // else the open says why
         }
         lockFd_.Reset(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (!lockFd_) {

@@ -59,13 +59,17 @@ TEST_F(SettingsStoreTest, LoadLowercasesAndSkipsOtherTypes) {
         << FileText();
 }
 
-TEST_F(SettingsStoreTest, OversizedValueEndsItsSubkeyOnly) {
+TEST_F(SettingsStoreTest, AValueThatDoesNotFitIsSkippedAndItsGroupReadOn) {
     WriteRegistry("[KEY\\findcopydlg]\n\"limit\"=\"" + std::string(9000, '7') +
-                  "\"\n\"matchcase\"=\"1\"\n\n[KEY\\search]\n\"search1\"=\"FIXME\"\n");
+                  "\"\n\"matchcase\"=\"1\"\n\"" + std::string(8200, 'n') +
+                  "\"=\"long name\"\n\"up\"=\"1\"\n\n[KEY\\search]\n\"search1\"=\"FIXME\"\n");
     auto store = LoadedStore();
     EXPECT_EQ(store->GetString("findcopydlg\\limit"), "20");
-    EXPECT_EQ(store->GetString("findcopydlg\\matchcase"), "0");
+    EXPECT_EQ(store->GetString("findcopydlg\\matchcase"), "1");
+    EXPECT_EQ(store->GetString("findcopydlg\\up"), "1");
     EXPECT_EQ(store->GetString("search\\search1"), "FIXME");
+    store.reset();
+    EXPECT_NE(FileText().find(std::string(9000, '7')), std::string::npos);  // left alone
 }
 
 TEST_F(SettingsStoreTest, ReadingAnAbsentKeyCreatesAnEmptyValue) {

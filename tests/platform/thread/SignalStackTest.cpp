@@ -28,6 +28,8 @@ bool Mapped(void* address) {
 }
 
 TEST(SignalStack, EveryThreadHasItsOwnWhileItRunsAndFreesItAtExit) {
+    // A sanitizer gives every thread a small stack of its own, which stays.
+    const bool sanitizerStacks = (CurrentSignalStack().ss_flags & SS_DISABLE) == 0;
     void* stacks[2] = {};
     std::size_t sizes[2] = {};
     for (int i = 0; i < 2; ++i) {
@@ -42,7 +44,9 @@ TEST(SignalStack, EveryThreadHasItsOwnWhileItRunsAndFreesItAtExit) {
         ASSERT_NE(stacks[i], nullptr);
         EXPECT_FALSE(Mapped(stacks[i]));
     }
-    EXPECT_GE(sizes[0], SignalStack::kSize);
+    if (!sanitizerStacks) {
+        EXPECT_GE(sizes[0], SignalStack::kSize);
+    }
     // Two threads alive at once have two stacks.
     void* together[2] = {};
     {
