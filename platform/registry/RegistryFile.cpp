@@ -149,6 +149,7 @@ RegistryFile::Identity RegistryFile::StatFile() const {
     struct stat st {};
     if (::stat(path_.c_str(), &st) == 0) {
         id.exists = true;
+        id.regular = S_ISREG(st.st_mode);
         id.dev = st.st_dev;
         id.ino = st.st_ino;
         id.size = st.st_size;
@@ -164,14 +165,20 @@ LONG RegistryFile::Refresh(std::string& error) {
     }
     auto fresh = std::make_unique<RegTree>();
     if (now.exists) {
-        UniqueFd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!now.regular) {
+            // A FIFO or a device would block the open or the read for ever.
+            error = path_ + ": not a regular file";
+            return ERROR_CANTREAD;
+        }
+        UniqueFd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
         if (!fd) {
-            error = path_ + ": cannot open: " + ErrnoText(errno);
-            return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_CANTREAD;
+            const int rc = errno;
+            error = path_ + ": cannot open: " + ErrnoText(rc);
+            return rc == EACCES ? ERROR_ACCESS_DENIED : ERROR_CANTREAD;
         }
         struct stat st {};
         if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            error = path_ + ": not a regular file";
+            error = path_ + ": not a regular file";  // replaced since the stat
             return ERROR_CANTREAD;
         }
         std::string text;

@@ -31,7 +31,8 @@ public:
 
     // Makes Tree() match the file, reading it again only when it changed
     // since the last read or write. Fails with ERROR_BADDB when the file
-    // cannot be parsed; `error` then names the file and the line.
+    // cannot be parsed (`error` then names the file and the line), and with
+    // ERROR_CANTREAD, without blocking, when it is not a regular file.
     [[nodiscard]] LONG Refresh(std::string& error);
     RegTree& Tree() { return *tree_; }
     // Forgets the cached tree (after a failed write, memory may be ahead).
@@ -52,6 +53,7 @@ private:
         off_t size = -1;
         timespec mtime{};
         bool exists = false;
+        bool regular = false;
         bool operator==(const Identity& other) const;
     };
     Identity StatFile() const;

@@ -2,10 +2,12 @@
 // change: A loads, B (the quillmark binary) changes keys and ends, then A
 // saves what it holds.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 
 #include "CliFixture.h"
 #include "cli/settings/ViewSettings.h"
@@ -110,6 +112,39 @@ TEST_F(SettingsProcessTest, AKeyDeletedMeanwhileStaysDeleted) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(Run({"get", "history\\history1"}).code, 1);
     EXPECT_EQ(Run({"get", "history\\history2"}).out, "kept\n");
+}
+
+TEST_F(SettingsProcessTest, AFifoAsTheRegistryIsRefusedWithoutBlocking) {
+    const std::string fifo = dir_.Dir() + "fifo.reg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+    };
+    const Case cases[] = {
+        {"--registry", {QM_CLI_BINARY, "settings", "--registry", fifo, "list"}, {}},
+        {"QUILLMARK_REGISTRY",
+         {QM_CLI_BINARY, "settings", "get", "search\\search1"},
+         {"QUILLMARK_REGISTRY=" + fifo}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<int> status = test::WaitChildAtMost(test::SpawnProgram(c.args, c.env), 30000);
+        ASSERT_TRUE(status.has_value()) << "blocked on the FIFO";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
+    }
+    // What quillmark view reads: the defaults, and the reason.
+    pid_t view = test::ForkChild([&fifo] {
+        ViewSettings settings = LoadViewSettings(fifo);
+        return settings.registryError == fifo + ": not a regular file" &&
+                       settings.keywords == std::vector<std::string>{"// NOTE: "}
+                   ? 0
+                   : 1;
+    });
+    std::optional<int> status = test::WaitChildAtMost(view, 30000);
+    ASSERT_TRUE(status.has_value()) << "blocked on the FIFO";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
 }
 
 }  // namespace
