@@ -17,6 +17,7 @@
 #include "platform/crash/FaultSignal.h"
 #include "platform/crash/LoadedModules.h"
 #include "platform/crash/StackWalk.h"
+#include "platform/fs/Directories.h"
 
 namespace qm::options {
 namespace {
@@ -34,24 +35,13 @@ std::atomic<pid_t> gReporter{0};
 std::atomic<unsigned> gSymbolTimeLimitMs{CrashHandler::kDefaultSymbolTimeLimitMs};
 char gLogPath[4096] = {};
 
-// mkdir for each folder of the log path, without allocating.
-void MakeLogFoldersInHandler() {
-    char path[sizeof gLogPath];
-    std::memcpy(path, gLogPath, sizeof path);
-    for (char* slash = std::strchr(path + 1, '/'); slash != nullptr;
-         slash = std::strchr(slash + 1, '/')) {
-        *slash = '\0';
-        ::mkdir(path, 0700);
-        *slash = '/';
-    }
-}
-
 Logger* ReportLogger() {
     Logger* logger = gLogger.load();
     if (logger != nullptr || !gStandby) {
         return logger;
     }
-    MakeLogFoldersInHandler();
+    // A folder that cannot be made shows as the file that cannot be opened.
+    static_cast<void>(platform::MakeDirectories(platform::ParentFolder(gLogPath)));
     if (!gStandbyWriter->Open()) {
         return nullptr;  // no report, but the previous handler still runs
     }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/fs/Directories.h"
 #include "platform/fs/UserDirectories.h"
 #include "platform/registry/RegFileFormat.h"
 
@@ -47,21 +48,6 @@ LONG MapErrno(int error) {
     }
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The owner's write bit is honoured even for root, so a file or folder
 // marked read-only stays untouched whoever runs the program.
 bool PathWritable(const std::string& path, bool isDir) {
@@ -88,23 +74,6 @@ bool RegistryFile::Identity::operator==(const Identity& other) const {
 
 RegistryFile::RegistryFile(std::string path)
     : path_(std::move(path)), tree_(std::make_unique<RegTree>()) {}
-
-int MakeDirectories(const std::string& dir) {
-    struct stat st {};
-    if (dir.empty() || ::stat(dir.c_str(), &st) == 0) {
-        return 0;
-    }
-    std::string parent = ParentDir(dir);
-    if (parent != dir) {
-        if (int error = MakeDirectories(parent)) {
-            return error;
-        }
-    }
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        return errno;
-    }
-    return 0;
-}
 
 LONG RegistryFile::Lock(bool exclusive) {
     // flock belongs to the open file description, which fork shares.

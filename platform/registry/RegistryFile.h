@@ -74,7 +74,4 @@ private:
 // $XDG_CONFIG_HOME/quillmark/registry.reg, else ~/.config/quillmark/registry.reg.
 std::string DefaultRegistryPath();
 
-// Creates the missing folders of `dir` with mode 0700; errno value or 0.
-[[nodiscard]] int MakeDirectories(const std::string& dir);
-
 }  // namespace qm::platform

@@ -27,6 +27,7 @@
 #include "options/log/FileLogWriter.h"
 #include "options/log/LogLocation.h"
 #include "platform/crash/DwarfSymbols.h"
+#include "platform/fs/Directories.h"
 #include "platform/thread/Thread.h"
 
 namespace {
@@ -152,7 +153,8 @@ private:
 };
 
 int FaultOnTwoThreads(qm::options::CrashHandler& handler) {
-    qm::options::MakeLogFolders(qm::options::DefaultLogPath());
+    static_cast<void>(
+        qm::platform::MakeDirectories(qm::platform::ParentFolder(qm::options::DefaultLogPath())));
     static qm::options::Logger logger(std::make_unique<SecondFaultWriter>());
     handler.SetLogger(&logger);
     qm::platform::Thread second([](std::stop_token) -> std::uint32_t {
@@ -172,7 +174,8 @@ void LeaveAGoneLogger(qm::options::CrashHandler& handler) {
     handler.Install();
     const std::size_t size = (sizeof(qm::options::Logger) + 4095) / 4096 * 4096;
     void* page = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    qm::options::MakeLogFolders(qm::options::DefaultLogPath());
+    static_cast<void>(
+        qm::platform::MakeDirectories(qm::platform::ParentFolder(qm::options::DefaultLogPath())));
     auto* logger = new (page) qm::options::Logger(std::make_unique<qm::options::FileLogWriter>(
         qm::options::DefaultLogPath() + ".gone", qm::options::kDefaultLogBufferSize));
     handler.SetLogger(logger);
