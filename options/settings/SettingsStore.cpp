@@ -1,7 +1,6 @@
 #include "options/settings/SettingsStore.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstring>
 
@@ -54,7 +53,7 @@ SettingsStoreError::SettingsStoreError(std::string detail)
 
 int ReadSettingInt(const std::string& text) {
     std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0) {
+    while (i < text.size() && IsAsciiSpace(text[i])) {
         ++i;
     }
     bool negative = false;
