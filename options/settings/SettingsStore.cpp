@@ -100,27 +100,46 @@ const char* SettingsStore::DefaultOf(const std::string& key) {
     return nullptr;
 }
 
-std::string SettingsStore::WhyNotStorable(const std::string& key, const std::string& value) {
+SettingsResult SettingsStore::CheckStorable(const std::string& key, const std::string& value) {
     std::size_t slash = key.find('\\');
     if (slash == std::string::npos || slash + 1 == key.size()) {
-        return "a key has the form group\\name";
+        return SettingsResult::Failed("a key has the form group\\name");
     }
     const std::string_view group = std::string_view(key).substr(0, slash);
     const std::string_view name = std::string_view(key).substr(slash + 1);
     if (key.find_first_of("\r\n") != std::string::npos) {
-        return "a key cannot hold a line break";
+        return SettingsResult::Failed("a key cannot hold a line break");
     }
     if (group.size() > kMaxGroupLength) {
-        return "a group name has at most " + std::to_string(kMaxGroupLength) + " characters";
+        return SettingsResult::Failed("a group name has at most " +
+                                      std::to_string(kMaxGroupLength) + " characters");
     }
     if (name.size() + 1 > kBufferSize) {
-        return "a name has at most " + std::to_string(kBufferSize - 1) + " bytes";
+        return SettingsResult::Failed("a name has at most " + std::to_string(kBufferSize - 1) +
+                                      " bytes");
     }
     if (value.size() + 1 > kBufferSize) {
-        return "a value has at most " + std::to_string(kBufferSize - 1) + " bytes";
+        return SettingsResult::Failed("a value has at most " + std::to_string(kBufferSize - 1) +
+                                      " bytes");
     }
     if (value.find('\0') != std::string::npos) {
-        return "a value cannot hold a NUL byte";
+        return SettingsResult::Failed("a value cannot hold a NUL byte");
+    }
+    return {};
+}
+
+SettingsResult SettingsStore::CheckRegistry() {
+    if (RegistryCheck() != ERROR_SUCCESS) {
+        return SettingsResult::Failed(RegistryLastError());
+    }
+    return {};
+}
+
+SettingsResult SettingsStore::TrySave() {
+    try {
+        Save();
+    } catch (const SettingsStoreError& error) {
+        return SettingsResult::Failed(std::string(error.what()) + " " + error.Detail());
     }
     return {};
 }
@@ -134,7 +153,7 @@ void SettingsStore::Forget(const std::string& key) {
 }
 
 void SettingsStore::Load() {
-    loadError_.clear();
+    loadResult_ = {};
     loading_ = true;
     SetDefaults();
     loading_ = false;
@@ -153,7 +172,7 @@ void SettingsStore::Load() {
         } else if (rc != ERROR_SUCCESS) {
             // An unreadable file is not the first run: keep the defaults and
             // leave the file alone rather than overwrite it.
-            loadError_ = RegistryLastError();
+            loadResult_ = SettingsResult::Failed(RegistryLastError());
             return;
         } else {
             ReadRegistry();
@@ -332,20 +351,20 @@ void SettingsStore::SetList(const std::string& pattern, const std::vector<std::s
     }
 }
 
-bool SettingsStore::DeleteStored(const std::string& key) {
+LONG SettingsStore::DeleteStored(const std::string& key) {
     std::size_t slash = key.find('\\');
     if (slash == std::string::npos) {
-        return true;  // never stored
+        return ERROR_FILE_NOT_FOUND;  // never stored
     }
     std::string path = keyPath_ + "\\" + key.substr(0, slash);
     LONG rc = RegOpenKeyEx(root_, path.c_str(), 0, KEY_ALL_ACCESS, openKey_.Put());
     if (rc == ERROR_SUCCESS) {
         rc = RegDeleteValue(openKey_.Get(), key.substr(slash + 1).c_str());
     }
-    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;  // not stored is gone too
+    return rc;
 }
 
-bool SettingsStore::DeleteList(const std::string& pattern) {
+SettingsResult SettingsStore::DeleteList(const std::string& pattern) {
     deleteScratch_.clear();
     for (const auto& [key, value] : entries_) {
         int number = 0;
@@ -354,27 +373,32 @@ bool SettingsStore::DeleteList(const std::string& pattern) {
         }
     }
     RegistryBatch batch;  // all removals reach the file in one write, at once
-    bool all = true;
+    SettingsResult result;
     for (const std::string& key : deleteScratch_) {
         entries_.erase(key);
         Forget(key);
-        all = DeleteStored(key) && all;
-    }
-    return batch.Commit() == ERROR_SUCCESS && all;
-}
-
-bool SettingsStore::Remove(const std::string& key) {
-    bool inMemory = entries_.erase(key) != 0;
-    Forget(key);
-    bool stored = false;
-    std::size_t slash = key.find('\\');
-    if (slash != std::string::npos) {
-        std::string path = keyPath_ + "\\" + key.substr(0, slash);
-        if (RegOpenKeyEx(root_, path.c_str(), 0, KEY_ALL_ACCESS, openKey_.Put()) == ERROR_SUCCESS) {
-            stored = RegDeleteValue(openKey_.Get(), key.substr(slash + 1).c_str()) == ERROR_SUCCESS;
+        LONG rc = DeleteStored(key);
+        if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND && result.Ok()) {
+            result = SettingsResult::Failed(RegistryLastError());
         }
     }
-    return inMemory || stored;
+    if (batch.Commit() != ERROR_SUCCESS) {
+        return SettingsResult::Failed(RegistryLastError());
+    }
+    return result;
+}
+
+SettingsResult SettingsStore::Remove(const std::string& key) {
+    bool inMemory = entries_.erase(key) != 0;
+    Forget(key);
+    LONG rc = DeleteStored(key);
+    if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) {
+        return SettingsResult::Failed("cannot change the registry: " + RegistryLastError());
+    }
+    if (!inMemory && rc != ERROR_SUCCESS) {
+        return SettingsResult::Failed("no such key: " + key);
+    }
+    return {};
 }
 
 }  // namespace qm::options

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "options/settings/SettingsResult.h"
 #include "platform/registry/Registry.h"
 
 namespace qm::options {
@@ -68,27 +69,32 @@ public:
     const std::vector<std::string>& GetList(const std::string& pattern);
     // Entry i (from 1) = values[i - 1]; higher numbers are left alone.
     void SetList(const std::string& pattern, const std::vector<std::string>& values);
-    // Removes the list from memory and at once from the registry; false
+    // Removes the list from memory and at once from the registry; failed
     // when the registry kept some of its values.
-    bool DeleteList(const std::string& pattern);
+    SettingsResult DeleteList(const std::string& pattern);
 
-    // Removes one key from memory and at once from the registry; true when
-    // it was in either. For tools (the command line); pages use DeleteList.
-    bool Remove(const std::string& key);
+    // Removes one key from memory and at once from the registry; failed
+    // when it was in neither or the registry refused. For tools (the command
+    // line); pages use DeleteList.
+    SettingsResult Remove(const std::string& key);
+    // Save, with its failure as a result instead of an exception.
+    SettingsResult TrySave();
 
     const std::map<std::string, std::string>& Entries() const { return entries_; }
     // The built-in default of a key, or null when it has none.
     static const char* DefaultOf(const std::string& key);
-    // Why `value` under `key` could not be read back by Load (the registry
-    // refuses the name, or the name or text does not fit its buffers), or
-    // empty when it can.
-    static std::string WhyNotStorable(const std::string& key, const std::string& value);
-    // Why the last Load could not read the registry (file and line), or empty.
-    const std::string& LoadError() const { return loadError_; }
+    // Failed when `value` under `key` could not be read back by Load (the
+    // registry refuses the name, or the name or text does not fit its
+    // buffers).
+    static SettingsResult CheckStorable(const std::string& key, const std::string& value);
+    // Failed when the registry file cannot be read (naming file and line).
+    static SettingsResult CheckRegistry();
+    // Why the last Load could not read the registry (file and line).
+    const SettingsResult& LoadResult() const { return loadResult_; }
 
 private:
     void ReadRegistry();
-    bool DeleteStored(const std::string& key);
+    platform::LONG DeleteStored(const std::string& key);
     void Changed(const std::string& key);
     void Forget(const std::string& key);
 
@@ -104,7 +110,7 @@ private:
     std::vector<std::string> listResult_;
     std::vector<std::string> deleteScratch_;
     std::deque<std::string> subkeyQueue_;
-    std::string loadError_;
+    SettingsResult loadResult_;
 };
 
 // The integer rules of GetInt, for text held elsewhere.

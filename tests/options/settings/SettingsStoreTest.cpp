@@ -34,7 +34,7 @@ TEST_F(SettingsStoreTest, FirstRunWritesTheFifteenDefaultsIntoSixSubkeys) {
                               "\"text1\"=\"Carefully read notes about code\"\n"),
               std::string::npos)
         << FileText();
-    EXPECT_TRUE(store->LoadError().empty());
+    EXPECT_TRUE(store->LoadResult().Ok());
 }
 
 TEST_F(SettingsStoreTest, LoadLowercasesAndSkipsOtherTypes) {
@@ -126,7 +126,7 @@ TEST_F(SettingsStoreTest, DeleteListReachesTheFileAtOnce) {
     }
     auto store = LoadedStore();
     ASSERT_NE(FileText().find("\"history2\"=\"h2\""), std::string::npos);
-    store->DeleteList("history\\history%d");
+    EXPECT_TRUE(store->DeleteList("history\\history%d").Ok());
     EXPECT_TRUE(store->GetList("history\\history%d").empty());
     EXPECT_EQ(store->GetList("findhistory\\history%d"), std::vector<std::string>{"f1"});
     // Without a save, the file no longer holds the list.
@@ -162,7 +162,7 @@ TEST_F(SettingsStoreTest, ReadOnlyRegistryLoadsButSaveThrows) {
         ASSERT_EQ(::chmod(c.path.c_str(), c.mode), 0);
         auto store = LoadedStore();
         EXPECT_EQ(store->GetString("search\\search2"), "HACK");
-        EXPECT_EQ(store->LoadError(), "");
+        EXPECT_TRUE(store->LoadResult().Ok());
         store->SetString("search\\search3", "new");
         try {
             store->Save();
@@ -212,7 +212,7 @@ TEST_F(SettingsStoreTest, UnreadableFileKeepsDefaultsAndIsNotOverwritten) {
     const std::string before = FileText();
     auto store = LoadedStore();
     EXPECT_EQ(store->GetString("search\\search1"), "// NOTE: ");
-    EXPECT_EQ(store->LoadError(), File() + ":5: text value without closing quote");
+    EXPECT_EQ(store->LoadResult().Why(), File() + ":5: text value without closing quote");
     EXPECT_THROW(store->Save(), SettingsStoreError);
     store.reset();
     EXPECT_EQ(FileText(), before);
