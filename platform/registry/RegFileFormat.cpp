@@ -188,7 +188,7 @@ bool ReadValueLine(std::string_view line, LineReader& lines, RegKeyNode& key,
         error = {lines.Number(), "unknown value form (expected \"text\", dword: or hex:)"};
         return false;
     }
-    key.SetValue(name, type, std::move(data));
+    static_cast<void>(key.SetValue(name, type, std::move(data)));  // a repeated name: the last wins
     return true;
 }
 

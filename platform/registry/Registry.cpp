@@ -385,10 +385,10 @@ LONG DeleteKey(HKEY parent, const char* subKey, bool withSubkeys) {
         }
         bool changed = !node->Values().empty() || !node->Subkeys().empty();
         while (!node->Subkeys().empty()) {
-            node->DeleteSubkey(node->Subkeys().begin()->first);
+            static_cast<void>(node->DeleteSubkey(node->Subkeys().begin()->first));  // it is there
         }
         while (!node->Values().empty()) {
-            node->DeleteValue(node->Values().front().name);
+            static_cast<void>(node->DeleteValue(node->Values().front().name));  // it is there
         }
         return file.Finish(changed);
     }
@@ -402,7 +402,7 @@ LONG DeleteKey(HKEY parent, const char* subKey, bool withSubkeys) {
     if (!withSubkeys && !target->Subkeys().empty()) {
         return Fail(ERROR_ACCESS_DENIED, "the key has subkeys");
     }
-    owner->DeleteSubkey(last);
+    static_cast<void>(owner->DeleteSubkey(last));  // found above
     return file.Finish(true);
 }
 
