@@ -1,8 +1,6 @@
 #include "options/crash/CrashHandler.h"
 
-#include <sys/stat.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -18,6 +16,7 @@
 #include "platform/crash/LoadedModules.h"
 #include "platform/crash/StackWalk.h"
 #include "platform/fs/Directories.h"
+#include "platform/thread/SystemIds.h"
 
 namespace qm::options {
 namespace {
@@ -31,7 +30,7 @@ std::unique_ptr<Logger> gStandby;
 FileLogWriter* gStandbyWriter = nullptr;
 std::atomic<bool> gOwnLogger{false};
 std::atomic<int> gReport{kNoReport};
-std::atomic<pid_t> gReporter{0};
+std::atomic<std::uint32_t> gReporter{0};
 std::atomic<unsigned> gSymbolTimeLimitMs{CrashHandler::kDefaultSymbolTimeLimitMs};
 char gLogPath[4096] = {};
 
@@ -83,7 +82,7 @@ void OnFault(int signal, siginfo_t* info, void* ucontext) {
     int savedErrno = errno;
     int none = kNoReport;
     if (gReport.compare_exchange_strong(none, kWriting)) {
-        gReporter = ::gettid();
+        gReporter = platform::CurrentThreadId();
         platform::FaultInfo fault;
         platform::ReadFault(signal, info, ucontext, fault);
         if (Logger* logger = ReportLogger()) {
@@ -94,7 +93,7 @@ void OnFault(int signal, siginfo_t* info, void* ucontext) {
             logger->SetFlushEach(flushEach);
         }
         gReport = kPassedOn;
-    } else if (gReporter.load() != ::gettid()) {
+    } else if (gReporter.load() != platform::CurrentThreadId()) {
         WaitForTheReport();
     }
     // Also a fault of the report itself, or one that comes back after the
@@ -131,7 +130,7 @@ void CrashHandler::SetLogger(Logger* logger) {
     gLogger = logger;
     // A report that took the old logger before this may still be writing
     // through it; it ends with the process (passed on only after it ended).
-    while (gReport.load() == kWriting && gReporter.load() != ::gettid()) {
+    while (gReport.load() == kWriting && gReporter.load() != platform::CurrentThreadId()) {
         Nap();
     }
 }
