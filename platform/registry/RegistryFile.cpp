@@ -230,8 +230,14 @@ LONG RegistryFile::Commit(std::string& error) {
     }
     std::string text = FormatRegFile(*tree_);
     std::string tempPath = target + ".tmp";
-    UniqueFd fd(
-        ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    // Not blocking: a FIFO left in its place must not hang the write.
+    UniqueFd fd(::open(tempPath.c_str(),
+                       O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+    struct stat made {};
+    if (fd && (::fstat(fd.Get(), &made) != 0 || !S_ISREG(made.st_mode))) {
+        error = tempPath + ": not a regular file";
+        return ERROR_CANTWRITE;
+    }
     if (!fd) {
         int rc = errno;
         error = tempPath + ": cannot create: " + ErrnoText(rc);

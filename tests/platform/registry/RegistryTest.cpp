@@ -205,6 +205,23 @@ TEST_F(RegistryTest, AFifoIsRefusedWithoutBlockingAndStaysAFifo) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+TEST_F(RegistryTest, AFifoInPlaceOfTheTempFileFailsTheWriteWithoutBlocking) {
+    ASSERT_EQ(::mkfifo((File() + ".tmp").c_str(), 0600), 0);
+    pid_t child = test::ForkChild([this] {
+        RegKey key;
+        LONG rc = RegCreateKeyEx(HKEY_CURRENT_USER, "S", 0, KEY_ALL_ACCESS, key.Put(), nullptr);
+        // No reader: the open itself fails (ENXIO); with one, the type check.
+        return rc == ERROR_CANTWRITE && RegistryLastError().starts_with(File() + ".tmp: ") ? 0 : 1;
+    });
+    std::optional<int> status = test::WaitChildAtMost(child, 30000);
+    ASSERT_TRUE(status.has_value()) << "blocked on the FIFO";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    struct stat st {};
+    ASSERT_EQ(::lstat((File() + ".tmp").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_NE(::lstat(File().c_str(), &st), 0);  // nothing renamed into place
+}
+
 TEST_F(RegistryTest, ReadOnlyFileOrFolderRefusesWrites) {
     RegKey key;
     ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "S", 0, KEY_ALL_ACCESS, key.Put(), nullptr),
