@@ -248,24 +248,27 @@ void SettingsStore::ReadRegistry() {
 void SettingsStore::Save() {
     RegistryBatch batch;  // under the lock throughout, one atomic rewrite of the file
     std::vector<std::string> written;
-    auto settle = [this, &batch, &written](std::string detail) {
+    // Writes what was done; a failure (`failed`, with its detail) then
+    // leaves Save, and what was written so far stays written.
+    auto settle = [this, &batch, &written](bool failed, const std::string& detail) {
         if (batch.Commit() != ERROR_SUCCESS) {
             throw SettingsStoreError(RegistryLastError());  // nothing reached the file
         }
         for (const std::string& key : written) {
             changes_.erase(key);
         }
-        if (!detail.empty()) {
-            throw SettingsStoreError(detail);  // what was written so far stays written
+        if (failed) {
+            throw SettingsStoreError(detail);
         }
     };
     if (RegCreateKeyEx(root_, keyPath_.c_str(), 0, KEY_ALL_ACCESS, openKey_.Put(), nullptr) !=
         ERROR_SUCCESS) {
-        settle(RegistryLastError());
+        settle(true, RegistryLastError());
     }
     RegKey groupKey;
     std::string openGroup;
     bool groupOpen = false;
+    bool valueFailed = false;
     std::string firstFailure;
     for (const auto& [key, change] : changes_) {
         auto entry = entries_.find(key);
@@ -283,7 +286,7 @@ void SettingsStore::Save() {
                 groupOpen = false;
                 if (RegCreateKeyEx(root_, (keyPath_ + "\\" + group).c_str(), 0, KEY_ALL_ACCESS,
                                    groupKey.Put(), nullptr) != ERROR_SUCCESS) {
-                    settle(RegistryLastError());
+                    settle(true, RegistryLastError());
                 }
                 openGroup = group;
                 groupOpen = true;
@@ -296,7 +299,8 @@ void SettingsStore::Save() {
             continue;
         }
         if (WriteText(target, name, entry->second) != ERROR_SUCCESS) {
-            if (firstFailure.empty()) {
+            if (!valueFailed) {
+                valueFailed = true;
                 firstFailure = key + ": " + RegistryLastError();
             }
             continue;
@@ -304,7 +308,7 @@ void SettingsStore::Save() {
         written.push_back(key);
     }
     groupKey.Close();
-    settle(firstFailure);
+    settle(valueFailed, firstFailure);
 }
 
 const std::string& SettingsStore::GetString(const std::string& key) {

@@ -188,6 +188,23 @@ TEST_F(SettingsStoreTest, FailedGroupKeepsWhatWasWrittenBeforeIt) {
     EXPECT_EQ(store.GetString("ccc\\after"), "not reached");  // memory is unchanged
 }
 
+TEST_F(SettingsStoreTest, AValueTheRegistryRefusesFailsTheSaveAndTheRestIsWritten) {
+    auto store = LoadedStore();
+    store->SetString("search\\bad\nname", "refused");  // a line break in the name
+    store->SetString("search\\search9", "written");
+    try {
+        store->Save();
+        ADD_FAILURE() << "the refused value was dropped silently";
+    } catch (const SettingsStoreError& error) {
+        EXPECT_NE(error.Detail().find("search\\bad\nname: "), std::string::npos) << error.Detail();
+    }
+    EXPECT_NE(FileText().find("\"search9\"=\"written\""), std::string::npos) << FileText();
+    EXPECT_THROW(store->Save(), SettingsStoreError);  // still to be saved, still refused
+    store->SetString("search\\bad\nname", "");
+    EXPECT_TRUE(store->Remove("search\\bad\nname").Ok());
+    EXPECT_NO_THROW(store->Save());
+}
+
 TEST_F(SettingsStoreTest, StoresInTwoProcessesKeepEachOthersChanges) {
     { LoadedStore(); }
     std::vector<pid_t> children;
