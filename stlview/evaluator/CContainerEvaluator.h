@@ -79,9 +79,8 @@ protected:
     IUiService* Ui() const { return ui_.get(); }
 
     platform::CriticalSection& Lock() { return lock_; }
-    // Both under Lock().
+    // Under Lock().
     void PostProgress(std::int64_t position);
-    void PostDone();
 
 private:
     bool IsReady();
@@ -94,6 +93,8 @@ private:
     int error_ = 0;
     std::shared_ptr<host::IDebugger> debugger_;
     platform::HWND progress_;
+    // The progress window's parent, taken when the walk starts.
+    platform::HWND doneWindow_;
     std::string name_;
     std::string walkName_;
     platform::Thread worker_;
