@@ -81,6 +81,10 @@ bool CContainerEvaluator::IsReady() {
 }
 
 std::string CContainerEvaluator::EvaluateText(const std::string& expression) {
+    return platform::Utf16ToUtf8(EvaluateUnits(expression));
+}
+
+std::u16string CContainerEvaluator::EvaluateUnits(const std::string& expression) {
     std::lock_guard guard(lock_);
     if (!IsReady()) {
         return {};
@@ -89,7 +93,7 @@ std::string CContainerEvaluator::EvaluateText(const std::string& expression) {
     if (debugger_->Evaluate(platform::NarrowToUtf16(expression), &value) != platform::S_OK) {
         return {};
     }
-    return platform::Utf16ToUtf8(value);
+    return value;
 }
 
 void CContainerEvaluator::ReadRadix() {

@@ -58,6 +58,9 @@ public:
 
     // The debugger's text for `expression`; empty on any failure.
     std::string EvaluateText(const std::string& expression);
+    // The same as the debugger gives it, in UTF-16 units: a narrow string
+    // comes one unit per byte of the program's text.
+    std::u16string EvaluateUnits(const std::string& expression);
 
 protected:
     // The walk of the family, run on the worker; false when it left early
