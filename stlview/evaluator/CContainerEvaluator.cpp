@@ -135,7 +135,7 @@ bool CContainerEvaluator::Start(int from, int to) {
         platform::SendNotifyMessage(progress_, PBM_SETRANGE32, static_cast<platform::WPARAM>(from),
                                     to);
         platform::PostMessage(progress_, PBM_SETPOS, static_cast<platform::WPARAM>(from), 0);
-        ClearResults();
+        ClearResults(count_);
     }
     try {
         worker_ = platform::Thread([this](std::stop_token stop) -> std::uint32_t {

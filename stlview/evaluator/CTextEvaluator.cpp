@@ -33,6 +33,9 @@ std::string CTextEvaluator::ToText(std::u16string_view units) const {
 
 bool CTextEvaluator::PrepareStoredLength(const std::string& lengthExpression, const char* pattern,
                                          bool wide) {
+    if (Walking()) {
+        return false;
+    }
     std::string lengthText = EvaluateText(lengthExpression);
     if (lengthText.empty()) {
         return false;
@@ -49,6 +52,9 @@ bool CTextEvaluator::PrepareStoredLength(const std::string& lengthExpression, co
 }
 
 bool CTextEvaluator::PrepareTerminated(int fieldsWanted, const char* pattern, bool wide) {
+    if (Walking()) {
+        return false;
+    }
     std::string probe = EvaluateText("*" + Name());
     if (probe.empty()) {
         return false;
@@ -110,6 +116,7 @@ bool CTextEvaluator::Walk(std::stop_token stop) {
     }
     const std::string& n = WalkName();
     const int chunks = GetSize() / kChunk + 1;
+    int failed = 0;
     for (int k = 0; k < chunks; ++k) {
         if (stop.stop_requested()) {
             return false;
@@ -119,8 +126,14 @@ bool CTextEvaluator::Walk(std::stop_token stop) {
         std::lock_guard guard(Lock());
         PostProgress(offset);
         if (text.size() < 2) {
-            continue;  // a failed evaluation contributes nothing
+            // A failed evaluation contributes nothing; a run of them ends
+            // the reading (a length of garbage, memory that is not there).
+            if (++failed >= kMaxFailedReads) {
+                break;
+            }
+            continue;
         }
+        failed = 0;
         // Without the quotes; at most one chunk, never the closing quote.
         std::size_t take = text.size() <= kChunk + 1 ? text.size() - 2 : kChunk;
         units_.append(text, 1, take);
