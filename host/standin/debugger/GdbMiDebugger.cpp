@@ -273,6 +273,7 @@ bool GdbMiDebugger::Fill(const GdbSnapshot::Answer& need) {
         }
         case GdbSnapshot::Need::kSession:
             walkRoot_.clear();  // a start replaces gdb's side of any walk
+            endWalk_ = false;
             if (!Fetch(need.root, snapshot::StartCommand(need.root, need.field, printed_))) {
                 snapshot_.RefuseRoot(need.root);
             }
@@ -287,7 +288,10 @@ bool GdbMiDebugger::Fill(const GdbSnapshot::Answer& need) {
                 snapshot_.Clear();
                 return true;
             }
-            return Fetch(need.root, snapshot::MoreCommand(need.address));
+            if (!Fetch(need.root, snapshot::MoreCommand(need.address))) {
+                Drop();  // gdb's side lost its walk: the next chain starts one
+            }
+            return true;
         default:
             return false;
     }

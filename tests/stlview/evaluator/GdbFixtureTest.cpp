@@ -223,6 +223,22 @@ TEST_F(GdbFixtureTest, KindsThatDoNotFitRefuseToPrepare) {
     }
 }
 
+// More nodes than a snapshot holds: it starts again from where the walk
+// is, and the walk still costs a few commands per some thousand nodes.
+TEST_F(GdbFixtureTest, AWalkPastWhatTheSnapshotHoldsStaysCheap) {
+    CContainerEvaluator& evaluator = *set_->GetEvaluator(kList);
+    evaluator.SetVariableName("hugeList");
+    ASSERT_TRUE(evaluator.Prepare());
+    evaluator.SetProgressWindow(viewer_.Progress());
+    const std::size_t commands = gdb_->CommandCount();
+    ASSERT_TRUE(evaluator.Start(70000, 70010));
+    ASSERT_TRUE(viewer_.WaitDone());
+    ASSERT_EQ(evaluator.GetCount(), 10);
+    EXPECT_EQ(evaluator.GetValue(9), std::to_string(fixture::ListValue(70009)));
+    EXPECT_LT(gdb_->CommandCount() - commands, 100u);
+    EXPECT_LT(gdb_->SnapshotNodes(), 70000u);
+}
+
 // A second program whose list nodes have the same tag as the first one's
 // but char values: nothing learnt of the first program may shape the
 // second one's answers.
