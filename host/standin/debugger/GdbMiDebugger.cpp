@@ -434,7 +434,8 @@ std::size_t GdbMiDebugger::SnapshotBytes() {
     return snapshot_.Bytes();
 }
 
-int GdbMiDebugger::Pid() const {
+int GdbMiDebugger::Pid() {
+    std::lock_guard guard(mutex_);
     return process_ ? static_cast<int>(process_->Pid()) : 0;
 }
 

@@ -56,7 +56,7 @@ public:
     std::size_t SnapshotNodes();
     std::size_t SnapshotBytes();
     // gdb's process id (0 when it is not running).
-    int Pid() const;
+    int Pid();
 
     HRESULT DefaultRadix(std::int32_t* radix) override;
     HRESULT State(std::int32_t* state) override;
