@@ -112,6 +112,7 @@ TEST_F(GdbFixtureTest, ListsGiveTheirValuesAndKeepTheirHead) {
         EXPECT_EQ(evaluator.GetSize(), c.count);
         EXPECT_EQ(Elements(evaluator), ListValues(c.count));
         EXPECT_EQ(Memory(head), before);
+        EXPECT_EQ(Memory("*&" + head), before) << "as gdb itself reads it";
     }
 }
 
@@ -152,6 +153,7 @@ TEST_F(GdbFixtureTest, TreesGiveTheirPairsInOrderAndKeepTheirLeftmostNil) {
         EXPECT_EQ(evaluator.GetKindCode(), c.kindCode);
         EXPECT_EQ(Pairs(evaluator), MapPairs(c.count, c.key, c.withValues));
         EXPECT_EQ(Memory(leftmostLeft), before);
+        EXPECT_EQ(Memory("*&" + leftmostLeft), before) << "as gdb itself reads it";
     }
 }
 

@@ -56,10 +56,6 @@ TEST_F(GdbSnapshotTest, AnswersChainsThroughTheNodesItHolds) {
 }
 
 TEST_F(GdbSnapshotTest, AsksForANodeItHasNotRead) {
-    ASSERT_TRUE(snapshot.Load("l._Head",
-                              "t\tNode\t24\t_Next\tL\t0\t8\n"
-                              "n\t400\t0x500\n"));
-    // 0x300 -> 0x100 is known; a node that points out of the snapshot:
     GdbSnapshot other;
     ASSERT_TRUE(
         other.Load("l._Head", "r\t0x100\t\t8\nt\tNode\t8\t_Next\tL\t0\t8\nn\t100\t0x900\n"));
