@@ -35,8 +35,8 @@ class _QmWalk:
         if t.code != gdb.TYPE_CODE_PTR:
             raise gdb.GdbError('not a node pointer')
         node = t.target().strip_typedefs()
-        if node.code not in (gdb.TYPE_CODE_STRUCT, gdb.TYPE_CODE_UNION):
-            raise gdb.GdbError('not a node pointer')
+        if node.code not in (gdb.TYPE_CODE_STRUCT, gdb.TYPE_CODE_UNION) or node.sizeof > 4096:
+            raise gdb.GdbError('not a node pointer')  # or nodes too big to read by thousands
         self.pointer = t
         self.node = node
         self.size = node.sizeof
