@@ -110,6 +110,17 @@ TEST_F(GdbMiDebuggerTest, AssignmentsChangeTheProgramsMemory) {
     EXPECT_EQ(Eval(*gdb_, "*&(smallList)._Head->_Next"), *second);
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next=" + *first), *first);
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "1");
+    EXPECT_EQ(Eval(*gdb_, "*&(smallList)._Head->_Next"), *first);
+
+    // A park put back before anything else reached gdb needs no write.
+    ASSERT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "1");  // a new snapshot
+    commands = gdb_->CommandCount();
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next=" + *second), *second);
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next=" + *first), *first);
+    EXPECT_EQ(Eval(*gdb_, "*&(smallList)._Head->_Next"), *first);
+    if (gdb_->UsesSnapshot()) {
+        EXPECT_EQ(gdb_->CommandCount(), commands + 1) << "only the read went to gdb";
+    }
 }
 
 // A container's nodes are read in one command and answered from there; a
