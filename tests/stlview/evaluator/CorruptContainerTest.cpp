@@ -70,6 +70,27 @@ TEST(CorruptContainerTest, ATreeWithALoopInItsDescentEnds) {
     EXPECT_LT(debugger->EvaluationCount(), 15u * 15u * 20u);
 }
 
+TEST(CorruptContainerTest, ATreeWithALoopInItsClimbEnds) {
+    auto debugger = std::make_shared<ScriptedDebugger>();
+    std::vector<test::TreeEntry> entries = {{"0", "0"}, {"1", "-1"}, {"2", "-2"}};
+    auto tree = test::AddTree(*debugger, "t", entries, "0");
+    // Root 1, children 0 and 2. The nil node's links are garbage: climbing
+    // from 2 goes 2, 1, nil, 2, ... each the right child of the next.
+    const std::uint64_t root = 0x100000 + 0x1000 + 0x40;
+    const std::uint64_t last = root + 0x40;
+    debugger->WithMemory([&](ScriptedMemory& memory) {
+        memory.SetField(root, "_Parent", Pointer(tree.nil));
+        memory.SetField(tree.nil, "_Right", Pointer(root));
+        memory.SetField(tree.nil, "_Parent", Pointer(last));
+    });
+    test::FakeViewer viewer;
+    CTreeEvaluator evaluator(debugger);
+    ASSERT_TRUE(WalkAll(evaluator, viewer, "t"));
+    ASSERT_EQ(evaluator.GetCount(), 3);
+    EXPECT_EQ(evaluator.GetValue(2), "2");
+    EXPECT_LT(debugger->EvaluationCount(), 200u);
+}
+
 TEST(CorruptContainerTest, ARunOfFailedElementReadsEndsTheWalk) {
     auto debugger = std::make_shared<ScriptedDebugger>();
     // 5x10^8 doubles from an address where nothing can be read.
