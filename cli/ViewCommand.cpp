@@ -38,16 +38,6 @@ struct ViewOptions {
     bool help = false;
 };
 
-std::string Trimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    return std::string(text);
-}
-
 // "file directory,file name"; dashes and underscores may stand for the
 // spaces, so the list needs no quoting.
 bool ParseSortKeys(const std::string& list, std::vector<engine::FindingColumn>& keys,
@@ -55,7 +45,7 @@ bool ParseSortKeys(const std::string& list, std::vector<engine::FindingColumn>& 
     std::size_t start = 0;
     while (start <= list.size()) {
         std::size_t comma = list.find(',', start);
-        std::string name = Trimmed(std::string_view(list).substr(start, comma - start));
+        std::string name(platform::AsciiTrim(std::string_view(list).substr(start, comma - start)));
         std::replace(name.begin(), name.end(), '-', ' ');
         std::replace(name.begin(), name.end(), '_', ' ');
         engine::FindingColumn column = engine::FindingColumnFromName(name);

@@ -1,13 +1,17 @@
 // Debugger round trips dominate a walk. Each benchmark walks a 10,000
 // element container of the fixture through gdb and, in the same run, times
 // gdb's own print of a real std::list<int> / std::map<int,int> of the same
-// size with the libstdc++ pretty-printers. Reported: evaluations per
-// element and the ratio of the walk's time to gdb's print.
+// size with the libstdc++ pretty-printers. Reported: evaluations and gdb
+// commands per element and the ratio of the walk's time to gdb's print.
+// The 100,000-element walks report how much gdb's memory grew against what
+// the snapshot of the nodes holds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "EvaluatorHarness.h"
 #include "FixtureSession.h"
@@ -48,6 +52,18 @@ double GdbPrintSeconds(const char* variable, const char* lastElement) {
         std::exit(1);
     }
     return seconds;
+}
+
+// A field of gdb's /proc status ("VmRSS", "VmHWM"), in kB.
+double GdbMemoryKb(const char* field) {
+    std::ifstream status("/proc/" + std::to_string(Gdb()->Pid()) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) {
+            return std::strtod(line.c_str() + line.find(':') + 1, nullptr);
+        }
+    }
+    return 0;
 }
 
 void Walk(benchmark::State& state, int kind, const char* name, const char* stdName,
@@ -100,8 +116,48 @@ void BM_MapWalk(benchmark::State& state) {
     Walk(state, 2, "bigMap", "stdMap", "[19998] = 99980001");
 }
 
+void HugeWalk(benchmark::State& state, int kind, const char* name) {
+    auto gdb = Gdb();
+    CEvaluatorSet set(gdb);
+    qm::stlview::test::FakeViewer viewer;
+    CContainerEvaluator& evaluator = *set.GetEvaluator(kind);
+    evaluator.SetVariableName(name);
+    if (!evaluator.Prepare() || evaluator.GetSize() != fixture::kHugeCount) {
+        state.SkipWithError("Prepare failed");
+        return;
+    }
+    evaluator.SetProgressWindow(viewer.Progress());
+    double rssBefore = GdbMemoryKb("VmRSS");
+    double peakBefore = GdbMemoryKb("VmHWM");
+    double snapshotKb = 0;
+    std::size_t commands = gdb->CommandCount();
+    for (auto _ : state) {
+        evaluator.Start(0, fixture::kHugeCount);
+        viewer.WaitDone();
+        snapshotKb = static_cast<double>(gdb->SnapshotBytes()) / 1024;
+        if (evaluator.GetCount() != fixture::kHugeCount || evaluator.GetValue(0).empty()) {
+            state.SkipWithError("walk incomplete");
+        }
+    }
+    state.counters["gdb_rss_growth_kb"] = GdbMemoryKb("VmRSS") - rssBefore;
+    state.counters["gdb_peak_growth_kb"] = GdbMemoryKb("VmHWM") - peakBefore;
+    state.counters["snapshot_kb"] = snapshotKb;
+    state.counters["snapshot_nodes"] = static_cast<double>(gdb->SnapshotNodes());
+    state.counters["gdb_commands"] = static_cast<double>(gdb->CommandCount() - commands);
+}
+
+void BM_HugeListWalk(benchmark::State& state) {
+    HugeWalk(state, 6, "hugeList");
+}
+
+void BM_HugeMapWalk(benchmark::State& state) {
+    HugeWalk(state, 2, "hugeMap");
+}
+
 BENCHMARK(BM_ListWalk)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_MapWalk)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_HugeListWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_HugeMapWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 
 #include "cli/settings/RegistryScope.h"
 #include "options/settings/SettingsStore.h"
-#include "platform/fs/Path.h"
+#include "platform/text/Ascii.h"
 #include "platform/text/Quote.h"
 
 namespace qm::cli {
@@ -59,6 +59,46 @@ bool StorableKey(const std::string& key) {
     return slash != std::string::npos && slash + 1 < key.size();
 }
 
+// The first run saves the defaults from Load, which may throw.
+options::SettingsResult Load(options::SettingsStore& store) {
+    try {
+        store.Load();
+    } catch (const options::SettingsStoreError& error) {
+        return options::SettingsResult::Failed(std::string(error.what()) + " " + error.Detail());
+    }
+    return {};
+}
+
+options::SettingsResult Do(const std::string& verb, const std::string& key,
+                           const std::vector<std::string>& words, options::SettingsStore& store,
+                           std::ostream& out) {
+    if (verb == "list") {
+        for (const auto& [name, value] : store.Entries()) {
+            out << name << "=" << platform::CQuote(value) << "\n";
+        }
+        return {};
+    }
+    if (verb == "get") {
+        auto it = store.Entries().find(key);
+        if (it == store.Entries().end()) {
+            return options::SettingsResult::Failed("no such key: " + key);
+        }
+        out << it->second << "\n";
+        return {};
+    }
+    if (verb == "set") {
+        store.SetString(key, words[2]);
+        return store.TrySave();
+    }
+    options::SettingsResult removed = store.Remove(key);  // reaches the registry at once
+    if (removed) {
+        if (const char* byDefault = options::SettingsStore::DefaultOf(key)) {
+            out << key << " now reads its default, " << platform::CQuote(byDefault) << "\n";
+        }
+    }
+    return removed;
+}
+
 int Run(const Command& command, std::ostream& out, std::ostream& err) {
     const std::string& verb = command.words[0];
     std::size_t expected = verb == "list" ? 1 : verb == "set" ? 3 : 2;
@@ -75,59 +115,33 @@ int Run(const Command& command, std::ostream& out, std::ostream& err) {
         return 2;
     }
 
-    RegistryScope scope(command.registry);
-    if (platform::RegistryCheck() != platform::ERROR_SUCCESS) {
-        err << kName << platform::RegistryLastError() << "\n";
-        return 1;
-    }
-    options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
-    try {
-        store.Load();
-    } catch (const options::SettingsStoreError& error) {
-        if (verb == "set" || verb == "delete") {
-            err << kName << error.what() << " " << error.Detail() << "\n";
+    if (verb == "set") {
+        // Refused now rather than stored and lost at the next reading.
+        if (options::SettingsResult storable =
+                options::SettingsStore::CheckStorable(key, command.words[2]);
+            !storable) {
+            err << kName << "cannot store " << platform::CQuote(key) << ": " << storable.Why()
+                << "\n";
             return 1;
         }
-        // Reading still works from the defaults.
-        err << kName << "warning: the defaults could not be written: " << error.Detail() << "\n";
     }
 
-    if (verb == "list") {
-        for (const auto& [name, value] : store.Entries()) {
-            out << name << "=" << platform::CQuote(value) << "\n";
+    RegistryScope scope(command.registry);
+    options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
+    options::SettingsResult result = options::SettingsStore::CheckRegistry();
+    if (result) {
+        result = Load(store);
+        if (!result && verb != "set" && verb != "delete") {
+            // Reading still works from the defaults.
+            err << kName << "warning: the defaults could not be written: " << result.Why() << "\n";
+            result = {};
         }
-        return 0;
     }
-    if (verb == "get") {
-        auto it = store.Entries().find(key);
-        if (it == store.Entries().end()) {
-            err << kName << "no such key: " << key << "\n";
-            return 1;
-        }
-        out << it->second << "\n";
-        return 0;
+    if (result) {
+        result = Do(verb, key, command.words, store, out);
     }
-    if (verb == "set") {
-        store.SetString(key, command.words[2]);
-        try {
-            store.Save();
-        } catch (const options::SettingsStoreError& error) {
-            err << kName << error.what() << " " << error.Detail() << "\n";
-            return 1;
-        }
-        return 0;
-    }
-    // Removal reaches the registry at once; make sure it can, rather than
-    // report a deletion that did not happen.
-    platform::RegKey settingsKey;
-    if (platform::RegOpenKeyEx(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath, 0,
-                               platform::KEY_ALL_ACCESS,
-                               settingsKey.Put()) == platform::ERROR_ACCESS_DENIED) {
-        err << kName << "cannot change the registry: " << platform::RegistryLastError() << "\n";
-        return 1;
-    }
-    if (!store.Remove(key)) {
-        err << kName << "no such key: " << key << "\n";
+    if (!result) {
+        err << kName << result.Why() << "\n";
         return 1;
     }
     return 0;

@@ -10,8 +10,8 @@ namespace qm::cli {
 ViewSettings LoadViewSettings(const std::string& registryOverride) {
     RegistryScope scope(registryOverride);
     ViewSettings settings;
-    if (platform::RegistryCheck() != platform::ERROR_SUCCESS) {
-        settings.registryError = platform::RegistryLastError();
+    if (options::SettingsResult readable = options::SettingsStore::CheckRegistry(); !readable) {
+        settings.registryError = readable.Why();
     }
     options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
     try {
@@ -20,7 +20,7 @@ ViewSettings LoadViewSettings(const std::string& registryOverride) {
         settings.registryError = error.Detail();  // first run on a read-only place
     }
     if (settings.registryError.empty()) {
-        settings.registryError = store.LoadError();
+        settings.registryError = store.LoadResult().Why();
     }
     settings.keywords = store.GetList("search\\search%d");
     settings.outputColumns = store.GetList("sorting_optdlg\\output%d");

@@ -26,7 +26,9 @@ public:
     // program is stopped and expressions can be evaluated.
     virtual HRESULT State(std::int32_t* state) = 0;
     // The watch-window text of `expression`; S_OK exactly on success, any
-    // other result is a failure and leaves `value` unspecified.
+    // other result is a failure and leaves `value` unspecified. The
+    // characters of a narrow string (",s") come one unit per byte, as a
+    // single-byte code page gives them; a wide string (",su") as its units.
     virtual HRESULT Evaluate(std::u16string_view expression, std::u16string* value) = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/crash/DwarfSymbols.h"
+#include "platform/crash/GuardedCall.h"
 #include "platform/crash/LoadedModules.h"
 #include "platform/crash/SignalSafeText.h"
 #include "platform/crash/StackWalk.h"
@@ -100,9 +101,40 @@ void WriteRegisters(ReportWriter& out, const CpuRegisters& r) {
     out.Put();
 }
 
+struct SymbolicPart {
+    ReportWriter& out;
+    std::uintptr_t pc;
+    std::uintptr_t fp;
+    bool began = false;
+};
+
+void WriteSymbolicPart(void* context) {
+    auto& part = *static_cast<SymbolicPart*>(context);
+    if (!DwarfSymbols::Begin()) {
+        return;
+    }
+    part.began = true;
+    ReportWriter& out = part.out;
+    out.Put("\nModules in memory:\n");
+    ForEachModule(WriteModule, &out);
+    out.Put("\nCall stack:\n");
+    out.Put("Address   Frame\n");
+    if (!WalkUnwinder(part.pc, WriteSymbolicFrame, &out)) {
+        WalkFramePointers(part.pc, part.fp, WriteSymbolicFrame, &out);
+    }
+    DwarfSymbols::End();
+    out.Put("\n");
+}
+
+void WritePlainStack(ReportWriter& out, std::uintptr_t pc, std::uintptr_t fp) {
+    out.Put("\nCall stack:\n");
+    out.Put("Address   Frame     Logical addr  Module\n");
+    WalkFramePointers(pc, fp, WritePlainFrame, &out);
+}
+
 }  // namespace
 
-void WriteCrashReport(Logger& logger, const FaultInfo& fault) {
+void WriteCrashReport(Logger& logger, const FaultInfo& fault, unsigned symbolTimeLimitMs) {
     ReportWriter out(logger);
     out.Put("\n-= EXCEPTION LOGGING OR APPLICATION FAULT PROCEDURE =-\n");
     out.Text().Text("Exception code: ").Hex(fault.code, 8).Char(' ').Text(fault.name).Char('\n');
@@ -116,23 +148,28 @@ void WriteCrashReport(Logger& logger, const FaultInfo& fault) {
 
     const std::uintptr_t pc = fault.registers.ip;
     const std::uintptr_t fp = fault.registers.bp;
-    if (!DwarfSymbols::Loaded() || !DwarfSymbols::Begin()) {
-        static constexpr char kMissing[] = "IMAGEHLP.DLL or its exported procs not found\n";
-        (void)!::write(STDERR_FILENO, kMissing, sizeof kMissing - 1);  // the debugger's output
-        out.Put("\nCall stack:\n");
-        out.Put("Address   Frame     Logical addr  Module\n");
-        WalkFramePointers(pc, fp, WritePlainFrame, &out);
-        return;
+    if (DwarfSymbols::Loaded()) {
+        SymbolicPart part{out, pc, fp};
+        GuardedResult result = RunGuarded(symbolTimeLimitMs, WriteSymbolicPart, &part);
+        if (result != GuardedResult::kFinished) {
+            // Cut short (the fault came while the allocator's lock was held,
+            // or inside the allocator): what the frame pointers tell still
+            // ends the report.
+            out.Text().Clear();
+            out.Put(result == GuardedResult::kTimedOut
+                        ? "\nThe symbol lookup took too long; the call stack without symbols "
+                          "follows.\n"
+                        : "\nThe symbol lookup failed; the call stack without symbols follows.\n");
+            WritePlainStack(out, pc, fp);
+            return;
+        }
+        if (part.began) {
+            return;
+        }
     }
-    out.Put("\nModules in memory:\n");
-    ForEachModule(WriteModule, &out);
-    out.Put("\nCall stack:\n");
-    out.Put("Address   Frame\n");
-    if (!WalkUnwinder(pc, WriteSymbolicFrame, &out)) {
-        WalkFramePointers(pc, fp, WriteSymbolicFrame, &out);
-    }
-    DwarfSymbols::End();
-    out.Put("\n");
+    static constexpr char kMissing[] = "IMAGEHLP.DLL or its exported procs not found\n";
+    (void)!::write(STDERR_FILENO, kMissing, sizeof kMissing - 1);  // the debugger's output
+    WritePlainStack(out, pc, fp);
 }
 
 }  // namespace qm::options

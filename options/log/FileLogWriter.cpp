@@ -1,9 +1,5 @@
 #include "options/log/FileLogWriter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 namespace qm::options {
@@ -20,22 +16,16 @@ FileLogWriter::FileLogWriter(std::string path, std::size_t capacity, OpenLater)
 
 bool FileLogWriter::Open() {
     if (!fd_) {
-        fd_.Reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_DSYNC | O_CLOEXEC, 0600));
+        int error = 0;
+        fd_ = platform::OpenForAppending(path_.c_str(), error);
     }
     return static_cast<bool>(fd_);
 }
 
 void FileLogWriter::WriteOut(const char* data, std::size_t size) {
-    while (size > 0 && fd_) {
-        ssize_t n = ::write(fd_.Get(), data, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;  // a log has nobody to report its own failures to
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
+    if (fd_) {
+        // A log has nobody to report its own failures to.
+        static_cast<void>(platform::WriteAll(fd_.Get(), std::string_view(data, size)));
     }
 }
 
@@ -44,7 +34,7 @@ int FileLogWriter::Flush() {
         WriteOut(buffer_.get(), used_);
     }
     if (fd_) {
-        ::fdatasync(fd_.Get());
+        static_cast<void>(platform::SyncData(fd_.Get()));  // as above
     }
     used_ = 0;
     return 0;

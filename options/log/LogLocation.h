@@ -14,9 +14,6 @@ inline constexpr std::size_t kDefaultLogBufferSize = 8192;
 // else ~/.local/state/quillmark/quillmark.log.
 std::string DefaultLogPath();
 
-// Creates the folders above `path` that are missing (mode 0700).
-void MakeLogFolders(const std::string& path);
-
 // A Logger on the default log file and buffer, with the values every
 // creation in the add-in uses; null when the file cannot be opened.
 std::unique_ptr<Logger> CreateDefaultLogger();

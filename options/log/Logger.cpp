@@ -1,10 +1,9 @@
 #include "options/log/Logger.h"
 
-#include <sys/types.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <ctime>
+
+#include "platform/thread/SystemIds.h"
 
 namespace qm::options {
 
@@ -57,11 +56,11 @@ int Logger::Log(int level, const char* message) {
     } else {
         timeText_.clear();
     }
-    int length =
-        std::snprintf(format_, sizeof format_,
-                      " Process : %#06x : Thread : %#04x : Time : %s : Level : %12s : Message : %s",
-                      static_cast<unsigned>(::getpid()), static_cast<unsigned>(::gettid()),
-                      timeText_.c_str(), name, message);
+    int length = std::snprintf(
+        format_, sizeof format_,
+        " Process : %#06x : Thread : %#04x : Time : %s : Level : %12s : Message : %s",
+        static_cast<unsigned>(platform::CurrentProcessId()),
+        static_cast<unsigned>(platform::CurrentThreadId()), timeText_.c_str(), name, message);
     if (length < 0) {
         return 0;
     }

@@ -1,13 +1,12 @@
 #include "options/settings/ListPattern.h"
 
-#include <cctype>
 #include <climits>
+
+#include "platform/text/Ascii.h"
 
 namespace qm::options {
 namespace {
-bool IsSpace(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
+using platform::IsAsciiSpace;
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -39,8 +38,8 @@ bool MatchListKey(std::string_view pattern, std::string_view key, int& number) {
     std::size_t k = 0;
     for (std::size_t p = 0; p < pattern.size(); ++p) {
         char c = pattern[p];
-        if (IsSpace(c)) {
-            while (k < key.size() && IsSpace(key[k])) {
+        if (IsAsciiSpace(c)) {
+            while (k < key.size() && IsAsciiSpace(key[k])) {
                 ++k;
             }
             continue;
@@ -54,7 +53,7 @@ bool MatchListKey(std::string_view pattern, std::string_view key, int& number) {
             continue;
         }
         if (c == '%' && p + 1 < pattern.size() && pattern[p + 1] == 'd') {
-            while (k < key.size() && IsSpace(key[k])) {
+            while (k < key.size() && IsAsciiSpace(key[k])) {
                 ++k;
             }
             bool negative = false;

@@ -41,7 +41,7 @@ int SettingsSection::GetInt(const std::string& name) {
     return store_ == nullptr ? 0 : store_->GetInt(Key(name));
 }
 
-std::string& SettingsSection::GetString(const std::string& name) {
+const std::string& SettingsSection::GetString(const std::string& name) {
     if (store_ == nullptr) {
         noStoreText_.clear();
         return noStoreText_;

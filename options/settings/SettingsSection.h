@@ -31,7 +31,7 @@ public:
     virtual void SaveSettings();
 
     int GetInt(const std::string& name);
-    std::string& GetString(const std::string& name);
+    const std::string& GetString(const std::string& name);
     void SetInt(const std::string& name, int value);
     void SetString(const std::string& name, const std::string& text);
 

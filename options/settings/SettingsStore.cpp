@@ -1,12 +1,11 @@
 #include "options/settings/SettingsStore.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstring>
 
 #include "options/settings/ListPattern.h"
-#include "platform/fs/Path.h"
+#include "platform/text/Ascii.h"
 
 namespace qm::options {
 
@@ -14,7 +13,10 @@ using namespace qm::platform;
 
 namespace {
 
+// The name and data buffers of Load, as the add-in has them.
 constexpr DWORD kBufferSize = 8192;
+// The registry's limit for a key name.
+constexpr std::size_t kMaxGroupLength = 255;
 
 struct Default {
     const char* key;
@@ -51,7 +53,7 @@ SettingsStoreError::SettingsStoreError(std::string detail)
 
 int ReadSettingInt(const std::string& text) {
     std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0) {
+    while (i < text.size() && IsAsciiSpace(text[i])) {
         ++i;
     }
     bool negative = false;
@@ -83,12 +85,79 @@ SettingsStore::~SettingsStore() {
 void SettingsStore::SetDefaults() {
     for (const Default& entry : kDefaults) {
         entries_[entry.key] = entry.value;
+        if (!loading_) {
+            Changed(entry.key);
+        }
     }
 }
 
+const char* SettingsStore::DefaultOf(const std::string& key) {
+    for (const Default& entry : kDefaults) {
+        if (key == entry.key) {
+            return entry.value;
+        }
+    }
+    return nullptr;
+}
+
+SettingsResult SettingsStore::CheckStorable(const std::string& key, const std::string& value) {
+    std::size_t slash = key.find('\\');
+    if (slash == std::string::npos || slash + 1 == key.size()) {
+        return SettingsResult::Failed("a key has the form group\\name");
+    }
+    const std::string_view group = std::string_view(key).substr(0, slash);
+    const std::string_view name = std::string_view(key).substr(slash + 1);
+    if (key.find_first_of("\r\n") != std::string::npos) {
+        return SettingsResult::Failed("a key cannot hold a line break");
+    }
+    if (group.size() > kMaxGroupLength) {
+        return SettingsResult::Failed("a group name has at most " +
+                                      std::to_string(kMaxGroupLength) + " characters");
+    }
+    if (name.size() + 1 > kBufferSize) {
+        return SettingsResult::Failed("a name has at most " + std::to_string(kBufferSize - 1) +
+                                      " bytes");
+    }
+    if (value.size() + 1 > kBufferSize) {
+        return SettingsResult::Failed("a value has at most " + std::to_string(kBufferSize - 1) +
+                                      " bytes");
+    }
+    if (value.find('\0') != std::string::npos) {
+        return SettingsResult::Failed("a value cannot hold a NUL byte");
+    }
+    return {};
+}
+
+SettingsResult SettingsStore::CheckRegistry() {
+    if (RegistryCheck() != ERROR_SUCCESS) {
+        return SettingsResult::Failed(RegistryLastError());
+    }
+    return {};
+}
+
+SettingsResult SettingsStore::TrySave() {
+    try {
+        Save();
+    } catch (const SettingsStoreError& error) {
+        return SettingsResult::Failed(std::string(error.what()) + " " + error.Detail());
+    }
+    return {};
+}
+
+void SettingsStore::Changed(const std::string& key) {
+    changes_[key] = Change::kSet;
+}
+
+void SettingsStore::Forget(const std::string& key) {
+    changes_.erase(key);
+}
+
 void SettingsStore::Load() {
-    loadError_.clear();
+    loadResult_ = {};
+    loading_ = true;
     SetDefaults();
+    loading_ = false;
+    changes_.clear();
     bool firstRun = false;
     {
         RegistryBatch snapshot;  // one lock and one consistent view for the whole read
@@ -103,18 +172,23 @@ void SettingsStore::Load() {
         } else if (rc != ERROR_SUCCESS) {
             // An unreadable file is not the first run: keep the defaults and
             // leave the file alone rather than overwrite it.
-            loadError_ = RegistryLastError();
+            loadResult_ = SettingsResult::Failed(RegistryLastError());
             return;
         } else {
             ReadRegistry();
         }
     }
     if (firstRun) {
+        // The defaults, where no other first run wrote the key meanwhile.
+        for (const auto& [key, value] : entries_) {
+            changes_.try_emplace(key, Change::kCreated);
+        }
         Save();
         return;
     }
-    if (RegOpenKeyEx(root_, keyPath_.c_str(), 0, KEY_ALL_ACCESS, openKey_.Put()) != ERROR_SUCCESS) {
-        RegOpenKeyEx(root_, keyPath_.c_str(), 0, KEY_READ, openKey_.Put());
+    if (RegOpenKeyEx(root_, keyPath_.c_str(), 0, KEY_ALL_ACCESS, openKey_.Put()) != ERROR_SUCCESS &&
+        RegOpenKeyEx(root_, keyPath_.c_str(), 0, KEY_READ, openKey_.Put()) != ERROR_SUCCESS) {
+        openKey_.Close();  // Save creates it again
     }
 }
 
@@ -138,11 +212,19 @@ void SettingsStore::ReadRegistry() {
         LONG rc = RegEnumValue(openKey_.Get(), index, name.data(), &nameSize, &type, data.data(),
                                &dataSize);
         if (rc == ERROR_SUCCESS) {
+            std::string key = group + "\\" + AsciiLower(std::string_view(name.data(), nameSize));
             if (type == REG_SZ) {
                 const char* text = reinterpret_cast<const char*>(data.data());
-                entries_[group + "\\" + AsciiLower(std::string_view(name.data(), nameSize))] =
-                    std::string(text, ::strnlen(text, dataSize));
+                entries_[key] = std::string(text, ::strnlen(text, dataSize));
+            } else if (entries_.contains(key)) {
+                Changed(key);  // the next Save puts the text value of memory in its place
             }
+            ++index;
+            continue;
+        }
+        if (rc == ERROR_MORE_DATA) {
+            // A value that does not fit keeps its default; the rest of its
+            // group is still read.
             ++index;
             continue;
         }
@@ -164,64 +246,90 @@ void SettingsStore::ReadRegistry() {
 }
 
 void SettingsStore::Save() {
-    RegistryBatch batch;  // one atomic rewrite of the file for the whole store
-    auto fail = [&batch] {
-        std::string detail = RegistryLastError();
+    RegistryBatch batch;  // under the lock throughout, one atomic rewrite of the file
+    std::vector<std::string> written;
+    // Writes what was done; a failure (`failed`, with its detail) then
+    // leaves Save, and what was written so far stays written.
+    auto settle = [this, &batch, &written](bool failed, const std::string& detail) {
         if (batch.Commit() != ERROR_SUCCESS) {
-            detail = RegistryLastError();
+            throw SettingsStoreError(RegistryLastError());  // nothing reached the file
         }
-        throw SettingsStoreError(detail);  // what was written so far stays written
+        for (const std::string& key : written) {
+            changes_.erase(key);
+        }
+        if (failed) {
+            throw SettingsStoreError(detail);
+        }
     };
     if (RegCreateKeyEx(root_, keyPath_.c_str(), 0, KEY_ALL_ACCESS, openKey_.Put(), nullptr) !=
         ERROR_SUCCESS) {
-        fail();
+        settle(true, RegistryLastError());
     }
     RegKey groupKey;
     std::string openGroup;
     bool groupOpen = false;
-    for (const auto& [key, value] : entries_) {
+    bool valueFailed = false;
+    std::string firstFailure;
+    for (const auto& [key, change] : changes_) {
+        auto entry = entries_.find(key);
         std::size_t slash = key.find('\\');
-        if (slash == std::string::npos) {
+        if (entry == entries_.end() || slash == std::string::npos) {
+            written.push_back(key);  // gone, or memory only
             continue;
         }
         std::string group = key.substr(0, slash);
         std::string name = key.substr(slash + 1);
-        if (group.empty()) {
-            WriteText(openKey_.Get(), name, value);
+        HKEY target = openKey_.Get();
+        if (!group.empty()) {
+            if (!groupOpen || group != openGroup) {
+                groupKey.Close();
+                groupOpen = false;
+                if (RegCreateKeyEx(root_, (keyPath_ + "\\" + group).c_str(), 0, KEY_ALL_ACCESS,
+                                   groupKey.Put(), nullptr) != ERROR_SUCCESS) {
+                    settle(true, RegistryLastError());
+                }
+                openGroup = group;
+                groupOpen = true;
+            }
+            target = groupKey.Get();
+        }
+        if (change == Change::kCreated &&
+            RegQueryValueEx(target, name.c_str(), nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
+            written.push_back(key);  // another process wrote it meanwhile: theirs stays
             continue;
         }
-        if (!groupOpen || group != openGroup) {
-            groupKey.Close();
-            groupOpen = false;
-            if (RegCreateKeyEx(root_, (keyPath_ + "\\" + group).c_str(), 0, KEY_ALL_ACCESS,
-                               groupKey.Put(), nullptr) != ERROR_SUCCESS) {
-                fail();
+        if (WriteText(target, name, entry->second) != ERROR_SUCCESS) {
+            if (!valueFailed) {
+                valueFailed = true;
+                firstFailure = key + ": " + RegistryLastError();
             }
-            openGroup = group;
-            groupOpen = true;
+            continue;
         }
-        WriteText(groupKey.Get(), name, value);  // a single failed value is ignored
+        written.push_back(key);
     }
     groupKey.Close();
-    if (batch.Commit() != ERROR_SUCCESS) {
-        throw SettingsStoreError(RegistryLastError());
-    }
+    settle(valueFailed, firstFailure);
 }
 
-std::string& SettingsStore::GetString(const std::string& key) {
-    return entries_[key];
+const std::string& SettingsStore::GetString(const std::string& key) {
+    auto [it, created] = entries_.try_emplace(key);
+    if (created) {
+        changes_.try_emplace(key, Change::kCreated);
+    }
+    return it->second;
 }
 
 int SettingsStore::GetInt(const std::string& key) {
-    return ReadSettingInt(entries_[key]);
+    return ReadSettingInt(GetString(key));
 }
 
 void SettingsStore::SetString(const std::string& key, const std::string& text) {
     entries_[key] = text;
+    Changed(key);
 }
 
 void SettingsStore::SetInt(const std::string& key, int value) {
-    entries_[key] = std::to_string(value);
+    SetString(key, std::to_string(value));
 }
 
 const std::vector<std::string>& SettingsStore::GetList(const std::string& pattern) {
@@ -243,22 +351,24 @@ const std::vector<std::string>& SettingsStore::GetList(const std::string& patter
 
 void SettingsStore::SetList(const std::string& pattern, const std::vector<std::string>& values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
-        entries_[FormatListKey(pattern, static_cast<int>(i + 1))] = values[i];
+        SetString(FormatListKey(pattern, static_cast<int>(i + 1)), values[i]);
     }
 }
 
-void SettingsStore::DeleteStored(const std::string& key) {
+LONG SettingsStore::DeleteStored(const std::string& key) {
     std::size_t slash = key.find('\\');
     if (slash == std::string::npos) {
-        return;  // never stored
+        return ERROR_FILE_NOT_FOUND;  // never stored
     }
     std::string path = keyPath_ + "\\" + key.substr(0, slash);
-    if (RegOpenKeyEx(root_, path.c_str(), 0, KEY_ALL_ACCESS, openKey_.Put()) == ERROR_SUCCESS) {
-        RegDeleteValue(openKey_.Get(), key.substr(slash + 1).c_str());
+    LONG rc = RegOpenKeyEx(root_, path.c_str(), 0, KEY_ALL_ACCESS, openKey_.Put());
+    if (rc == ERROR_SUCCESS) {
+        rc = RegDeleteValue(openKey_.Get(), key.substr(slash + 1).c_str());
     }
+    return rc;
 }
 
-void SettingsStore::DeleteList(const std::string& pattern) {
+SettingsResult SettingsStore::DeleteList(const std::string& pattern) {
     deleteScratch_.clear();
     for (const auto& [key, value] : entries_) {
         int number = 0;
@@ -267,23 +377,32 @@ void SettingsStore::DeleteList(const std::string& pattern) {
         }
     }
     RegistryBatch batch;  // all removals reach the file in one write, at once
+    SettingsResult result;
     for (const std::string& key : deleteScratch_) {
         entries_.erase(key);
-        DeleteStored(key);
-    }
-}
-
-bool SettingsStore::Remove(const std::string& key) {
-    bool inMemory = entries_.erase(key) != 0;
-    bool stored = false;
-    std::size_t slash = key.find('\\');
-    if (slash != std::string::npos) {
-        std::string path = keyPath_ + "\\" + key.substr(0, slash);
-        if (RegOpenKeyEx(root_, path.c_str(), 0, KEY_ALL_ACCESS, openKey_.Put()) == ERROR_SUCCESS) {
-            stored = RegDeleteValue(openKey_.Get(), key.substr(slash + 1).c_str()) == ERROR_SUCCESS;
+        Forget(key);
+        LONG rc = DeleteStored(key);
+        if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND && result.Ok()) {
+            result = SettingsResult::Failed(RegistryLastError());
         }
     }
-    return inMemory || stored;
+    if (batch.Commit() != ERROR_SUCCESS) {
+        return SettingsResult::Failed(RegistryLastError());
+    }
+    return result;
+}
+
+SettingsResult SettingsStore::Remove(const std::string& key) {
+    bool inMemory = entries_.erase(key) != 0;
+    Forget(key);
+    LONG rc = DeleteStored(key);
+    if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) {
+        return SettingsResult::Failed("cannot change the registry: " + RegistryLastError());
+    }
+    if (!inMemory && rc != ERROR_SUCCESS) {
+        return SettingsResult::Failed("no such key: " + key);
+    }
+    return {};
 }
 
 }  // namespace qm::options

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "options/settings/SettingsResult.h"
 #include "platform/registry/Registry.h"
 
 namespace qm::options {
@@ -29,6 +30,11 @@ private:
 // destructor calls). Keys without a backslash live in memory only. Integers
 // are decimal text; lists are keys made from a "group\prefix%d" pattern,
 // numbered from 1. Not thread-safe: the IDE's thread owns it.
+//
+// Other processes (a second IDE, the command line) share the registry, so
+// Save writes only what this store changed onto the file as it is then:
+// keys it set, and keys a read created (those only while the file still
+// lacks them). Keys it only read stay as the file has them.
 class SettingsStore {
 public:
     static constexpr const char* kCannotCreateKey = "Error! Cannot create registry key!";
@@ -43,14 +49,16 @@ public:
     // Defaults, then everything stored in the registry. The first run (no
     // settings key) writes the defaults at once through Save.
     virtual void Load();
-    // Writes every entry; throws SettingsStoreError when the settings key or
-    // a group key cannot be created or the registry cannot be written.
+    // Writes what changed since Load or the last Save, under the registry's
+    // lock; throws SettingsStoreError when the settings key or a group key
+    // cannot be created or a value or the file cannot be written (the
+    // values written before stay written and the rest stays to be saved).
     virtual void Save();
-    // Puts the fifteen defaults into memory.
+    // Puts the fifteen defaults into memory (as changes, when not loading).
     virtual void SetDefaults();
 
     // A reference into the map; an absent key is created with empty text.
-    std::string& GetString(const std::string& key);
+    const std::string& GetString(const std::string& key);
     // Read like atol (leading blanks, sign, digits; anything else stops;
     // no digits is 0), clamped to the int range. Creates an absent key.
     int GetInt(const std::string& key);
@@ -61,29 +69,48 @@ public:
     const std::vector<std::string>& GetList(const std::string& pattern);
     // Entry i (from 1) = values[i - 1]; higher numbers are left alone.
     void SetList(const std::string& pattern, const std::vector<std::string>& values);
-    // Removes the list from memory and at once from the registry.
-    void DeleteList(const std::string& pattern);
+    // Removes the list from memory and at once from the registry; failed
+    // when the registry kept some of its values.
+    SettingsResult DeleteList(const std::string& pattern);
 
-    // Removes one key from memory and at once from the registry; true when
-    // it was in either. For tools (the command line); pages use DeleteList.
-    bool Remove(const std::string& key);
+    // Removes one key from memory and at once from the registry; failed
+    // when it was in neither or the registry refused. For tools (the command
+    // line); pages use DeleteList.
+    SettingsResult Remove(const std::string& key);
+    // Save, with its failure as a result instead of an exception.
+    SettingsResult TrySave();
 
     const std::map<std::string, std::string>& Entries() const { return entries_; }
-    // Why the last Load could not read the registry (file and line), or empty.
-    const std::string& LoadError() const { return loadError_; }
+    // The built-in default of a key, or null when it has none.
+    static const char* DefaultOf(const std::string& key);
+    // Failed when `value` under `key` could not be read back by Load (the
+    // registry refuses the name, or the name or text does not fit its
+    // buffers).
+    static SettingsResult CheckStorable(const std::string& key, const std::string& value);
+    // Failed when the registry file cannot be read (naming file and line).
+    static SettingsResult CheckRegistry();
+    // Why the last Load could not read the registry (file and line).
+    const SettingsResult& LoadResult() const { return loadResult_; }
 
 private:
     void ReadRegistry();
-    void DeleteStored(const std::string& key);
+    platform::LONG DeleteStored(const std::string& key);
+    void Changed(const std::string& key);
+    void Forget(const std::string& key);
 
     platform::HKEY root_;
     std::string keyPath_;
     platform::RegKey openKey_;
     std::map<std::string, std::string> entries_;
+    // What Save writes: keys set here (written), keys created by a read
+    // (written only where the file has no value).
+    enum class Change { kSet, kCreated };
+    std::map<std::string, Change> changes_;
+    bool loading_ = false;
     std::vector<std::string> listResult_;
     std::vector<std::string> deleteScratch_;
     std::deque<std::string> subkeyQueue_;
-    std::string loadError_;
+    SettingsResult loadResult_;
 };
 
 // The integer rules of GetInt, for text held elsewhere.

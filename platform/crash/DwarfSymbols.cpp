@@ -92,12 +92,13 @@ bool DwarfSymbols::Load() {
         ForEachModule(
             [](const char* path, std::uintptr_t bias, void*) {
                 int error = 0;
-                LoadModule(path, bias, error);
+                static_cast<void>(LoadModule(path, bias, error));  // only warming up
             },
             nullptr);
         const char* file = nullptr;
         int line = 0;
-        SourceLine(reinterpret_cast<std::uintptr_t>(&DwarfSymbols::Load), file, line);
+        static_cast<void>(
+            SourceLine(reinterpret_cast<std::uintptr_t>(&DwarfSymbols::Load), file, line));
         End();
     }
     return true;

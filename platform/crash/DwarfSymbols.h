@@ -12,7 +12,7 @@ class DwarfSymbols {
 public:
     // Loads libdw and finds its functions; false when any is missing. Call
     // outside any signal handler (loading a library is not safe there).
-    static bool Load();
+    [[nodiscard]] static bool Load();
     static bool Loaded();
     // Makes Load fail, as on a system without libdw (for tests of the
     // plain report).
@@ -21,18 +21,18 @@ public:
     // One report's session: Begin, LoadModule for each module, then the
     // lookups, then End. These allocate (libdw cannot work without); the
     // report calls them last, when the rest of it is already on the disk.
-    static bool Begin();
+    [[nodiscard]] static bool Begin();
     static void End();
 
     // Reads the module file `path` loaded with `bias`; false with the
     // library's error number when it has no symbols or cannot be read.
-    static bool LoadModule(const char* path, std::uintptr_t bias, int& error);
+    [[nodiscard]] static bool LoadModule(const char* path, std::uintptr_t bias, int& error);
     // The demangled name of the function at `address` (cut to fit) and the
     // distance from its start.
-    static bool Symbol(std::uintptr_t address, char* name, std::size_t nameSize,
-                       std::uintptr_t& displacement);
+    [[nodiscard]] static bool Symbol(std::uintptr_t address, char* name, std::size_t nameSize,
+                                     std::uintptr_t& displacement);
     // The source file and line of `address`; the file text lives until End.
-    static bool SourceLine(std::uintptr_t address, const char*& file, int& line);
+    [[nodiscard]] static bool SourceLine(std::uintptr_t address, const char*& file, int& line);
 };
 
 }  // namespace qm::platform

@@ -1,54 +1,23 @@
 #include "platform/crash/FaultSignal.h"
 
 #include <string.h>
-#include <sys/mman.h>
 #include <ucontext.h>
 #include <unistd.h>
 
 #include <cstddef>
+#include <memory>
+
+#include "platform/thread/SignalStack.h"
 
 namespace qm::platform {
 namespace {
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
 constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
-// Room for the report and the symbol reader that runs in the handler (the
-// debug-line reader alone can take megabytes); pages are only used as touched.
-constexpr std::size_t kAltStackSize = std::size_t{8} * 1024 * 1024;
-
 struct sigaction gPrevious[kSignalCount];
 bool gInstalled = false;
-// The alternate signal stack, mapped with a guard page below it so that a
-// handler running out of it faults instead of overwriting other memory.
-class AltStack {
-public:
-    bool Map() {
-        std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-        void* memory = ::mmap(nullptr, kAltStackSize + page, PROT_READ | PROT_WRITE,
-                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (memory == MAP_FAILED) {
-            return false;
-        }
-        ::mprotect(memory, page, PROT_NONE);
-        mapping_ = memory;
-        guard_ = page;
-        return true;
-    }
-    void Unmap() {
-        if (mapping_ != nullptr) {
-            ::munmap(mapping_, kAltStackSize + guard_);
-            mapping_ = nullptr;
-        }
-    }
-    void* Top() const { return static_cast<char*>(mapping_) + guard_; }
-    explicit operator bool() const { return mapping_ != nullptr; }
-
-private:
-    void* mapping_ = nullptr;
-    std::size_t guard_ = 0;
-};
-
-AltStack gAltStack;
+// The installing thread's signal stack; every platform::Thread has its own.
+std::unique_ptr<SignalStack> gSignalStack;
 
 int SlotOf(int signal) {
     for (int i = 0; i < kSignalCount; ++i) {
@@ -217,17 +186,7 @@ void InstallFaultHandler(FaultHandler handler) {
     if (gInstalled) {
         return;
     }
-    stack_t current{};
-    if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
-        if (gAltStack.Map()) {
-            stack_t stack{};
-            stack.ss_sp = gAltStack.Top();
-            stack.ss_size = kAltStackSize;
-            if (::sigaltstack(&stack, nullptr) != 0) {
-                gAltStack.Unmap();
-            }
-        }
-    }
+    gSignalStack = std::make_unique<SignalStack>();
     struct sigaction action {};
     action.sa_sigaction = handler;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
@@ -246,17 +205,8 @@ void UninstallFaultHandler() {
         ::sigaction(kSignals[i], &gPrevious[i], nullptr);
     }
     gInstalled = false;
-    if (gAltStack) {
-        stack_t current{};
-        if (::sigaltstack(nullptr, &current) == 0 && current.ss_sp == gAltStack.Top() &&
-            (current.ss_flags & SS_ONSTACK) == 0) {
-            stack_t off{};
-            off.ss_flags = SS_DISABLE;
-            ::sigaltstack(&off, nullptr);
-            gAltStack.Unmap();
-        }
-        // Installed from another thread: that thread may still use it; keep it.
-    }
+    // Made on another thread, it stays with that thread (see SignalStack).
+    gSignalStack.reset();
 }
 
 bool FaultHandlerInstalled() {

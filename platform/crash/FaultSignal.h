@@ -38,8 +38,9 @@ void ReadFault(int signal, const siginfo_t* info, const void* ucontext, FaultInf
 using FaultHandler = void (*)(int, siginfo_t*, void*);
 
 // Installs `handler` for SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP and
-// SIGABRT (on an alternate stack for the installing thread, so a stack
-// overflow can still be reported) and remembers what was there before.
+// SIGABRT (on an alternate stack, so a stack overflow can still be
+// reported: one for the installing thread, as every platform::Thread has
+// one of its own) and remembers what was there before.
 // Call while no other thread changes these signals.
 void InstallFaultHandler(FaultHandler handler);
 // Puts the remembered actions back.

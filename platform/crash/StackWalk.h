@@ -19,7 +19,7 @@ void PrepareStackWalk();
 
 // True when `size` bytes at `address` can be read (probed through a pipe,
 // so an unmapped address gives an error code instead of a fault).
-bool ReadableMemory(std::uintptr_t address, std::size_t size);
+[[nodiscard]] bool ReadableMemory(std::uintptr_t address, std::size_t size);
 
 // The plain walk along saved frame pointers, starting at pc and fp. It ends
 // when the next frame is not pointer-aligned, not above the current one,
@@ -30,6 +30,7 @@ void WalkFramePointers(std::uintptr_t pc, std::uintptr_t fp, FrameVisitor visit,
 // The system unwinder (call-frame information), from the frame of `faultPc`
 // outwards: the frames of the signal handler itself are left out. False when
 // the unwinder never reached that frame (then nothing was visited).
-bool WalkUnwinder(std::uintptr_t faultPc, FrameVisitor visit, void* context, int maxFrames = 256);
+[[nodiscard]] bool WalkUnwinder(std::uintptr_t faultPc, FrameVisitor visit, void* context,
+                                int maxFrames = 256);
 
 }  // namespace qm::platform

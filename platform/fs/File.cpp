@@ -184,6 +184,33 @@ UniqueFd OpenRegularFile(const std::string& path, int& error, std::string* resol
     return fd;
 }
 
+UniqueFd OpenForAppending(const char* path, int& error) {
+    UniqueFd fd(::open(path, O_WRONLY | O_CREAT | O_APPEND | O_DSYNC | O_CLOEXEC | O_NOCTTY, 0600));
+    error = fd ? 0 : errno;
+    return fd;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            if (n == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool SyncData(int fd) {
+    return ::fdatasync(fd) == 0;
+}
+
 void ConvertCrLf(std::string& text) {
     char* data = text.data();
     const std::size_t size = text.size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace qm::platform {
 
@@ -39,18 +40,31 @@ private:
 // Directories, devices and pipes are refused (EISDIR, ENODEV) without
 // blocking. On failure the result is empty and `error` holds an errno value.
 // `resolved`, when given, receives the path that was opened.
-UniqueFd OpenRegularFile(const std::string& path, int& error, std::string* resolved = nullptr);
+[[nodiscard]] UniqueFd OpenRegularFile(const std::string& path, int& error,
+                                       std::string* resolved = nullptr);
 
 // Reads the whole of a regular file in text mode: a CR LF pair reads as one
 // LF, every other byte as it is. `out` is replaced; false with `error` set
 // when the file cannot be opened or read.
-bool ReadTextFile(const std::string& path, std::string& out, int& error,
-                  std::string* resolved = nullptr);
+[[nodiscard]] bool ReadTextFile(const std::string& path, std::string& out, int& error,
+                                std::string* resolved = nullptr);
+
+// Opens `path` for writing at its end, creating it with mode 0600; every
+// write goes straight through to the disk (O_DSYNC). Only open(2), so a
+// signal handler may call it. Empty on failure, with `error` set.
+[[nodiscard]] UniqueFd OpenForAppending(const char* path, int& error);
+
+// Writes all of `data`, going on after interruptions; false with errno set
+// on a failure. Safe in a signal handler.
+[[nodiscard]] bool WriteAll(int fd, std::string_view data);
+
+// Asks the system to put the file's data on the disk; false on a failure.
+[[nodiscard]] bool SyncData(int fd);
 
 // CR LF pairs to LF, in place.
 void ConvertCrLf(std::string& text);
 
 // The case-insensitive match of `path` on disk, or empty when none exists.
-std::string ResolvePathIgnoringCase(const std::string& path);
+[[nodiscard]] std::string ResolvePathIgnoringCase(const std::string& path);
 
 }  // namespace qm::platform

@@ -24,10 +24,6 @@ std::size_t LastSeparator(std::string_view path) {
     return std::string_view::npos;
 }
 
-char AsciiLowerChar(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
-
 }  // namespace
 
 bool IsAbsolutePath(std::string_view path) {
@@ -147,26 +143,6 @@ std::optional<std::string> FullPath(std::string_view path, std::string_view base
         return std::nullopt;
     }
     return result;
-}
-
-std::string AsciiLower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = AsciiLowerChar(c);
-    }
-    return out;
-}
-
-bool AsciiEqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLowerChar(a[i]) != AsciiLowerChar(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string CurrentDirectory() {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/Ascii.h"  // paths compare ignoring ASCII case
+
 // Path handling for paths written on Windows (drive letters, backslashes) and
 // on POSIX alike: backslash and slash are both separators.
 namespace qm::platform {
@@ -41,10 +43,6 @@ std::string_view Unquote(std::string_view text);
 // a base with a drive letter, slashes otherwise. Empty or overlong results
 // (8192 characters or more) cannot be formed.
 std::optional<std::string> FullPath(std::string_view path, std::string_view baseDir);
-
-// ASCII letters only; other bytes (UTF-8, Windows-1252) stay as they are.
-std::string AsciiLower(std::string_view text);
-bool AsciiEqualsIgnoreCase(std::string_view a, std::string_view b);
 
 // The process's current directory with a trailing '/', or empty.
 std::string CurrentDirectory();

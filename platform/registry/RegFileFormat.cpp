@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/text/Ascii.h"
+
 namespace qm::platform {
 namespace {
 
@@ -19,20 +21,6 @@ int HexDigit(char c) {
         return c - 'A' + 10;
     }
     return -1;
-}
-
-std::string_view TrimRight(std::string_view text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string_view TrimLeft(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    return text;
 }
 
 // Reads a quoted text at the start of `rest` (which begins with '"'), with
@@ -88,14 +76,14 @@ bool ReadHexList(std::string_view first, LineReader& lines, std::string& data,
     data.clear();
     std::string_view rest = first;
     while (true) {
-        rest = TrimRight(TrimLeft(rest));
+        rest = AsciiTrimRight(AsciiTrimLeft(rest));
         bool continued = false;
         if (!rest.empty() && rest.back() == '\\') {
             continued = true;
             rest.remove_suffix(1);
         }
         while (!rest.empty()) {
-            rest = TrimLeft(rest);
+            rest = AsciiTrimLeft(rest);
             if (rest.empty()) {
                 break;
             }
@@ -105,7 +93,7 @@ bool ReadHexList(std::string_view first, LineReader& lines, std::string& data,
             }
             data.push_back(static_cast<char>(HexDigit(rest[0]) * 16 + HexDigit(rest[1])));
             rest.remove_prefix(2);
-            rest = TrimLeft(rest);
+            rest = AsciiTrimLeft(rest);
             if (!rest.empty()) {
                 if (rest.front() != ',') {
                     error = {lines.Number(), "expected ',' in hex list"};
@@ -134,12 +122,12 @@ bool ReadValueLine(std::string_view line, LineReader& lines, RegKeyNode& key,
         error = {lines.Number(), "value name without closing quote"};
         return false;
     }
-    rest = TrimLeft(rest);
+    rest = AsciiTrimLeft(rest);
     if (rest.empty() || rest.front() != '=') {
         error = {lines.Number(), "expected '=' after the value name"};
         return false;
     }
-    rest = TrimLeft(rest.substr(1));
+    rest = AsciiTrimLeft(rest.substr(1));
     std::string data;
     DWORD type = REG_SZ;
     if (!rest.empty() && rest.front() == '"') {
@@ -147,13 +135,13 @@ bool ReadValueLine(std::string_view line, LineReader& lines, RegKeyNode& key,
             error = {lines.Number(), "text value without closing quote"};
             return false;
         }
-        if (!TrimRight(rest).empty()) {
+        if (!AsciiTrimRight(rest).empty()) {
             error = {lines.Number(), "unexpected text after the value"};
             return false;
         }
         data.push_back('\0');
     } else if (rest.substr(0, 6) == "dword:") {
-        std::string_view digits = TrimRight(rest.substr(6));
+        std::string_view digits = AsciiTrimRight(rest.substr(6));
         if (digits.empty() || digits.size() > 8) {
             error = {lines.Number(), "dword needs 1 to 8 hex digits"};
             return false;
@@ -200,7 +188,7 @@ bool ReadValueLine(std::string_view line, LineReader& lines, RegKeyNode& key,
         error = {lines.Number(), "unknown value form (expected \"text\", dword: or hex:)"};
         return false;
     }
-    key.SetValue(name, type, std::move(data));
+    static_cast<void>(key.SetValue(name, type, std::move(data)));  // a repeated name: the last wins
     return true;
 }
 
@@ -254,7 +242,7 @@ bool ParseRegFile(std::string_view text, RegTree& tree, RegParseError& error) {
     bool sawHeader = false;
     RegKeyNode* key = nullptr;
     while (lines.Next(line)) {
-        line = TrimRight(line);
+        line = AsciiTrimRight(line);
         if (!sawHeader) {
             if (line.empty()) {
                 continue;
@@ -266,7 +254,7 @@ bool ParseRegFile(std::string_view text, RegTree& tree, RegParseError& error) {
             sawHeader = true;
             continue;
         }
-        std::string_view content = TrimLeft(line);
+        std::string_view content = AsciiTrimLeft(line);
         if (content.empty() || content.front() == ';') {
             continue;
         }

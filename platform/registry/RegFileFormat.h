@@ -27,7 +27,7 @@ struct RegParseError {
 
 // Fills `tree` (which should be empty) from `text`; false with `error` set
 // at the first line that cannot be read. An empty text is an empty registry.
-bool ParseRegFile(std::string_view text, RegTree& tree, RegParseError& error);
+[[nodiscard]] bool ParseRegFile(std::string_view text, RegTree& tree, RegParseError& error);
 
 std::string FormatRegFile(const RegTree& tree);
 

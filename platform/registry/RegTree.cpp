@@ -1,6 +1,6 @@
 #include "platform/registry/RegTree.h"
 
-#include "platform/fs/Path.h"
+#include "platform/text/Ascii.h"
 
 namespace qm::platform {
 

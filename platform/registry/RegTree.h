@@ -31,15 +31,15 @@ public:
     const std::vector<RegValue>& Values() const { return values_; }
     const RegValue* FindValue(std::string_view name) const;
     // True when the key changed (a value equal in type and data is left alone).
-    bool SetValue(std::string_view name, DWORD type, std::string data);
-    bool DeleteValue(std::string_view name);
+    [[nodiscard]] bool SetValue(std::string_view name, DWORD type, std::string data);
+    [[nodiscard]] bool DeleteValue(std::string_view name);
 
     const std::map<std::string, std::unique_ptr<RegKeyNode>>& Subkeys() const { return subkeys_; }
     RegKeyNode* FindSubkey(std::string_view name);
     const RegKeyNode* FindSubkey(std::string_view name) const;
     // The subkey of that name, created when absent; `created` tells which.
     RegKeyNode& AddSubkey(std::string_view name, bool& created);
-    bool DeleteSubkey(std::string_view name);
+    [[nodiscard]] bool DeleteSubkey(std::string_view name);
 
 private:
     void Reindex();

@@ -385,10 +385,10 @@ LONG DeleteKey(HKEY parent, const char* subKey, bool withSubkeys) {
         }
         bool changed = !node->Values().empty() || !node->Subkeys().empty();
         while (!node->Subkeys().empty()) {
-            node->DeleteSubkey(node->Subkeys().begin()->first);
+            static_cast<void>(node->DeleteSubkey(node->Subkeys().begin()->first));  // it is there
         }
         while (!node->Values().empty()) {
-            node->DeleteValue(node->Values().front().name);
+            static_cast<void>(node->DeleteValue(node->Values().front().name));  // it is there
         }
         return file.Finish(changed);
     }
@@ -402,7 +402,7 @@ LONG DeleteKey(HKEY parent, const char* subKey, bool withSubkeys) {
     if (!withSubkeys && !target->Subkeys().empty()) {
         return Fail(ERROR_ACCESS_DENIED, "the key has subkeys");
     }
-    owner->DeleteSubkey(last);
+    static_cast<void>(owner->DeleteSubkey(last));  // found above
     return file.Finish(true);
 }
 
@@ -451,7 +451,9 @@ RegistryBatch::RegistryBatch() : active_(true) {
 }
 
 RegistryBatch::~RegistryBatch() {
-    Commit();
+    // A caller that needs the result commits itself; here nobody is left to
+    // tell, and RegistryLastError() keeps the reason.
+    static_cast<void>(Commit());
 }
 
 LONG RegistryBatch::Commit() {
@@ -491,7 +493,7 @@ RegKey& RegKey::operator=(RegKey&& other) noexcept {
 
 void RegKey::Close() {
     if (key_ != kNoKey) {
-        RegCloseKey(key_);
+        static_cast<void>(RegCloseKey(key_));  // fails only for a handle that was never open
         key_ = kNoKey;
     }
 }

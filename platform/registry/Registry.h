@@ -9,28 +9,32 @@
 // call sees the file as it is now, changes reach the file before the call
 // returns, and the calls are safe from several threads and processes.
 // Sizes are in bytes; a name buffer's size counts its terminating NUL.
+// Every code is [[nodiscard]]: an ignored failure is a lost setting.
 namespace qm::platform {
 
-LONG RegOpenKeyEx(HKEY parent, const char* subKey, DWORD options, REGSAM access, HKEY* result);
-LONG RegCreateKeyEx(HKEY parent, const char* subKey, DWORD options, REGSAM access, HKEY* result,
-                    DWORD* disposition);
-LONG RegCloseKey(HKEY key);
+[[nodiscard]] LONG RegOpenKeyEx(HKEY parent, const char* subKey, DWORD options, REGSAM access,
+                                HKEY* result);
+[[nodiscard]] LONG RegCreateKeyEx(HKEY parent, const char* subKey, DWORD options, REGSAM access,
+                                  HKEY* result, DWORD* disposition);
+[[nodiscard]] LONG RegCloseKey(HKEY key);
 
 // Subkeys by index from 0. `nameSize` is the buffer size in, the name's
 // length out; ERROR_MORE_DATA when the name and its NUL do not fit.
-LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameSize);
+[[nodiscard]] LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameSize);
 // Values by index from 0 in their order of creation. `data` may be null to
 // ask for the size only; ERROR_MORE_DATA when the name or data does not fit.
-LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* type, BYTE* data,
-                  DWORD* dataSize);
+[[nodiscard]] LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* type,
+                                BYTE* data, DWORD* dataSize);
 // A null or empty name is the key's default value.
-LONG RegQueryValueEx(HKEY key, const char* name, DWORD* type, BYTE* data, DWORD* dataSize);
-LONG RegSetValueEx(HKEY key, const char* name, DWORD type, const BYTE* data, DWORD dataSize);
-LONG RegDeleteValue(HKEY key, const char* name);
+[[nodiscard]] LONG RegQueryValueEx(HKEY key, const char* name, DWORD* type, BYTE* data,
+                                   DWORD* dataSize);
+[[nodiscard]] LONG RegSetValueEx(HKEY key, const char* name, DWORD type, const BYTE* data,
+                                 DWORD dataSize);
+[[nodiscard]] LONG RegDeleteValue(HKEY key, const char* name);
 // Deletes a key that has no subkeys (ERROR_ACCESS_DENIED otherwise).
-LONG RegDeleteKey(HKEY parent, const char* subKey);
+[[nodiscard]] LONG RegDeleteKey(HKEY parent, const char* subKey);
 // Deletes a key with all its subkeys.
-LONG RegDeleteTree(HKEY parent, const char* subKey);
+[[nodiscard]] LONG RegDeleteTree(HKEY parent, const char* subKey);
 
 // The file every call uses from now on; empty returns to the default
 // location. Open handles stay valid and address the new file.
@@ -40,7 +44,7 @@ std::string RegistryFileOverride();
 std::string RegistryFilePath();
 // Reads the file now: ERROR_SUCCESS for a readable (or absent) file, else
 // the error, with RegistryLastError() naming the file and the line.
-LONG RegistryCheck();
+[[nodiscard]] [[nodiscard]] LONG RegistryCheck();
 // A person-readable text of the last failure on this thread (file, line,
 // reason), or empty when the last failing call had no more to say.
 std::string RegistryLastError();
@@ -58,7 +62,7 @@ public:
 
     // Writes what changed so far (outermost batch only) and ends the batch;
     // the result of that write.
-    LONG Commit();
+    [[nodiscard]] LONG Commit();
 
 private:
     bool active_ = false;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/fs/Directories.h"
 #include "platform/fs/UserDirectories.h"
 #include "platform/registry/RegFileFormat.h"
 
@@ -47,21 +48,6 @@ LONG MapErrno(int error) {
     }
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The owner's write bit is honoured even for root, so a file or folder
 // marked read-only stays untouched whoever runs the program.
 bool PathWritable(const std::string& path, bool isDir) {
@@ -89,23 +75,6 @@ bool RegistryFile::Identity::operator==(const Identity& other) const {
 RegistryFile::RegistryFile(std::string path)
     : path_(std::move(path)), tree_(std::make_unique<RegTree>()) {}
 
-int MakeDirectories(const std::string& dir) {
-    struct stat st {};
-    if (dir.empty() || ::stat(dir.c_str(), &st) == 0) {
-        return 0;
-    }
-    std::string parent = ParentDir(dir);
-    if (parent != dir) {
-        if (int error = MakeDirectories(parent)) {
-            return error;
-        }
-    }
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        return errno;
-    }
-    return 0;
-}
-
 LONG RegistryFile::Lock(bool exclusive) {
     // flock belongs to the open file description, which fork shares.
     if (lockFd_ && lockOwner_ != ::getpid()) {
@@ -116,7 +85,7 @@ LONG RegistryFile::Lock(bool exclusive) {
         lockOwner_ = ::getpid();
         std::string lockPath = TargetPath() + ".lock";
         if (exclusive) {
-            MakeDirectories(ParentDir(path_));
+            static_cast<void>(MakeDirectories(ParentDir(path_)));  // else the open says why
         }
         lockFd_.Reset(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (!lockFd_) {
@@ -149,6 +118,7 @@ RegistryFile::Identity RegistryFile::StatFile() const {
     struct stat st {};
     if (::stat(path_.c_str(), &st) == 0) {
         id.exists = true;
+        id.regular = S_ISREG(st.st_mode);
         id.dev = st.st_dev;
         id.ino = st.st_ino;
         id.size = st.st_size;
@@ -164,14 +134,20 @@ LONG RegistryFile::Refresh(std::string& error) {
     }
     auto fresh = std::make_unique<RegTree>();
     if (now.exists) {
-        UniqueFd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!now.regular) {
+            // A FIFO or a device would block the open or the read for ever.
+            error = path_ + ": not a regular file";
+            return ERROR_CANTREAD;
+        }
+        UniqueFd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
         if (!fd) {
-            error = path_ + ": cannot open: " + ErrnoText(errno);
-            return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_CANTREAD;
+            const int rc = errno;
+            error = path_ + ": cannot open: " + ErrnoText(rc);
+            return rc == EACCES ? ERROR_ACCESS_DENIED : ERROR_CANTREAD;
         }
         struct stat st {};
         if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            error = path_ + ": not a regular file";
+            error = path_ + ": not a regular file";  // replaced since the stat
             return ERROR_CANTREAD;
         }
         std::string text;
@@ -254,8 +230,14 @@ LONG RegistryFile::Commit(std::string& error) {
     }
     std::string text = FormatRegFile(*tree_);
     std::string tempPath = target + ".tmp";
-    UniqueFd fd(
-        ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    // Not blocking: a FIFO left in its place must not hang the write.
+    UniqueFd fd(::open(tempPath.c_str(),
+                       O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+    struct stat made {};
+    if (fd && (::fstat(fd.Get(), &made) != 0 || !S_ISREG(made.st_mode))) {
+        error = tempPath + ": not a regular file";
+        return ERROR_CANTWRITE;
+    }
     if (!fd) {
         int rc = errno;
         error = tempPath + ": cannot create: " + ErrnoText(rc);

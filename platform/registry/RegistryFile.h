@@ -26,13 +26,14 @@ public:
     // Takes the lock (shared for readers, exclusive for writers). A reader
     // goes on without a lock when the lock file cannot be made (a read-only
     // folder): renames keep its reads whole anyway.
-    LONG Lock(bool exclusive);
+    [[nodiscard]] LONG Lock(bool exclusive);
     void Unlock();
 
     // Makes Tree() match the file, reading it again only when it changed
     // since the last read or write. Fails with ERROR_BADDB when the file
-    // cannot be parsed; `error` then names the file and the line.
-    LONG Refresh(std::string& error);
+    // cannot be parsed (`error` then names the file and the line), and with
+    // ERROR_CANTREAD, without blocking, when it is not a regular file.
+    [[nodiscard]] LONG Refresh(std::string& error);
     RegTree& Tree() { return *tree_; }
     // Forgets the cached tree (after a failed write, memory may be ahead).
     void Invalidate() { haveTree_ = false; }
@@ -43,7 +44,7 @@ public:
     bool Writable() const;
 
     // Writes Tree() atomically; needs the exclusive lock.
-    LONG Commit(std::string& error);
+    [[nodiscard]] LONG Commit(std::string& error);
 
 private:
     struct Identity {
@@ -52,6 +53,7 @@ private:
         off_t size = -1;
         timespec mtime{};
         bool exists = false;
+        bool regular = false;
         bool operator==(const Identity& other) const;
     };
     Identity StatFile() const;
@@ -71,8 +73,5 @@ private:
 // Where the registry lives: $QUILLMARK_REGISTRY, else
 // $XDG_CONFIG_HOME/quillmark/registry.reg, else ~/.config/quillmark/registry.reg.
 std::string DefaultRegistryPath();
-
-// Creates the missing folders of `dir` with mode 0700; errno value or 0.
-int MakeDirectories(const std::string& dir);
 
 }  // namespace qm::platform

@@ -3,15 +3,27 @@
 namespace qm::platform {
 
 std::string CQuote(std::string_view text) {
+    static constexpr char kOctal[] = "01234567";
     std::string out = "\"";
     for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out.push_back('\\');
             out.push_back(c);
         } else if (c == '\n') {
             out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            // Always three digits, so a digit after it cannot join in.
+            out.push_back('\\');
+            out.push_back(kOctal[byte >> 6]);
+            out.push_back(kOctal[(byte >> 3) & 7]);
+            out.push_back(kOctal[byte & 7]);
         } else {
-            out.push_back(c);
+            out.push_back(c);  // UTF-8 and Windows-1252 bytes stay as they are
         }
     }
     out.push_back('"');

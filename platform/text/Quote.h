@@ -5,8 +5,9 @@
 
 namespace qm::platform {
 
-// `text` as a C string literal: in double quotes, with backslash, double
-// quote and line feed escaped.
+// `text` as a C string literal: in double quotes, with backslash and double
+// quote escaped and every control character too (\n, \t, \r, else three
+// octal digits), so that the text shows on one line, as it is.
 std::string CQuote(std::string_view text);
 
 }  // namespace qm::platform

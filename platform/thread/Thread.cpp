@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "platform/thread/SignalStack.h"
+
 namespace qm::platform {
 
 namespace detail {
@@ -61,6 +63,8 @@ bool ThreadHandle::StopRequested() const {
 Thread::Thread(Routine routine) : state_(std::make_shared<detail::ThreadState>()) {
     state_->id = nextThreadId.fetch_add(1);
     thread_ = std::thread([state = state_, routine = std::move(routine)] {
+        // A stack overflow in the routine must still reach the crash report.
+        SignalStack signalStack;
         std::uint32_t code = routine(state->stop.get_token());
         std::lock_guard guard(state->mutex);
         // A routine that returns the STILL_ACTIVE value would look alive

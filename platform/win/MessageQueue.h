@@ -25,6 +25,8 @@ private:
     LRESULT result_ = 0;
 };
 
+// A queued message holds only the weak handle: a window that is gone when
+// the message is pumped gets nothing.
 struct Message {
     HWND window;
     UINT message = 0;

@@ -6,6 +6,13 @@
 
 namespace qm::platform {
 
+HWND::HWND(const std::shared_ptr<Window>& window) : window_(window) {
+    if (window) {
+        queue_ = window->Queue();
+        ownerThread_ = window->OwnerThread();
+    }
+}
+
 Window::Window(std::string className, int id, std::string text)
     : className_(std::move(className)),
       id_(id),
@@ -60,37 +67,45 @@ HWND GetDlgItem(HWND window, int id) {
     return target ? target->FindChild(id) : HWND();
 }
 
+// Off the owning thread nothing here takes hold of the window: the message
+// carries the weak handle and goes to the queue the handle names.
+namespace {
+bool OnOwnerThread(const HWND& window) {
+    return window.OwnerThread() == std::this_thread::get_id();
+}
+
+bool Queue(const HWND& window, Message message) {
+    auto queue = window.Queue();
+    return queue && window.IsWindow() && queue->Post(std::move(message));
+}
+}  // namespace
+
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto target = window.Lock();
-    if (!target) {
-        return 0;
-    }
-    if (target->OwnerThread() == std::this_thread::get_id()) {
-        return target->WindowProc(message, wParam, lParam);
+    if (OnOwnerThread(window)) {
+        auto target = window.Lock();
+        return target ? target->WindowProc(message, wParam, lParam) : 0;
     }
     auto reply = std::make_shared<SentReply>();
-    if (!target->Queue()->Post(Message{window, message, wParam, lParam, reply})) {
+    if (!Queue(window, Message{window, message, wParam, lParam, reply})) {
         return 0;
     }
-    target.reset();  // the owner may destroy the window while we wait
     return reply->Wait();
 }
 
 bool SendNotifyMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto target = window.Lock();
-    if (!target) {
-        return false;
-    }
-    if (target->OwnerThread() == std::this_thread::get_id()) {
+    if (OnOwnerThread(window)) {
+        auto target = window.Lock();
+        if (!target) {
+            return false;
+        }
         target->WindowProc(message, wParam, lParam);
         return true;
     }
-    return target->Queue()->Post(Message{window, message, wParam, lParam, nullptr});
+    return Queue(window, Message{window, message, wParam, lParam, nullptr});
 }
 
 bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto target = window.Lock();
-    return target && target->Queue()->Post(Message{window, message, wParam, lParam, nullptr});
+    return Queue(window, Message{window, message, wParam, lParam, nullptr});
 }
 
 }  // namespace qm::platform

@@ -17,11 +17,14 @@ class Window;
 class MessageQueue;
 
 // Refers to a window without keeping it alive, as a window handle does:
-// once the window is gone the handle is dead and messages to it fail.
+// once the window is gone the handle is dead and messages to it fail. It
+// also knows the window's thread and queue, so a message can be posted from
+// any thread without ever holding the window: a thread that briefly owned
+// it could otherwise be the one left to destroy it.
 class HWND {
 public:
     HWND() = default;
-    HWND(const std::shared_ptr<Window>& window) : window_(window) {}  // NOLINT: handles convert
+    HWND(const std::shared_ptr<Window>& window);  // NOLINT: handles convert
 
     std::shared_ptr<Window> Lock() const { return window_.lock(); }
     bool IsWindow() const { return !window_.expired(); }
@@ -30,8 +33,15 @@ public:
         return !a.window_.owner_before(b.window_) && !b.window_.owner_before(a.window_);
     }
 
+    // The queue of the thread that made the window (none for an empty
+    // handle or once that thread's queue is gone).
+    std::shared_ptr<MessageQueue> Queue() const { return queue_.lock(); }
+    std::thread::id OwnerThread() const { return ownerThread_; }
+
 private:
     std::weak_ptr<Window> window_;
+    std::weak_ptr<MessageQueue> queue_;
+    std::thread::id ownerThread_;
 };
 
 // A window: id, class name, text, parent and children, and the message
@@ -114,8 +124,10 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // As SendMessage on the owning thread; from any other thread it is queued
 // and the caller does not wait.
 bool SendNotifyMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Queues the message to the owning thread; safe from any thread. False
-// when the window is gone or its thread has ended.
+// Queues the message to the owning thread; safe from any thread, and never
+// keeps the window alive: a message to a window that is gone by the time
+// it is pumped is dropped. False when the window is gone or its thread has
+// ended.
 bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace qm::platform

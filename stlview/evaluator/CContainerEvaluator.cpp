@@ -81,6 +81,10 @@ bool CContainerEvaluator::IsReady() {
 }
 
 std::string CContainerEvaluator::EvaluateText(const std::string& expression) {
+    return platform::Utf16ToUtf8(EvaluateUnits(expression));
+}
+
+std::u16string CContainerEvaluator::EvaluateUnits(const std::string& expression) {
     std::lock_guard guard(lock_);
     if (!IsReady()) {
         return {};
@@ -89,7 +93,7 @@ std::string CContainerEvaluator::EvaluateText(const std::string& expression) {
     if (debugger_->Evaluate(platform::NarrowToUtf16(expression), &value) != platform::S_OK) {
         return {};
     }
-    return platform::Utf16ToUtf8(value);
+    return value;
 }
 
 void CContainerEvaluator::ReadRadix() {
@@ -107,10 +111,6 @@ void CContainerEvaluator::SetSize(std::int64_t size) {
 
 void CContainerEvaluator::PostProgress(std::int64_t position) {
     platform::PostMessage(progress_, PBM_SETPOS, static_cast<platform::WPARAM>(position), 0);
-}
-
-void CContainerEvaluator::PostDone() {
-    platform::PostMessage(platform::GetParent(progress_), platform::WM_EVALUATION_DONE, 0, 0);
 }
 
 bool CContainerEvaluator::Start(int from, int to) {
@@ -131,21 +131,28 @@ bool CContainerEvaluator::Start(int from, int to) {
     walking_ = true;
     {
         std::lock_guard guard(lock_);
+        doneWindow_ = platform::GetParent(progress_);
         platform::SendNotifyMessage(progress_, PBM_SETRANGE32, static_cast<platform::WPARAM>(from),
                                     to);
         platform::PostMessage(progress_, PBM_SETPOS, static_cast<platform::WPARAM>(from), 0);
-        ClearResults();
+        ClearResults(count_);
     }
     try {
         worker_ = platform::Thread([this](std::stop_token stop) -> std::uint32_t {
             bool finished = Walk(stop);
-            std::lock_guard guard(lock_);
-            walking_ = false;  // before the notice: the viewer may start again at once
-            // A walk that saw the stop request left early and says nothing;
-            // one that finished first posts before Stop's join returns.
-            if (finished && !stop.stop_requested()) {
-                PostDone();
+            platform::HWND notify;
+            {
+                std::lock_guard guard(lock_);
+                walking_ = false;  // before the notice: the viewer may start again at once
+                // A walk that saw the stop request left early and says nothing;
+                // one that finished first posts before Stop's join returns.
+                if (finished && !stop.stop_requested()) {
+                    notify = doneWindow_;
+                }
             }
+            // Posted with the lock released: the viewer may destroy this
+            // evaluator as soon as the notice is in its queue.
+            platform::PostMessage(notify, platform::WM_EVALUATION_DONE, 0, 0);
             return 0;
         });
     } catch (const std::system_error&) {

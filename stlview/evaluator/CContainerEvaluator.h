@@ -41,7 +41,7 @@ public:
     virtual int GetKindCode() const = 0;
     virtual void Stop();
     virtual void ResetResults() {}
-    virtual int GetCount() const { return count_; }
+    virtual int GetCount() const { return count_.load(); }
     virtual int GetSize() const { return size_; }
     virtual int GetError() const { return error_; }
 
@@ -58,13 +58,27 @@ public:
 
     // The debugger's text for `expression`; empty on any failure.
     std::string EvaluateText(const std::string& expression);
+    // The same as the debugger gives it, in UTF-16 units: a narrow string
+    // comes one unit per byte of the program's text.
+    std::u16string EvaluateUnits(const std::string& expression);
 
 protected:
     // The walk of the family, run on the worker; false when it left early
     // because `stop` was requested.
     virtual bool Walk(std::stop_token stop) = 0;
-    // Element families drop their results when a walk starts.
-    virtual void ClearResults() {}
+    // Element families drop their results when a walk starts and make room
+    // for `count` of them (the range asked for, not a size that may be
+    // garbage).
+    virtual void ClearResults(int count) { (void)count; }
+    // From Start until the walk has ended: Prepare and Start are refused,
+    // as they would change what the worker reads.
+    bool Walking() const { return walking_.load(); }
+    // A walk that ended before its range (a corrupt container) says how
+    // many results it has.
+    void SetCount(int count) { count_ = count; }
+    // Consecutive element reads that failed after which a walk ends: the
+    // container's memory is not readable (any more).
+    static constexpr int kMaxFailedReads = 16;
 
     // Reads the debugger's default radix into Radix().
     void ReadRadix();
@@ -79,21 +93,22 @@ protected:
     IUiService* Ui() const { return ui_.get(); }
 
     platform::CriticalSection& Lock() { return lock_; }
-    // Both under Lock().
+    // Under Lock().
     void PostProgress(std::int64_t position);
-    void PostDone();
 
 private:
     bool IsReady();
 
     int from_ = 0;
     int to_ = 0;
-    int count_ = 0;
+    std::atomic<int> count_{0};
     int size_ = 0;
     int radix_ = 10;
     int error_ = 0;
     std::shared_ptr<host::IDebugger> debugger_;
     platform::HWND progress_;
+    // The progress window's parent, taken when the walk starts.
+    platform::HWND doneWindow_;
     std::string name_;
     std::string walkName_;
     platform::Thread worker_;

@@ -12,6 +12,9 @@ CListEvaluator::~CListEvaluator() {
 }
 
 bool CListEvaluator::Prepare() {
+    if (Walking()) {
+        return false;
+    }
     std::string sizeText = EvaluateText(expr::ListSize(Name()));
     if (sizeText.empty()) {
         return false;
@@ -24,29 +27,45 @@ bool CListEvaluator::Prepare() {
     SetSize(size);
     std::lock_guard guard(Lock());
     results_.clear();
-    results_.reserve(ReserveFor(GetSize()));
     return true;
+}
+
+void CListEvaluator::ClearResults(int count) {
+    results_.clear();
+    results_.reserve(ReserveFor(count));
 }
 
 bool CListEvaluator::Walk(std::stop_token stop) {
     const std::string& n = WalkName();
     savedFirstNode_ = EvaluateText(expr::ListFirstNode(n));
+    // A list whose size is garbage ends where it comes back to its head.
+    const std::string head = EvaluateText(expr::ListHead(n));
     std::string path = expr::ListHead(n);
+    int failed = 0;
     for (int i = 0; i < To(); ++i) {
         if (stop.stop_requested()) {
             return false;  // Stop puts back what is parked
         }
         path += "->_Next";
+        if (!head.empty() && EvaluateText(path) == head) {
+            break;
+        }
         if (i >= From()) {
             std::lock_guard guard(Lock());
             results_.push_back(EvaluateText(path + "->_Value"));
             PostProgress(i);
+            failed = results_.back().empty() ? failed + 1 : 0;
+            if (failed >= kMaxFailedReads) {
+                break;
+            }
         }
         if (path.size() > expr::kPathLimit) {
             Rebase(path);
         }
     }
     Restore();
+    std::lock_guard guard(Lock());
+    SetCount(static_cast<int>(results_.size()));
     return true;
 }
 

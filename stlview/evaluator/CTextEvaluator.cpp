@@ -13,23 +13,29 @@ CTextEvaluator::~CTextEvaluator() {
     Stop();
 }
 
-std::size_t CTextEvaluator::Units(const std::string& text) const {
-    return wide_ ? platform::NarrowToUtf16(text).size() : text.size();
-}
-
-namespace {
-// `count` units of `text` from unit `start`, in the same unit as Units.
-std::string Cut(const std::string& text, std::size_t start, std::size_t count, bool wide) {
-    if (!wide) {
-        return start < text.size() ? text.substr(start, count) : std::string();
+// A narrow string arrives one unit per byte of the program's text, so its
+// bytes come back whole even where a chunk boundary splits a character.
+std::string CTextEvaluator::ToText(std::u16string_view units) const {
+    if (wide_) {
+        return platform::Utf16ToUtf8(units);
     }
-    std::u16string units = platform::NarrowToUtf16(text);
-    return start < units.size() ? platform::Utf16ToUtf8(units.substr(start, count)) : std::string();
+    std::string bytes;
+    bytes.reserve(units.size());
+    for (char16_t unit : units) {
+        if (unit <= 0xFF) {
+            bytes.push_back(static_cast<char>(unit));
+        } else {
+            bytes += platform::Utf16ToUtf8(std::u16string_view(&unit, 1));
+        }
+    }
+    return bytes;
 }
-}  // namespace
 
 bool CTextEvaluator::PrepareStoredLength(const std::string& lengthExpression, const char* pattern,
                                          bool wide) {
+    if (Walking()) {
+        return false;
+    }
     std::string lengthText = EvaluateText(lengthExpression);
     if (lengthText.empty()) {
         return false;
@@ -46,6 +52,9 @@ bool CTextEvaluator::PrepareStoredLength(const std::string& lengthExpression, co
 }
 
 bool CTextEvaluator::PrepareTerminated(int fieldsWanted, const char* pattern, bool wide) {
+    if (Walking()) {
+        return false;
+    }
     std::string probe = EvaluateText("*" + Name());
     if (probe.empty()) {
         return false;
@@ -78,8 +87,7 @@ std::int64_t CTextEvaluator::ScanTextLength() {
     std::int64_t offset = 0;
     bool asked = false;
     for (;;) {
-        std::string text = EvaluateText(expr::FormatReadPattern(pattern_, Name(), offset));
-        std::size_t units = Units(text);
+        std::size_t units = EvaluateUnits(expr::FormatReadPattern(pattern_, Name(), offset)).size();
         if (units <= 2) {
             // Two units are the quotes of an empty string; fewer is a failed
             // evaluation, which ends the scan with the length reached.
@@ -104,44 +112,51 @@ std::int64_t CTextEvaluator::ScanTextLength() {
 bool CTextEvaluator::Walk(std::stop_token stop) {
     {
         std::lock_guard guard(Lock());
-        text_.clear();
+        units_.clear();
     }
     const std::string& n = WalkName();
     const int chunks = GetSize() / kChunk + 1;
+    int failed = 0;
     for (int k = 0; k < chunks; ++k) {
         if (stop.stop_requested()) {
             return false;
         }
         const std::int64_t offset = static_cast<std::int64_t>(kChunk) * k;
-        std::string text = EvaluateText(expr::FormatReadPattern(pattern_, n, offset));
+        std::u16string text = EvaluateUnits(expr::FormatReadPattern(pattern_, n, offset));
         std::lock_guard guard(Lock());
         PostProgress(offset);
-        std::size_t units = Units(text);
-        if (units < 2) {
-            continue;  // a failed evaluation contributes nothing
+        if (text.size() < 2) {
+            // A failed evaluation contributes nothing; a run of them ends
+            // the reading (a length of garbage, memory that is not there).
+            if (++failed >= kMaxFailedReads) {
+                break;
+            }
+            continue;
         }
+        failed = 0;
         // Without the quotes; at most one chunk, never the closing quote.
-        std::size_t take = units <= kChunk + 1 ? units - 2 : kChunk;
-        text_ += Cut(text, 1, take, wide_);
+        std::size_t take = text.size() <= kChunk + 1 ? text.size() - 2 : kChunk;
+        units_.append(text, 1, take);
     }
     return true;
 }
 
 void CTextEvaluator::ResetResults() {
     std::lock_guard guard(Lock());
-    text_.clear();
+    units_.clear();
 }
 
 std::string CTextEvaluator::GetValue(int i) {
     std::lock_guard guard(Lock());
-    view_ =
-        i >= 0 ? Cut(text_, static_cast<std::size_t>(i), std::string::npos, wide_) : std::string();
+    view_ = i >= 0 && static_cast<std::size_t>(i) < units_.size()
+                ? ToText(std::u16string_view(units_).substr(static_cast<std::size_t>(i)))
+                : std::string();
     return view_;
 }
 
 std::string CTextEvaluator::GetSecond(int) {
     std::lock_guard guard(Lock());
-    return text_;
+    return ToText(units_);
 }
 
 }  // namespace qm::stlview

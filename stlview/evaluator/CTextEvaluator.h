@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "stlview/evaluator/CContainerEvaluator.h"
 
@@ -12,7 +13,8 @@ namespace qm::stlview {
 // Subclasses give the length expression and the read pattern in Prepare.
 //
 // Lengths and offsets count the program's characters: bytes for narrow
-// strings, UTF-16 units for wide ones (which arrive here as UTF-8).
+// strings (given back as the program holds them), UTF-16 units for wide ones
+// (given back as UTF-8).
 class CTextEvaluator : public CContainerEvaluator {
 public:
     using CContainerEvaluator::CContainerEvaluator;
@@ -41,12 +43,12 @@ protected:
 
 private:
     std::int64_t ScanTextLength();
-    std::size_t Units(const std::string& text) const;
+    std::string ToText(std::u16string_view units) const;
 
     std::string pattern_;
     bool wide_ = false;
-    // Guarded by Lock().
-    std::string text_;
+    // The program's characters read so far; guarded by Lock().
+    std::u16string units_;
     std::string view_;
 };
 

@@ -1,5 +1,6 @@
 #include "stlview/evaluator/CTreeEvaluator.h"
 
+#include <climits>
 #include <mutex>
 
 #include "stlview/evaluator/ContainerExpressions.h"
@@ -14,6 +15,9 @@ CTreeEvaluator::~CTreeEvaluator() {
 }
 
 bool CTreeEvaluator::Prepare() {
+    if (Walking()) {
+        return false;
+    }
     const std::string& n = Name();
     std::string sizeText = EvaluateText(expr::TreeSize(n));
     if (sizeText.empty()) {
@@ -29,8 +33,16 @@ bool CTreeEvaluator::Prepare() {
     set_ = EvaluateText(expr::TreeLeftmostSecond(n)).empty();
     std::lock_guard guard(Lock());
     results_.clear();
-    results_.reserve(ReserveFor(GetSize()));
     return true;
+}
+
+void CTreeEvaluator::ClearResults(int count) {
+    results_.clear();
+    results_.reserve(ReserveFor(count));
+}
+
+int CTreeEvaluator::MaxSteps() const {
+    return GetSize() < INT_MAX - 2 ? GetSize() + 2 : INT_MAX;
 }
 
 int CTreeEvaluator::GetKindCode() const {
@@ -52,6 +64,7 @@ bool CTreeEvaluator::Walk(std::stop_token stop) {
     }
     nilValue_ = ParseNumber(nilText_, 16);
     std::string node = expr::TreeLeftmost(n);
+    int failed = 0;
     for (int i = 0; i < To(); ++i) {
         if (stop.stop_requested()) {
             return false;
@@ -66,10 +79,18 @@ bool CTreeEvaluator::Walk(std::stop_token stop) {
                 second = EvaluateText(Paren(node) + "->_Value.second");
                 first = EvaluateText(Paren(node) + "->_Value.first");
             }
+            failed = first.empty() ? failed + 1 : 0;
             results_.emplace_back(std::move(first), std::move(second));
             PostProgress(i);
+            if (failed >= kMaxFailedReads) {
+                break;
+            }
         }
-        node = Successor(node, stop);
+        auto next = Successor(node, stop);
+        if (!next) {
+            break;  // corrupt: what was read so far is the result
+        }
+        node = std::move(*next);
         if (node.size() > expr::kPathLimit) {
             node = Rebase(node);
         }
@@ -78,19 +99,24 @@ bool CTreeEvaluator::Walk(std::stop_token stop) {
         return false;
     }
     Restore();
+    std::lock_guard guard(Lock());
+    SetCount(static_cast<int>(results_.size()));
     return true;
 }
 
 // A pointer that cannot be read (empty text) ends a descent or a climb:
 // with a nil node that is not at address 0, reading it as 0 would go on
 // for ever once the debugger stops answering.
-std::string CTreeEvaluator::Successor(std::string g, const std::stop_token& stop) {
+std::optional<std::string> CTreeEvaluator::Successor(std::string g, const std::stop_token& stop) {
     std::string right = Paren(g) + "->_Right";
     if (!IsNil(EvaluateText(right))) {
         return Leftmost(right, stop);
     }
     std::string f;
-    while (!stop.stop_requested()) {
+    for (int steps = 0; !stop.stop_requested(); ++steps) {
+        if (steps > MaxSteps()) {
+            return std::nullopt;
+        }
         f = Paren(g) + "->_Parent";
         std::string e = Paren(f) + "->_Right";
         std::string gText = EvaluateText(g);
@@ -110,8 +136,11 @@ std::string CTreeEvaluator::Successor(std::string g, const std::stop_token& stop
     return g;
 }
 
-std::string CTreeEvaluator::Leftmost(std::string g, const std::stop_token& stop) {
-    while (!stop.stop_requested()) {
+std::optional<std::string> CTreeEvaluator::Leftmost(std::string g, const std::stop_token& stop) {
+    for (int steps = 0; !stop.stop_requested(); ++steps) {
+        if (steps > MaxSteps()) {
+            return std::nullopt;
+        }
         std::string l = Paren(g) + "->_Left";
         std::string text = EvaluateText(l);
         if (IsNil(text) || text.empty()) {

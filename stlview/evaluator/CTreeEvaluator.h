@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,11 +28,14 @@ public:
 
 protected:
     bool Walk(std::stop_token stop) override;
-    void ClearResults() override { results_.clear(); }
+    void ClearResults(int count) override;
 
 private:
-    std::string Successor(std::string g, const std::stop_token& stop);
-    std::string Leftmost(std::string g, const std::stop_token& stop);
+    // Nothing when the tree is corrupt: a descent or a climb longer than
+    // the tree is high at most (its size).
+    std::optional<std::string> Successor(std::string g, const std::stop_token& stop);
+    std::optional<std::string> Leftmost(std::string g, const std::stop_token& stop);
+    int MaxSteps() const;
     std::string Rebase(const std::string& path);
     bool IsNil(const std::string& pointerText) const;
     void Restore();

@@ -13,6 +13,9 @@ CVectorEvaluator::~CVectorEvaluator() {
 }
 
 bool CVectorEvaluator::Prepare() {
+    if (Walking()) {
+        return false;
+    }
     const std::string& n = Name();
     std::string firstText = EvaluateText(expr::VectorFirst(n));
     if (firstText.empty()) {
@@ -38,21 +41,29 @@ bool CVectorEvaluator::Prepare() {
     SetSize(size);
     std::lock_guard guard(Lock());
     results_.clear();
-    results_.reserve(ReserveFor(GetSize()));
     return true;
+}
+
+void CVectorEvaluator::ClearResults(int count) {
+    results_.clear();
+    results_.reserve(ReserveFor(count));
 }
 
 bool CVectorEvaluator::Walk(std::stop_token stop) {
     const std::string& n = WalkName();
-    for (int i = From(); i < To(); ++i) {
+    int failed = 0;
+    for (int i = From(); i < To() && failed < kMaxFailedReads; ++i) {
         if (stop.stop_requested()) {
             return false;
         }
         std::string text = EvaluateText(expr::VectorElement(n, i));
+        failed = text.empty() ? failed + 1 : 0;
         std::lock_guard guard(Lock());
         results_.push_back(std::move(text));
         PostProgress(i);
     }
+    std::lock_guard guard(Lock());
+    SetCount(static_cast<int>(results_.size()));
     return true;
 }
 

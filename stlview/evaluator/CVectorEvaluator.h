@@ -23,7 +23,7 @@ public:
 
 protected:
     bool Walk(std::stop_token stop) override;
-    void ClearResults() override { results_.clear(); }
+    void ClearResults(int count) override;
 
 private:
     // Guarded by Lock().

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/text/Ascii.h"
 #include "stlview/regex/RegExpError.h"
 
 namespace qm::stlview {
@@ -10,12 +11,6 @@ namespace {
 
 bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-char AsciiUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 bool IsQuantifier(char c) {
     return c == '*' || c == '+' || c == '?';
@@ -426,8 +421,8 @@ std::string FoldRegExpCase(std::string_view pattern) {
         }
         if (!inBrackets && IsAsciiLetter(c)) {
             out += '[';
-            out += AsciiUpper(c);
-            out += AsciiLower(c);
+            out += platform::AsciiUpper(c);
+            out += platform::AsciiLower(c);
             out += ']';
         } else {
             out += c;

@@ -2,7 +2,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "cli/ViewCommand.h"
@@ -188,11 +190,28 @@ TEST_F(ViewCommandTest, WarnsAboutAProjectFileThatCannotBeRead) {
 }
 
 TEST_F(ViewCommandTest, HelpDocumentsEveryOption) {
+    // Every option the parser takes, read from its source, so that a new
+    // one cannot be left out of the help.
+    const char* root = std::getenv("QM_SOURCE_DIR");  // set by ctest
+    ASSERT_NE(root, nullptr);
+    std::ifstream in(std::string(root) + "/cli/ViewCommand.cpp");
+    std::stringstream source;
+    source << in.rdbuf();
+    const std::string code = source.str();
+    const std::regex taken(R"re((?:Flag|Value)\("(-[-a-z]+)")re");
+    std::vector<std::string> options;
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), taken);
+         it != std::sregex_iterator(); ++it) {
+        options.push_back((*it)[1]);
+    }
+    ASSERT_GE(options.size(), 9u) << "the options were not found in the source";
     Result r = View({"--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* option :
-         {"--keyword", "--active ", "--active-only", "--sort", "--parse-time"}) {
-        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    for (const std::string& option : options) {
+        // Each on a line of its own in the options list.
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("\n  (-h, )?" + option + "[ ,=\n]")))
+            << option << "\n"
+            << r.out;
     }
 }
 

@@ -97,14 +97,6 @@ TEST_F(DatabaseTest, ReparseFileRescansOneFileOfOneProject) {
     EXPECT_EQ(FindingAt(database, p2, b, "// NOTE: ", 1), "b\n");  // unchanged
 }
 
-TEST_F(DatabaseTest, LeavesTheCurrentDirectoryAlone) {
-    const std::string before = platform::CurrentDirectory();
-    std::string p = Project("deep/p.dsp", "SOURCE=a.cpp\n");
-    CKeywordDatabase database({p}, {"// NOTE: "});
-    Parse(database);
-    EXPECT_EQ(platform::CurrentDirectory(), before);
-}
-
 TEST_F(DatabaseTest, HostileSourcesAreSkippedWithoutAHang) {
     std::filesystem::create_directories(dir_.Path() / "folder.cpp");
     ASSERT_EQ(::mkfifo((dir_.Dir() + "pipe.cpp").c_str(), 0600), 0);

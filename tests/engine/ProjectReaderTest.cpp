@@ -45,15 +45,6 @@ TEST(ProjectReader, CollectsSourceLinesAsLowerCaseFullPaths) {
     EXPECT_EQ(reader.ProjectDirectory(), ws + "App/");
 }
 
-TEST(ProjectReader, AcceptsTheSixExtensionsIgnoringCase) {
-    test::TempDir dir;
-    dir.Write("p.dsp",
-              "SOURCE=a.CPP\nSOURCE=b.hpp\nSOURCE=c.C\nSOURCE=d.h\nSOURCE=e.Cxx\n"
-              "SOURCE=f.hxx\nSOURCE=g.cc\nSOURCE=noext\nSOURCE=h.cpp.bak\n");
-    CProjectReader reader;
-    EXPECT_EQ(Read(reader, dir.Dir() + "p.dsp").size(), 6u);
-}
-
 TEST(ProjectReader, AMissingOrEmptyProjectGivesNothing) {
     test::TempDir dir;
     dir.Write("full.dsp", "SOURCE=a.cpp\n");

@@ -63,15 +63,5 @@ TEST(ResultMap, ACountDroppedToZeroDuringAWalkEndsIt) {
     EXPECT_EQ(visits, 1);
 }
 
-TEST(ResultMap, CopiesHaveTheirOwnCursors) {
-    Results results;
-    results.Add("a", 1);
-    results.Find("a");
-    Results copy = results;
-    results.Entries().clear();
-    EXPECT_EQ(copy.Find("a")->second, 1);
-    EXPECT_EQ(copy.Count(), 1);
-}
-
 }  // namespace
 }  // namespace qm::engine

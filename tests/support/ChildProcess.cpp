@@ -1,5 +1,8 @@
 #include "support/ChildProcess.h"
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +67,23 @@ int WaitChild(pid_t pid) {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return status;
+}
+
+std::optional<int> WaitChildAtMost(pid_t pid, int ms) {
+    int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        pollfd ready{fd, POLLIN, 0};
+        int rc;
+        while ((rc = ::poll(&ready, 1, ms)) < 0 && errno == EINTR) {
+        }
+        ::close(fd);
+        if (rc == 0) {
+            ::kill(pid, SIGKILL);
+            WaitChild(pid);
+            return std::nullopt;
+        }
+    }
+    return WaitChild(pid);
 }
 
 }  // namespace qm::test

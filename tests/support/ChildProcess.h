@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,10 @@ pid_t SpawnProgram(const std::vector<std::string>& argv, const std::vector<std::
 
 // The wait status of the child (as waitpid gives it).
 int WaitChild(pid_t pid);
+
+// The same, but a child still running after `ms` milliseconds (a hang) is
+// killed, and the result is empty. The limit only ends a hang; no test
+// relies on it for its order of events.
+std::optional<int> WaitChildAtMost(pid_t pid, int ms);
 
 }  // namespace qm::test

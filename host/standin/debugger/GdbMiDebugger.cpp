@@ -1,10 +1,10 @@
 #include "host/standin/debugger/GdbMiDebugger.h"
 
-#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "host/standin/debugger/GdbMiOutput.h"
-#include "host/standin/debugger/GdbNodePrefetch.h"
+#include "host/standin/debugger/GdbSnapshotCommand.h"
 #include "platform/text/Encoding.h"
 
 namespace qm::host::standin {
@@ -24,10 +24,32 @@ const char* const kSetup[] = {
     "-gdb-set debuginfod enabled off",
     "-gdb-set inferior-tty /dev/null",
 };
+
+// The display limit of a narrow string, in bytes.
+constexpr int kNarrowLimit = 100;
+// Nodes a snapshot holds at most; past that it starts again from where the
+// walk is, so its memory stays bounded whatever the container's size.
+constexpr std::size_t kMaxNodes = 1 << 16;
+// Value fields the snapshot prints with gdb's printer at most.
+constexpr std::size_t kMaxPrinted = 32;
+
+// A narrow string is the program's bytes in whatever they encode; one unit
+// per byte keeps them whole, also where a chunk ends inside a character.
+std::u16string BytesToUnits(const std::string& bytes) {
+    std::u16string units;
+    units.reserve(bytes.size());
+    for (char c : bytes) {
+        units.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    }
+    return units;
+}
+
+std::uint64_t Hex(const std::string& text) {
+    return std::strtoull(text.c_str(), nullptr, 16);
+}
 }  // namespace
 
-GdbMiDebugger::GdbMiDebugger(const std::string& gdb, bool shortenPaths, bool readAhead)
-    : shortenPaths_(shortenPaths) {
+GdbMiDebugger::GdbMiDebugger(const std::string& gdb, bool snapshot) {
     process_ =
         GdbProcess::Start({gdb, "--interpreter=mi", "-nx", "-q"}, {"LC_ALL=C.UTF-8"}, startError_);
     if (!process_) {
@@ -41,12 +63,12 @@ GdbMiDebugger::GdbMiDebugger(const std::string& gdb, bool shortenPaths, bool rea
     }
     // Without Python (or an older gdb without MI commands in it) every
     // expression simply goes to gdb alone.
-    readAhead_ =
-        shortenPaths_ && readAhead && Exchange(prefetch::DefineCommand(), nullptr, nullptr);
+    snapshotOn_ = snapshot && Exchange(snapshot::DefineCommand(), nullptr, nullptr);
 }
 
 GdbMiDebugger::~GdbMiDebugger() {
     std::lock_guard guard(mutex_);
+    Flush();
     if (process_) {
         process_->WriteLine("-gdb-exit");
         process_->CloseInput();
@@ -64,7 +86,7 @@ void GdbMiDebugger::Track(const std::string& line) {
     }
     if (record->kind == '*' && record->name == "running") {
         stopped_ = false;
-        paths_.Clear();
+        Drop();
     } else if (record->kind == '*' && record->name == "stopped") {
         auto reason = MiField(record->rest, "reason").value_or("");
         if (reason.rfind("exited", 0) == 0) {
@@ -74,9 +96,18 @@ void GdbMiDebugger::Track(const std::string& line) {
             stopped_ = true;
         }
     } else if (record->kind == '=' && record->name == "thread-group-started") {
+        // A run kills the program before it: that one's exit, reported
+        // before this, is not the new program's.
         live_ = true;
+        exited_ = false;
     } else if (record->kind == '=' && record->name == "memory-changed") {
-        paths_.Clear();
+        auto addr = MiField(record->rest, "addr");
+        auto len = MiField(record->rest, "len");
+        if (followWrite_ && addr && len) {
+            changed_.push_back(GdbSnapshot::Range{Hex(*addr), Hex(*len)});
+        } else {
+            Drop();
+        }
     } else if (record->kind == '=' && record->name == "thread-group-exited") {
         live_ = stopped_ = false;
         exited_ = true;
@@ -88,6 +119,9 @@ void GdbMiDebugger::Track(const std::string& line) {
 bool GdbMiDebugger::Exchange(const std::string& command, std::string* rest, std::string* console) {
     if (!process_) {
         return false;
+    }
+    if (held_ && !flushing_) {
+        Flush();
     }
     ++commands_;
     if (!process_->WriteLine(command)) {
@@ -123,20 +157,32 @@ bool GdbMiDebugger::WaitForStop() {
     return stopped_;
 }
 
-// A command of the caller's may change anything; what was remembered goes.
+void GdbMiDebugger::Drop() {
+    snapshot_.Clear();
+    if (!walkRoot_.empty()) {
+        walkRoot_.clear();
+        endWalk_ = true;  // gdb's side lets go at the next evaluation
+    }
+}
+
+// A command of the caller's may change anything; the snapshot goes.
 bool GdbMiDebugger::Command(const std::string& command, std::string* rest) {
     std::lock_guard guard(mutex_);
-    paths_.Clear();
+    Drop();
     return Exchange(command, rest, nullptr);
 }
 
 bool GdbMiDebugger::Console(const std::string& command, std::string* output) {
     std::lock_guard guard(mutex_);
-    paths_.Clear();
+    Drop();
     return Exchange("-interpreter-exec console " + MiQuote(command), nullptr, output);
 }
 
 bool GdbMiDebugger::LoadProgram(const std::string& path) {
+    {
+        std::lock_guard guard(mutex_);
+        printed_.clear();  // another program's fields
+    }
     return Command("-file-exec-and-symbols " + MiQuote(path));
 }
 
@@ -146,134 +192,251 @@ bool GdbMiDebugger::InsertBreakpoint(const std::string& location) {
 
 bool GdbMiDebugger::Run() {
     std::lock_guard guard(mutex_);
+    Drop();
     exited_ = stopped_ = false;
     return Exchange("-exec-run", nullptr, nullptr) && WaitForStop();
 }
 
 bool GdbMiDebugger::Continue() {
     std::lock_guard guard(mutex_);
+    Drop();
     stopped_ = false;
     return Exchange("-exec-continue", nullptr, nullptr) && WaitForStop();
 }
 
-namespace {
-// MI needs quotes only around arguments with blanks or escapes; every byte
-// saved is a system call gdb does not make.
-std::string MiArgument(const std::string& text) {
-    bool plain = !text.empty() && text.find_first_of(" \t\"\\'") == std::string::npos;
-    return plain ? text : MiQuote(text);
-}
-}  // namespace
-
-bool GdbMiDebugger::EvaluateLocked(const std::string& expression, std::string* printed) {
+bool GdbMiDebugger::Send(const std::string& expression, std::string* printed) {
     std::string rest;
-    auto evaluate = [&](const std::string& text) {
-        if (!Exchange("-data-evaluate-expression " + MiArgument(text), &rest, nullptr)) {
-            return false;
-        }
-        auto value = MiField(rest, "value");
-        if (value) {
-            *printed = std::move(*value);
-        }
-        return value.has_value();
-    };
-    if (!shortenPaths_) {
-        return evaluate(expression);
-    }
-    if (GdbPathCache::IsAssignment(expression)) {
-        paths_.Clear();  // what the remembered pointers and values came from may change
-        prefetch::NoteFields(expression.substr(0, expression.find('=')), &fields_);
-        if (auto node = readAhead_ ? prefetch::WrittenNode(expression) : std::nullopt) {
-            if (auto value = Fetch(*node, &expression)) {
-                *printed = std::move(*value);
-                return true;
-            }
-            // Refused: the write is sent alone. Writing the same number to a
-            // side-effect-free chain twice does no harm, should it have been done.
-            paths_.Clear();
-        }
-        bool done = evaluate(expression);
-        paths_.Clear();
-        return done;
-    }
-    auto rewrite = paths_.Prepare(expression);
-    if (auto known = paths_.Recall(rewrite)) {
-        *printed = *known;
-        if (auto level = fetchedLevels_.find(rewrite.chain); level != fetchedLevels_.end()) {
-            usedLevel_ = std::max(usedLevel_, level->second);
-        }
-        return true;
-    }
-    if (readAhead_ && !rewrite.chain.empty()) {
-        ReadAhead(expression);
-        rewrite = paths_.Prepare(expression);  // the slots may have moved
-        if (auto known = paths_.Recall(rewrite)) {
-            *printed = *known;
-            return true;
-        }
-    }
-    if (!evaluate(rewrite.text)) {
+    if (!Exchange("-data-evaluate-expression " + MiArgument(expression), &rest, nullptr)) {
         return false;
     }
-    paths_.Commit(rewrite, *printed);
+    auto value = MiField(rest, "value");
+    if (value) {
+        *printed = std::move(*value);
+    }
+    return value.has_value();
+}
+
+bool GdbMiDebugger::EvaluateLocked(const std::string& expression, std::string* printed) {
+    if (!snapshotOn_) {
+        return Send(expression, printed);
+    }
+    if (endWalk_) {
+        endWalk_ = false;
+        Exchange(snapshot::EndCommand(), nullptr, nullptr);
+    }
+    if (auto chain = GdbChain::Parse(expression)) {
+        return Answer(*chain, expression, printed);
+    }
+    std::size_t at = AssignmentAt(expression);
+    if (at != std::string::npos) {
+        return Write(expression, at, printed);
+    }
+    Drop();  // a call, an increment, anything: it may change what was read
+    return Send(expression, printed);
+}
+
+bool GdbMiDebugger::Answer(const GdbChain& chain, const std::string& expression,
+                           std::string* printed) {
+    // A few rounds: a root, a walk's start, a node; then gdb answers.
+    for (int round = 0; round < 4; ++round) {
+        auto answer = snapshot_.Lookup(chain);
+        switch (answer.need) {
+            case GdbSnapshot::Need::kAnswer:
+                *printed = std::move(answer.text);
+                return true;
+            case GdbSnapshot::Need::kFailure:
+                return false;
+            case GdbSnapshot::Need::kUnfetched:
+                // Read with gdb's printer from the next walk on.
+                if (printed_.size() < kMaxPrinted && printed_.insert(answer.field).second) {
+                    Drop();
+                }
+                return Send(expression, printed);
+            case GdbSnapshot::Need::kGdb:
+                return Send(expression, printed);
+            default:
+                if (!Fill(answer)) {
+                    return Send(expression, printed);
+                }
+        }
+    }
+    return Send(expression, printed);
+}
+
+bool GdbMiDebugger::Fill(const GdbSnapshot::Answer& need) {
+    switch (need.need) {
+        case GdbSnapshot::Need::kRoot: {
+            std::string text;
+            bool ok = Send(need.root, &text);
+            snapshot_.SetRoot(need.root, ok ? std::optional<std::string>(text) : std::nullopt);
+            return true;
+        }
+        case GdbSnapshot::Need::kSession:
+            walkRoot_.clear();  // a start replaces gdb's side of any walk
+            endWalk_ = false;
+            if (!Fetch(need.root, snapshot::StartCommand(need.root, need.field, printed_))) {
+                snapshot_.RefuseRoot(need.root);
+            }
+            return true;
+        case GdbSnapshot::Need::kNode:
+            if (snapshot_.NodeCount() >= kMaxNodes) {
+                Drop();  // start again from the root, which leads to where the walk is
+                return true;
+            }
+            if (walkRoot_ != need.root) {
+                // Another container's nodes: its walk is started anew.
+                snapshot_.Clear();
+                return true;
+            }
+            if (!Fetch(need.root, snapshot::MoreCommand(need.address))) {
+                Drop();  // gdb's side lost its walk: the next chain starts one
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool GdbMiDebugger::Fetch(const std::string& root, const std::string& command) {
+    std::string rest;
+    if (!Exchange(command, &rest, nullptr)) {
+        return false;
+    }
+    auto value = MiField(rest, "v");
+    if (!value || !snapshot_.Load(root, *value)) {
+        Drop();
+        return false;
+    }
+    walkRoot_ = root;
     return true;
 }
 
-// One command reads the node the expression reads from and its
-// neighbourhood; the expression itself is then usually among the answers.
-void GdbMiDebugger::ReadAhead(const std::string& expression) {
-    prefetch::NoteFields(expression, &fields_);
-    if (auto node = prefetch::NodeOf(expression)) {
-        Fetch(*node, nullptr);
+// The walks park a node pointer in a field and put it back: such writes go
+// to gdb and into the snapshot, when gdb reports exactly that field changed.
+bool GdbMiDebugger::Write(const std::string& expression, std::size_t at, std::string* printed) {
+    auto lhs = GdbChain::Parse(expression.substr(0, at));
+    std::optional<GdbSnapshot::Target> target;
+    std::vector<GdbSnapshot::Target> through;
+    for (int round = 0; lhs && !target && round < 4; ++round) {
+        GdbSnapshot::Answer missing;
+        through.clear();
+        target = snapshot_.Locate(*lhs, &missing, &through);
+        if (!target && (missing.need == GdbSnapshot::Need::kGdb ||
+                        missing.need == GdbSnapshot::Need::kUnfetched || !Fill(missing))) {
+            break;
+        }
+    }
+    if (!target) {
+        Drop();
+        return Send(expression, printed);
+    }
+    if (Defer(*lhs, *target, expression.substr(at + 1), through, printed)) {
+        return true;
+    }
+    followWrite_ = true;
+    changed_.clear();
+    bool done = Send(expression, printed);
+    followWrite_ = false;
+    if (done ? !snapshot_.Written(*target, *printed, changed_) : !changed_.empty()) {
+        Drop();
+    }
+    return done;
+}
+
+bool GdbMiDebugger::Defer(const GdbChain& lhs, const GdbSnapshot::Target& target,
+                          const std::string& rhs, const std::vector<GdbSnapshot::Target>& through,
+                          std::string* printed) {
+    auto same = [](const GdbSnapshot::Target& a, const GdbSnapshot::Target& b) {
+        return a.node == b.node && a.field == b.field;
+    };
+    bool literal = rhs.size() > 2 && rhs.size() <= 18 && rhs.rfind("0x", 0) == 0 &&
+                   rhs.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos;
+    if (!literal || !snapshot_.IsPrivateLink(target)) {
+        return false;
+    }
+    for (const auto& link : through) {
+        if (same(link, target)) {
+            return false;  // the path reads the field it writes
+        }
+    }
+    if (held_ && !same(held_->target, target)) {
+        Flush();  // one field at a time: each held path is read as gdb has it
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%llx", std::strtoull(rhs.c_str() + 2, nullptr, 16));
+    std::string original = held_ ? held_->original : snapshot_.ValueOf(target);
+    if (!snapshot_.Store(target, text)) {
+        return false;
+    }
+    std::string path = lhs.base;
+    for (const auto& step : lhs.steps) {
+        path += step;
+    }
+    held_ = HeldWrite{path, text, original, target, snapshot_.BytesOf(target)};
+    *printed = text;
+    return true;
+}
+
+void GdbMiDebugger::Flush() {
+    if (!held_) {
+        return;
+    }
+    HeldWrite write = std::move(*held_);
+    held_.reset();
+    if (write.value == write.original || !process_) {
+        return;  // put back as gdb has it
+    }
+    flushing_ = true;
+    followWrite_ = true;
+    changed_.clear();
+    std::string printed;
+    bool done = Send(write.lhs + "=" + write.value, &printed);
+    followWrite_ = false;
+    flushing_ = false;
+    bool exact = changed_.size() == 1 && changed_[0].start == write.bytes.start &&
+                 changed_[0].size == write.bytes.size;
+    if (!done || !exact) {
+        Drop();  // the snapshot answered as if it had been written there
     }
 }
 
-// Reads `node` (after doing `write`, an assignment to it, when given) and
-// its neighbourhood; the node's printed value, or nullopt when gdb refused.
-std::optional<std::string> GdbMiDebugger::Fetch(const prefetch::Node& node,
-                                                const std::string* write) {
-    if (!followed_.empty()) {
-        int& times = followTimes_[followed_];
-        times = prefetch::NextFollow(times, usedLevel_);
-    }
-    fetchedLevels_.clear();
-    usedLevel_ = 0;
-    followed_ = node.follow;
-    int times = prefetch::kFollow;
-    if (!followed_.empty()) {
-        times = followTimes_.try_emplace(followed_, prefetch::kFollow).first->second;
-    }
-    auto rewrite = paths_.PrepareNode(node.chain);
-    if (write) {
-        std::string assignment = "(" + *write + ")";
-        rewrite.text = rewrite.key
-                           ? "(" + GdbPathCache::SlotName(rewrite.slot) + "=" + assignment + ")"
-                           : assignment;
-    }
-    if (fields_ != sentFields_) {
-        if (!Exchange(prefetch::FieldsCommand(fields_), nullptr, nullptr)) {
-            return std::nullopt;
-        }
-        sentFields_ = fields_;
-    }
+bool GdbMiDebugger::ReadNarrow(const std::string& pointer, std::string* printed) {
     std::string rest;
-    if (!Exchange(prefetch::Command(rewrite.text, node.follow, times), &rest, nullptr)) {
-        return std::nullopt;  // not a node pointer, or unreadable: nothing is remembered
+    if (!Exchange(
+            "-data-read-memory-bytes " + MiArgument(pointer) + " " + std::to_string(kNarrowLimit),
+            &rest, nullptr)) {
+        return false;  // a null or unreadable pointer
     }
-    auto value = MiField(rest, "v");
-    if (!value) {
-        return std::nullopt;
+    auto offset = MiField(rest, "offset");
+    auto contents = MiField(rest, "contents");
+    if (!offset || !contents || Hex(*offset) != 0) {
+        return false;
     }
-    auto entries = prefetch::ParseResult(*value);
-    if (entries.empty() || !entries.front().first.empty()) {
-        return std::nullopt;
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < contents->size(); i += 2) {
+        char c = static_cast<char>(std::strtoul(contents->substr(i, 2).c_str(), nullptr, 16));
+        if (c == '\0') {
+            break;
+        }
+        bytes.push_back(c);
     }
-    paths_.Commit(rewrite, entries.front().second);
-    for (const auto& [suffix, printed] : entries) {
-        paths_.Remember(node.chain + suffix, printed);
-        fetchedLevels_[node.chain + suffix] = prefetch::FollowLevel(suffix, followed_);
-    }
-    return entries.front().second;
+    *printed = "\"" + bytes + "\"";
+    return true;
+}
+
+std::size_t GdbMiDebugger::SnapshotNodes() {
+    std::lock_guard guard(mutex_);
+    return snapshot_.NodeCount();
+}
+
+std::size_t GdbMiDebugger::SnapshotBytes() {
+    std::lock_guard guard(mutex_);
+    return snapshot_.Bytes();
+}
+
+int GdbMiDebugger::Pid() {
+    std::lock_guard guard(mutex_);
+    return process_ ? static_cast<int>(process_->Pid()) : 0;
 }
 
 HRESULT GdbMiDebugger::DefaultRadix(std::int32_t* radix) {
@@ -312,7 +475,18 @@ HRESULT GdbMiDebugger::Evaluate(std::u16string_view expression, std::u16string* 
     if (!process_ || !live_ || !stopped_) {
         return platform::E_FAIL;
     }
+    const bool narrow = adapted.asString && !adapted.wide;
     std::string printed;
+    if (narrow) {
+        // Read as bytes: gdb's own printing converts them and, where its
+        // limit cuts a character short, drops a byte.
+        Drop();
+        if (!ReadNarrow(adapted.text, &printed)) {
+            return platform::E_FAIL;
+        }
+        *value = BytesToUnits(printed);
+        return platform::S_OK;
+    }
     if (!EvaluateLocked(adapted.text, &printed)) {
         return platform::E_FAIL;  // ^error: the expression was refused
     }

@@ -2,30 +2,32 @@
 
 #include <atomic>
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "host/api/IDebugger.h"
-#include "host/standin/debugger/GdbNodePrefetch.h"
-#include "host/standin/debugger/GdbPathCache.h"
 #include "host/standin/debugger/GdbProcess.h"
+#include "host/standin/debugger/GdbSnapshot.h"
 
 namespace qm::host::standin {
 
 // The stand-in IDE's debugger: the system's gdb driven over GDB/MI. It
 // loads a program, sets breakpoints, runs to a stop and evaluates the
 // viewer's expressions, adapting gdb's printing to the IDE's forms.
+//
+// Chains of member accesses into a container are answered from a snapshot
+// of its nodes (GdbSnapshot.h), read by one gdb command per some thousands
+// of nodes; it is dropped on any write it does not follow, any other
+// expression and any command that runs the program or may change it.
 class GdbMiDebugger : public IDebugger {
 public:
-    // Starts gdb; see IsStarted and StartError. `shortenPaths` turns on
-    // the GdbPathCache; `readAhead` (with it) the node prefetch of
-    // GdbNodePrefetch.h, when gdb has Python.
-    explicit GdbMiDebugger(const std::string& gdb = "gdb", bool shortenPaths = true,
-                           bool readAhead = true);
+    // Starts gdb; see IsStarted and StartError. Without `snapshot` (or with
+    // a gdb without Python) every expression goes to gdb as it is.
+    explicit GdbMiDebugger(const std::string& gdb = "gdb", bool snapshot = true);
     ~GdbMiDebugger() override;
 
     bool IsStarted() const { return process_ != nullptr; }
@@ -44,12 +46,17 @@ public:
     bool Console(const std::string& command, std::string* output);
     // Evaluate calls made so far.
     std::size_t EvaluationCount() const { return evaluations_.load(); }
-    // Commands sent to gdb so far (fewer than evaluations when remembered
-    // values answer some).
+    // Commands sent to gdb so far (fewer than evaluations when the snapshot
+    // answers some).
     std::size_t CommandCount() const { return commands_.load(); }
 
-    // Whether node fields are being read ahead.
-    bool ReadsAhead() const { return readAhead_; }
+    // Whether chains are answered from snapshots.
+    bool UsesSnapshot() const { return snapshotOn_; }
+    // Nodes and bytes the snapshot holds now.
+    std::size_t SnapshotNodes();
+    std::size_t SnapshotBytes();
+    // gdb's process id (0 when it is not running).
+    int Pid();
 
     HRESULT DefaultRadix(std::int32_t* radix) override;
     HRESULT State(std::int32_t* state) override;
@@ -57,26 +64,53 @@ public:
 
 private:
     bool Exchange(const std::string& command, std::string* rest, std::string* console);
-    bool EvaluateLocked(const std::string& expression, std::string* printed);
     bool WaitForStop();
-    void ReadAhead(const std::string& expression);
-    std::optional<std::string> Fetch(const prefetch::Node& node, const std::string* write);
     void Track(const std::string& line);
+
+    bool EvaluateLocked(const std::string& expression, std::string* printed);
+    // -data-evaluate-expression as it is.
+    bool Send(const std::string& expression, std::string* printed);
+    bool Answer(const GdbChain& chain, const std::string& expression, std::string* printed);
+    bool Write(const std::string& expression, std::size_t at, std::string* printed);
+    // Reads what `need` asks for into the snapshot; false when it cannot.
+    bool Fill(const GdbSnapshot::Answer& need);
+    bool Fetch(const std::string& root, const std::string& command);
+    // The bytes of the narrow string `pointer` points to, up to its NUL.
+    bool ReadNarrow(const std::string& pointer, std::string* printed);
+    void Drop();
+    // Sends the writes held back; called before anything else goes to gdb.
+    void Flush();
+    // Whether `rhs` is a pointer literal written to a link the snapshot
+    // alone reads: such a write is answered at once and sent later.
+    bool Defer(const GdbChain& lhs, const GdbSnapshot::Target& target, const std::string& rhs,
+               const std::vector<GdbSnapshot::Target>& through, std::string* printed);
 
     std::mutex mutex_;
     std::unique_ptr<GdbProcess> process_;
     std::string startError_;
-    GdbPathCache paths_;
-    bool shortenPaths_;
-    bool readAhead_ = false;
-    std::set<std::string> fields_;      // the fields the walks asked for
-    std::set<std::string> sentFields_;  // the fields gdb's side reads
-    // The adaptive follow count per field, and what the last read-ahead
-    // brought: each chain's follow level, the deepest one asked since.
-    std::map<std::string, int> followTimes_;
-    std::map<std::string, int> fetchedLevels_;
-    std::string followed_;
-    int usedLevel_ = 0;
+    bool snapshotOn_ = false;
+    GdbSnapshot snapshot_;
+    // The root whose walk gdb's side holds, and whether one is to be ended.
+    std::string walkRoot_;
+    bool endWalk_ = false;
+    // Value fields the walks asked for that are printed by gdb's printer.
+    std::set<std::string> printed_;
+    // The walks park a node pointer and put it back every few steps: those
+    // writes are held back, the last one per field, until another command
+    // goes to gdb (a write that puts the field back as gdb has it is not
+    // sent at all). At most one field is held at a time.
+    struct HeldWrite {
+        std::string lhs;
+        std::string value;
+        std::string original;
+        GdbSnapshot::Target target;
+        GdbSnapshot::Range bytes;
+    };
+    std::optional<HeldWrite> held_;
+    bool flushing_ = false;
+    // While a write the snapshot follows is sent: the ranges gdb reports.
+    bool followWrite_ = false;
+    std::vector<GdbSnapshot::Range> changed_;
     bool live_ = false;
     bool stopped_ = false;
     bool exited_ = false;

@@ -34,6 +34,48 @@ void AppendUtf8(std::string& out, unsigned code) {
     }
 }
 
+bool StartsWith(std::string_view text, std::size_t pos, std::string_view prefix) {
+    return text.substr(pos, prefix.size()) == prefix;
+}
+
+// gdb prints a string as segments: more quoted text after ", " and, where
+// the limit cut a multi-byte character short, its bytes as
+// "<incomplete sequence \303>". Appends what follows the first segment.
+void ReadStringTail(std::string_view value, std::size_t pos, bool wide, std::string& text) {
+    constexpr std::string_view kIncomplete = ", <incomplete sequence ";
+    for (;;) {
+        if (StartsWith(value, pos, kIncomplete)) {
+            std::size_t end = value.find('>', pos);
+            if (end == std::string_view::npos) {
+                return;
+            }
+            std::size_t start = pos + kIncomplete.size();
+            std::string quoted = "\"" + std::string(value.substr(start, end - start)) + "\"";
+            std::size_t at = 0;
+            if (auto bytes = ReadCString(quoted, at, wide)) {
+                text += *bytes;
+            }
+            pos = end + 1;
+            continue;
+        }
+        std::size_t next = pos + 2;
+        while (next < value.size() &&
+               (value[next] == 'u' || value[next] == 'U' || value[next] == 'L')) {
+            ++next;
+        }
+        if (StartsWith(value, pos, ", ") && next < value.size() && value[next] == '"') {
+            auto more = ReadCString(value, next, wide);
+            if (!more) {
+                return;
+            }
+            text += *more;
+            pos = next;
+            continue;
+        }
+        return;
+    }
+}
+
 bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
@@ -79,6 +121,18 @@ std::optional<MiRecord> ParseMiRecord(std::string_view line) {
 
 std::string MiQuote(std::string_view text) {
     return platform::CQuote(text);
+}
+
+std::string MiArgument(std::string_view text) {
+    // No blank, control character, quote, backslash or byte above 0x7F, and
+    // no leading "-", which MI could take for an option.
+    static constexpr std::string_view kSafe = "_.->()*+,&[]:<=!~/%^|?$@#{}";
+    bool plain = !text.empty() && text[0] != '-';
+    for (char c : text) {
+        bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        plain = plain && (alnum || kSafe.find(c) != std::string_view::npos);
+    }
+    return plain ? std::string(text) : MiQuote(text);
 }
 
 std::optional<std::string> ReadCString(std::string_view text, std::size_t& pos, bool wide) {
@@ -178,6 +232,7 @@ std::optional<std::string> AdaptValue(std::string_view value, const GdbExpressio
         if (!text) {
             return std::nullopt;
         }
+        ReadStringTail(value, quote, expression.wide, *text);
         return "\"" + *text + "\"";
     }
     if (value == "true") {

@@ -20,6 +20,10 @@ struct MiRecord {
 std::optional<MiRecord> ParseMiRecord(std::string_view line);
 // A C string for an MI command argument: quoted, backslash and quote escaped.
 std::string MiQuote(std::string_view text);
+// An MI command argument: as it is when it holds only characters that MI
+// reads as one plain word (every byte saved is a system call gdb does not
+// make), else quoted.
+std::string MiArgument(std::string_view text);
 // Reads the C string starting at `pos` (at its opening quote) and moves
 // `pos` past its closing quote; escapes undone. `wide` reads numeric
 // escapes as UTF-16 code units (written as UTF-8), else as raw bytes.

@@ -46,7 +46,16 @@ HRESULT ScriptedDebugger::Evaluate(std::u16string_view expression, std::u16strin
     if (!reply) {
         return platform::E_FAIL;
     }
-    *value = platform::NarrowToUtf16(*reply);
+    if (text.ends_with(",s")) {
+        // A narrow string's characters come one unit per byte, as a real
+        // debugger gives them.
+        value->clear();
+        for (char c : *reply) {
+            value->push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+        }
+    } else {
+        *value = platform::NarrowToUtf16(*reply);
+    }
     return platform::S_OK;
 }
 

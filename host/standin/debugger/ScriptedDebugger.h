@@ -16,7 +16,8 @@ namespace qm::host::standin {
 
 // A debugger for tests: fixed replies by exact expression, a memory model
 // for member paths and assignments, and a log of every expression asked.
-// Exact replies win over the memory model. Safe to call from any thread.
+// Exact replies win over the memory model; the reply to a narrow string
+// (",s") is its bytes. Safe to call from any thread.
 class ScriptedDebugger : public IDebugger {
 public:
     HRESULT DefaultRadix(std::int32_t* radix) override;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/text/Ascii.h"
+
 namespace qm::host::standin {
 
 std::string FormatPointer(std::uint64_t address) {
@@ -25,15 +27,6 @@ std::optional<std::uint64_t> ReadPointer(const std::string& text) {
     return value;
 }
 
-std::string Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
-        text.remove_suffix(1);
-    }
-    return std::string(text);
-}
 }  // namespace
 
 void ScriptedMemory::SetVariable(const std::string& name, std::uint64_t address) {
@@ -173,7 +166,7 @@ std::optional<std::string> ScriptedMemory::Evaluate(std::string_view expression)
     if (!parser.Take("=") || parser.Take("=")) {
         return std::nullopt;
     }
-    std::string value = Trim(parser.Rest());
+    std::string value(platform::AsciiTrim(parser.Rest()));
     Slot* slot = ref->field.empty() ? nullptr : parser.Find(*ref);
     if (!slot || slot->inner || value.empty()) {
         return std::nullopt;

@@ -6,28 +6,19 @@
 
 #include "platform/fs/File.h"
 #include "platform/fs/Path.h"
+#include "platform/text/Ascii.h"
 
 namespace qm::host::standin {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 std::optional<WorkspaceProject> ParseProjectLine(std::string_view line, const std::string& dir) {
     constexpr std::string_view kPrefix = "Project:";
-    line = Trim(line);
+    line = platform::AsciiTrim(line);
     if (!line.starts_with(kPrefix)) {
         return std::nullopt;
     }
-    line = Trim(line.substr(kPrefix.size()));
+    line = platform::AsciiTrim(line.substr(kPrefix.size()));
     std::size_t eq = std::string_view::npos;
     std::string name;
     if (line.starts_with('"')) {
@@ -39,14 +30,14 @@ std::optional<WorkspaceProject> ParseProjectLine(std::string_view line, const st
         eq = line.find('=', close);
     } else {
         eq = line.find('=');
-        name = Trim(line.substr(0, eq));
+        name = platform::AsciiTrim(line.substr(0, eq));
     }
     if (eq == std::string_view::npos) {
         return std::nullopt;
     }
     std::string_view rest = line.substr(eq + 1);
     std::size_t owner = rest.find(" - Package Owner");
-    std::string_view file = platform::Unquote(Trim(rest.substr(0, owner)));
+    std::string_view file = platform::Unquote(platform::AsciiTrim(rest.substr(0, owner)));
     std::optional<std::string> full = platform::FullPath(file, dir);
     if (!full) {
         return std::nullopt;

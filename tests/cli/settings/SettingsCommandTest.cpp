@@ -57,6 +57,52 @@ TEST_F(SettingsCommandTest, SetGetDelete) {
     EXPECT_EQ(Run({"delete", "search\\search2"}).code, 1);
 }
 
+TEST_F(SettingsCommandTest, SetRefusesWhatCouldNotBeReadBack) {
+    ASSERT_EQ(Run({"set", "search\\search2", "kept"}).code, 0);
+    const std::string before = FileText();
+    struct Case {
+        const char* name;
+        std::string key;
+        std::string value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"long value", "search\\search2", std::string(8192, 'v'), "a value has at most 8191 bytes"},
+        {"line break in the name", "search\\search\n2", "x", "a key cannot hold a line break"},
+        {"long name", "search\\" + std::string(8192, 'n'), "x", "a name has at most 8191 bytes"},
+        {"long group", std::string(256, 'g') + "\\name", "x",
+         "a group name has at most 255 characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result result = Run({"set", c.key, c.value});
+        EXPECT_EQ(result.code, 1);
+        EXPECT_THAT(result.err, HasSubstr(c.message));
+        EXPECT_EQ(FileText(), before);
+    }
+    // The longest value that fits reads back whole, and the group stays whole.
+    ASSERT_EQ(Run({"set", "search\\search1", std::string(8191, 'v')}).code, 0);
+    EXPECT_EQ(Run({"get", "search\\search1"}).out, std::string(8191, 'v') + "\n");
+    EXPECT_EQ(Run({"get", "search\\search2"}).out, "kept\n");
+}
+
+TEST_F(SettingsCommandTest, DeletingAKeyWithADefaultSaysItReadsTheDefaultAgain) {
+    ASSERT_EQ(Run({"set", "sorting_optdlg\\parsetime", "500"}).code, 0);
+    Result deleted = Run({"delete", "sorting_optdlg\\parsetime"});
+    EXPECT_EQ(deleted.code, 0) << deleted.err;
+    EXPECT_EQ(deleted.out, "sorting_optdlg\\parsetime now reads its default, \"10000\"\n");
+    EXPECT_EQ(Run({"get", "sorting_optdlg\\parsetime"}).out, "10000\n");
+    ASSERT_EQ(Run({"set", "search\\search7", "x"}).code, 0);
+    EXPECT_EQ(Run({"delete", "search\\search7"}).out, "");  // no default: just gone
+}
+
+TEST_F(SettingsCommandTest, ListShowsControlCharactersEscaped) {
+    ASSERT_EQ(Run({"set", "search\\search2", "red\x1b[31m\ttab\rcr"}).code, 0);
+    Result list = Run({"list"});
+    EXPECT_EQ(list.code, 0);
+    EXPECT_THAT(list.out, HasSubstr("search\\search2=\"red\\033[31m\\ttab\\rcr\"\n"));
+}
+
 TEST_F(SettingsCommandTest, UsageErrors) {
     struct Case {
         std::vector<std::string> args;

@@ -52,7 +52,7 @@ TEST(CrashReportTest, PlainReportInOrderWithAFrameChain) {
 
     RecordingWriter writer;
     Logger logger(writer);
-    WriteCrashReport(logger, fault);
+    WriteCrashReport(logger, fault, 10000);
     const std::string& text = writer.written;
     EXPECT_EQ(writer.flushes, writer.writes);  // every piece reaches the file at once
 

@@ -34,7 +34,7 @@ TEST_F(SettingsStoreTest, FirstRunWritesTheFifteenDefaultsIntoSixSubkeys) {
                               "\"text1\"=\"Carefully read notes about code\"\n"),
               std::string::npos)
         << FileText();
-    EXPECT_TRUE(store->LoadError().empty());
+    EXPECT_TRUE(store->LoadResult().Ok());
 }
 
 TEST_F(SettingsStoreTest, LoadLowercasesAndSkipsOtherTypes) {
@@ -59,13 +59,17 @@ TEST_F(SettingsStoreTest, LoadLowercasesAndSkipsOtherTypes) {
         << FileText();
 }
 
-TEST_F(SettingsStoreTest, OversizedValueEndsItsSubkeyOnly) {
+TEST_F(SettingsStoreTest, AValueThatDoesNotFitIsSkippedAndItsGroupReadOn) {
     WriteRegistry("[KEY\\findcopydlg]\n\"limit\"=\"" + std::string(9000, '7') +
-                  "\"\n\"matchcase\"=\"1\"\n\n[KEY\\search]\n\"search1\"=\"FIXME\"\n");
+                  "\"\n\"matchcase\"=\"1\"\n\"" + std::string(8200, 'n') +
+                  "\"=\"long name\"\n\"up\"=\"1\"\n\n[KEY\\search]\n\"search1\"=\"FIXME\"\n");
     auto store = LoadedStore();
     EXPECT_EQ(store->GetString("findcopydlg\\limit"), "20");
-    EXPECT_EQ(store->GetString("findcopydlg\\matchcase"), "0");
+    EXPECT_EQ(store->GetString("findcopydlg\\matchcase"), "1");
+    EXPECT_EQ(store->GetString("findcopydlg\\up"), "1");
     EXPECT_EQ(store->GetString("search\\search1"), "FIXME");
+    store.reset();
+    EXPECT_NE(FileText().find(std::string(9000, '7')), std::string::npos);  // left alone
 }
 
 TEST_F(SettingsStoreTest, ReadingAnAbsentKeyCreatesAnEmptyValue) {
@@ -122,7 +126,7 @@ TEST_F(SettingsStoreTest, DeleteListReachesTheFileAtOnce) {
     }
     auto store = LoadedStore();
     ASSERT_NE(FileText().find("\"history2\"=\"h2\""), std::string::npos);
-    store->DeleteList("history\\history%d");
+    EXPECT_TRUE(store->DeleteList("history\\history%d").Ok());
     EXPECT_TRUE(store->GetList("history\\history%d").empty());
     EXPECT_EQ(store->GetList("findhistory\\history%d"), std::vector<std::string>{"f1"});
     // Without a save, the file no longer holds the list.
@@ -158,7 +162,7 @@ TEST_F(SettingsStoreTest, ReadOnlyRegistryLoadsButSaveThrows) {
         ASSERT_EQ(::chmod(c.path.c_str(), c.mode), 0);
         auto store = LoadedStore();
         EXPECT_EQ(store->GetString("search\\search2"), "HACK");
-        EXPECT_EQ(store->LoadError(), "");
+        EXPECT_TRUE(store->LoadResult().Ok());
         store->SetString("search\\search3", "new");
         try {
             store->Save();
@@ -182,6 +186,23 @@ TEST_F(SettingsStoreTest, FailedGroupKeepsWhatWasWrittenBeforeIt) {
     EXPECT_NE(FileText().find("\"first\"=\"written\""), std::string::npos) << FileText();
     EXPECT_EQ(FileText().find("not reached"), std::string::npos);
     EXPECT_EQ(store.GetString("ccc\\after"), "not reached");  // memory is unchanged
+}
+
+TEST_F(SettingsStoreTest, AValueTheRegistryRefusesFailsTheSaveAndTheRestIsWritten) {
+    auto store = LoadedStore();
+    store->SetString("search\\bad\nname", "refused");  // a line break in the name
+    store->SetString("search\\search9", "written");
+    try {
+        store->Save();
+        ADD_FAILURE() << "the refused value was dropped silently";
+    } catch (const SettingsStoreError& error) {
+        EXPECT_NE(error.Detail().find("search\\bad\nname: "), std::string::npos) << error.Detail();
+    }
+    EXPECT_NE(FileText().find("\"search9\"=\"written\""), std::string::npos) << FileText();
+    EXPECT_THROW(store->Save(), SettingsStoreError);  // still to be saved, still refused
+    store->SetString("search\\bad\nname", "");
+    EXPECT_TRUE(store->Remove("search\\bad\nname").Ok());
+    EXPECT_NO_THROW(store->Save());
 }
 
 TEST_F(SettingsStoreTest, StoresInTwoProcessesKeepEachOthersChanges) {
@@ -208,7 +229,7 @@ TEST_F(SettingsStoreTest, UnreadableFileKeepsDefaultsAndIsNotOverwritten) {
     const std::string before = FileText();
     auto store = LoadedStore();
     EXPECT_EQ(store->GetString("search\\search1"), "// NOTE: ");
-    EXPECT_EQ(store->LoadError(), File() + ":5: text value without closing quote");
+    EXPECT_EQ(store->LoadResult().Why(), File() + ":5: text value without closing quote");
     EXPECT_THROW(store->Save(), SettingsStoreError);
     store.reset();
     EXPECT_EQ(FileText(), before);

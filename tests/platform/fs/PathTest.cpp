@@ -68,10 +68,7 @@ TEST(FullPath, ResolvesAgainstTheBaseInItsSeparatorStyle) {
     EXPECT_FALSE(FullPath(std::string(9000, 'a'), "/base/").has_value());
 }
 
-TEST(Text, LowerCasesAsciiOnlyAndUnquotes) {
-    EXPECT_EQ(AsciiLower("C:\\Work\\CAF\xC3\x89.CPP"), "c:\\work\\caf\xC3\x89.cpp");
-    EXPECT_TRUE(AsciiEqualsIgnoreCase(".CPP", ".cpp"));
-    EXPECT_FALSE(AsciiEqualsIgnoreCase(".cp", ".cpp"));
+TEST(Text, Unquotes) {
     EXPECT_EQ(Unquote("\"a b.cpp\""), "a b.cpp");
     EXPECT_EQ(Unquote("\"open.cpp"), "\"open.cpp");
     EXPECT_EQ(Unquote("\""), "\"");

@@ -36,16 +36,17 @@ TEST(RegFileFormatTest, FormatReadsBackByteForByte) {
     RegTree tree;
     bool created = false;
     RegKeyNode& key = tree.Root(HKEY_CURRENT_USER)->AddSubkey("Soft", created);
-    key.SetValue("plain", REG_SZ, std::string("x \"q\" \\path\0", 13));
-    key.SetValue("nul inside", REG_SZ, std::string("a\0b\0", 4));
-    key.SetValue("newline", REG_SZ, std::string("a\nb\0", 4));
-    key.SetValue("no terminator", REG_SZ, "abc");
-    key.SetValue("", REG_SZ, std::string("dflt\0", 5));
-    key.SetValue("dw", REG_DWORD, std::string("\x78\x56\x34\x12", 4));
-    key.SetValue("long", REG_BINARY, std::string(100, '\x7f'));
-    key.SetValue("back\\slash\\name", REG_SZ, std::string("v\0", 2));
+    ASSERT_TRUE(key.SetValue("plain", REG_SZ, std::string("x \"q\" \\path\0", 13)));
+    ASSERT_TRUE(key.SetValue("nul inside", REG_SZ, std::string("a\0b\0", 4)));
+    ASSERT_TRUE(key.SetValue("newline", REG_SZ, std::string("a\nb\0", 4)));
+    ASSERT_TRUE(key.SetValue("no terminator", REG_SZ, "abc"));
+    ASSERT_TRUE(key.SetValue("", REG_SZ, std::string("dflt\0", 5)));
+    ASSERT_TRUE(key.SetValue("dw", REG_DWORD, std::string("\x78\x56\x34\x12", 4)));
+    ASSERT_TRUE(key.SetValue("long", REG_BINARY, std::string(100, '\x7f')));
+    ASSERT_TRUE(key.SetValue("back\\slash\\name", REG_SZ, std::string("v\0", 2)));
     key.AddSubkey("Empty", created);
-    tree.Root(HKEY_LOCAL_MACHINE)->SetValue("rootvalue", REG_SZ, std::string("r\0", 2));
+    ASSERT_TRUE(
+        tree.Root(HKEY_LOCAL_MACHINE)->SetValue("rootvalue", REG_SZ, std::string("r\0", 2)));
 
     std::string text = FormatRegFile(tree);
     EXPECT_NE(text.find("\"dw\"=dword:12345678\n"), std::string::npos) << text;

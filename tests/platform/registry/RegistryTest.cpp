@@ -1,10 +1,12 @@
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <thread>
 #include <vector>
 
 #include "RegistryFixture.h"
+#include "support/ChildProcess.h"
 
 namespace qm::platform {
 namespace {
@@ -179,6 +181,45 @@ TEST_F(RegistryTest, UnreadableFileFailsNamingFileAndLineAndStaysUntouched) {
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "S", 0, KEY_READ, key.Put()), ERROR_BADDB);
     EXPECT_EQ(RegistryCheck(), ERROR_BADDB);
     EXPECT_EQ(FileText(), bad);
+}
+
+TEST_F(RegistryTest, AFifoIsRefusedWithoutBlockingAndStaysAFifo) {
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    // In a child, so that a call that blocks on the FIFO shows as a hang.
+    pid_t child = test::ForkChild([this] {
+        RegKey key;
+        if (RegistryCheck() != ERROR_CANTREAD ||
+            RegistryLastError() != File() + ": not a regular file" ||
+            RegCreateKeyEx(HKEY_CURRENT_USER, "S", 0, KEY_ALL_ACCESS, key.Put(), nullptr) !=
+                ERROR_CANTREAD ||
+            RegOpenKeyEx(HKEY_CURRENT_USER, "S", 0, KEY_READ, key.Put()) != ERROR_CANTREAD) {
+            return 1;
+        }
+        return 0;
+    });
+    std::optional<int> status = test::WaitChildAtMost(child, 30000);
+    ASSERT_TRUE(status.has_value()) << "blocked on the FIFO";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    struct stat st {};
+    ASSERT_EQ(::lstat(File().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(RegistryTest, AFifoInPlaceOfTheTempFileFailsTheWriteWithoutBlocking) {
+    ASSERT_EQ(::mkfifo((File() + ".tmp").c_str(), 0600), 0);
+    pid_t child = test::ForkChild([this] {
+        RegKey key;
+        LONG rc = RegCreateKeyEx(HKEY_CURRENT_USER, "S", 0, KEY_ALL_ACCESS, key.Put(), nullptr);
+        // No reader: the open itself fails (ENXIO); with one, the type check.
+        return rc == ERROR_CANTWRITE && RegistryLastError().starts_with(File() + ".tmp: ") ? 0 : 1;
+    });
+    std::optional<int> status = test::WaitChildAtMost(child, 30000);
+    ASSERT_TRUE(status.has_value()) << "blocked on the FIFO";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    struct stat st {};
+    ASSERT_EQ(::lstat((File() + ".tmp").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_NE(::lstat(File().c_str(), &st), 0);  // nothing renamed into place
 }
 
 TEST_F(RegistryTest, ReadOnlyFileOrFolderRefusesWrites) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "platform/thread/Thread.h"
@@ -81,6 +83,70 @@ TEST(MessageQueueTest, MessagesToAWindowDestroyedBeforeThePumpAreDropped) {
     window.reset();
     EXPECT_EQ(queue->PumpPending(), 1u);  // taken out, delivered to nobody
     EXPECT_EQ(queue->Size(), 0u);
+}
+
+// Records the thread its destructor ran on.
+class WatchedWindow : public Window {
+public:
+    struct Record {
+        std::mutex mutex;
+        std::thread::id destroyedOn;
+    };
+    explicit WatchedWindow(Record* record) : Window("Watched", 1, ""), record_(record) {}
+    ~WatchedWindow() override {
+        std::lock_guard guard(record_->mutex);
+        record_->destroyedOn = std::this_thread::get_id();
+    }
+
+private:
+    Record* record_;
+};
+
+TEST(MessageQueueTest, PostingFromAnotherThreadNeverHoldsTheWindow) {
+    auto window = Window::Create<LoggingWindow>(HWND());
+    HWND handle = window->Handle();
+    std::atomic<bool> done{false};
+    Thread poster([&](std::stop_token) {
+        for (int i = 0; i < 20000; ++i) {
+            PostMessage(handle, WM_USER, 0, 0);
+            SendNotifyMessage(handle, WM_USER, 1, 0);
+        }
+        done = true;
+        return 0u;
+    });
+    long most = 0;
+    while (!done) {
+        most = std::max(most, window.use_count());
+    }
+    poster.Join();
+    EXPECT_EQ(most, 1) << "only this thread may own the window";
+    EXPECT_EQ(window->Queue()->PumpPending(), 40000u);
+}
+
+// The owner letting go while a worker posts: the window must go on the
+// owner's thread, and what is posted after that is dropped.
+TEST(MessageQueueTest, AWindowLetGoWhileAWorkerPostsIsDestroyedByItsOwner) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        WatchedWindow::Record record;
+        auto window = Window::Create<WatchedWindow>(HWND(), &record);
+        auto queue = window->Queue();
+        HWND handle = window->Handle();
+        Thread poster([handle](std::stop_token) {
+            while (PostMessage(handle, WM_USER, 0, 0)) {
+            }
+            return 0u;
+        });
+        while (queue->Size() < 100) {
+        }
+        window.reset();
+        poster.Join();
+        {
+            std::lock_guard guard(record.mutex);
+            EXPECT_EQ(record.destroyedOn, std::this_thread::get_id());
+        }
+        EXPECT_GE(queue->PumpPending(), 100u);  // delivered to nobody
+    }
 }
 
 TEST(MessageQueueTest, AQueueWhoseThreadEndedRefusesPostsAndReleasesSenders) {

@@ -8,6 +8,7 @@
 
 #include "EvaluatorHarness.h"
 #include "ScriptedContainers.h"
+#include "platform/win/ProgressBar.h"
 #include "stlview/evaluator/CEvaluatorSet.h"
 #include "stlview/evaluator/CListEvaluator.h"
 #include "stlview/evaluator/CTreeEvaluator.h"
@@ -183,6 +184,52 @@ TEST(EvaluatorLifecycleTest, StartWithFromEqualToPostsRangePositionAndDone) {
     EXPECT_EQ(evaluator.GetCount(), 0);
     for (const auto& expression : debugger->Log()) {
         EXPECT_FALSE(expression.ends_with("_Value")) << expression;
+    }
+}
+
+// A viewer dialog that owns its evaluators, as the real one does, and notes
+// the thread it was destroyed on.
+class OwningDialog : public platform::Window {
+public:
+    OwningDialog(std::shared_ptr<ScriptedDebugger> debugger, std::thread::id* destroyedOn)
+        : Window("#32770", 105, "Debug STL Containers..."),
+          set(std::make_unique<CEvaluatorSet>(std::move(debugger))),
+          destroyedOn_(destroyedOn) {}
+    ~OwningDialog() override {
+        set.reset();
+        *destroyedOn_ = std::this_thread::get_id();
+    }
+    std::unique_ptr<CEvaluatorSet> set;
+
+private:
+    std::thread::id* destroyedOn_;
+};
+
+// The viewer let go just as the done notice is posted: the dialog and its
+// evaluators must go on the viewer's thread, never on the worker (which
+// would join itself and unlock a freed lock).
+TEST(EvaluatorLifecycleTest, AViewerClosedDuringTheDoneNoticeIsDestroyedOnItsOwnThread) {
+    auto debugger = std::make_shared<ScriptedDebugger>();
+    test::AddList(*debugger, "l", Numbers(0));
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        std::thread::id destroyedOn;
+        auto dialog =
+            platform::Window::Create<OwningDialog>(platform::HWND(), debugger, &destroyedOn);
+        auto progress = platform::Window::Create<platform::ProgressBar>(dialog->Handle(), 227);
+        auto queue = dialog->Queue();
+        CContainerEvaluator& evaluator = *dialog->set->GetEvaluator(6);
+        evaluator.SetVariableName("l");
+        ASSERT_TRUE(evaluator.Prepare());
+        evaluator.SetProgressWindow(progress->Handle());
+        progress.reset();  // the dialog owns it
+        ASSERT_TRUE(evaluator.Start(0, 0));
+        // Start queued the position notice; the done notice is the second.
+        while (dialog.use_count() == 1 && queue->Size() < 2) {
+        }
+        dialog.reset();
+        EXPECT_EQ(destroyedOn, std::this_thread::get_id());
+        queue->PumpPending();
     }
 }
 

@@ -50,7 +50,7 @@ protected:
     static void TearDownTestSuite() { gdb_.reset(); }
     void SetUp() override {
         ASSERT_TRUE(gdb_) << error_;
-        ASSERT_TRUE(gdb_->ReadsAhead()) << "these walks check the read-ahead answers too";
+        ASSERT_TRUE(gdb_->UsesSnapshot()) << "these walks check the snapshot's answers too";
         set_ = std::make_unique<CEvaluatorSet>(gdb_, ui_);
     }
     void TearDown() override { set_.reset(); }
@@ -112,6 +112,7 @@ TEST_F(GdbFixtureTest, ListsGiveTheirValuesAndKeepTheirHead) {
         EXPECT_EQ(evaluator.GetSize(), c.count);
         EXPECT_EQ(Elements(evaluator), ListValues(c.count));
         EXPECT_EQ(Memory(head), before);
+        EXPECT_EQ(Memory("*&" + head), before) << "as gdb itself reads it";
     }
 }
 
@@ -152,6 +153,7 @@ TEST_F(GdbFixtureTest, TreesGiveTheirPairsInOrderAndKeepTheirLeftmostNil) {
         EXPECT_EQ(evaluator.GetKindCode(), c.kindCode);
         EXPECT_EQ(Pairs(evaluator), MapPairs(c.count, c.key, c.withValues));
         EXPECT_EQ(Memory(leftmostLeft), before);
+        EXPECT_EQ(Memory("*&" + leftmostLeft), before) << "as gdb itself reads it";
     }
 }
 
@@ -184,6 +186,11 @@ TEST_F(GdbFixtureTest, StringsOfEveryKindReadBackWhole) {
         {kWide, "plainBstr", fixture::kWideText},
         {kWide, "wideText", fixture::kGreeting},
         {kChar, "narrowText", fixture::kGreeting},
+        // The program's bytes, whatever they encode, counted as its characters.
+        {kStdString, "accented", fixture::AccentedText()},
+        {kStdString, "singleByte", fixture::SingleByteText()},
+        {kChar, "accentedText", fixture::AccentedText()},
+        {kChar, "singleByteText", fixture::SingleByteText()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,50 +225,152 @@ TEST_F(GdbFixtureTest, KindsThatDoNotFitRefuseToPrepare) {
     }
 }
 
-// The same walks with every expression sent to gdb as it is, and with the
-// paths shortened but nothing read ahead: what the debugger remembers or
-// reads ahead must not change any answer.
-class GdbFixturePlainTest : public ::testing::TestWithParam<bool> {};
+// More nodes than a snapshot holds: it starts again from where the walk
+// is, and the walk still costs a few commands per some thousand nodes.
+TEST_F(GdbFixtureTest, AWalkPastWhatTheSnapshotHoldsStaysCheap) {
+    CContainerEvaluator& evaluator = *set_->GetEvaluator(kList);
+    evaluator.SetVariableName("hugeList");
+    ASSERT_TRUE(evaluator.Prepare());
+    evaluator.SetProgressWindow(viewer_.Progress());
+    const std::size_t commands = gdb_->CommandCount();
+    ASSERT_TRUE(evaluator.Start(70000, 70010));
+    ASSERT_TRUE(viewer_.WaitDone());
+    ASSERT_EQ(evaluator.GetCount(), 10);
+    EXPECT_EQ(evaluator.GetValue(9), std::to_string(fixture::ListValue(70009)));
+    EXPECT_LT(gdb_->CommandCount() - commands, 100u);
+    EXPECT_LT(gdb_->SnapshotNodes(), 70000u);
+}
 
-TEST_P(GdbFixturePlainTest, WalksGiveTheSameAnswersWithoutRememberedPaths) {
-    const bool shortenPaths = GetParam();
-    std::string error;
-    auto gdb = fixture::StartAtCheckpoint(&error, shortenPaths, false);
-    ASSERT_TRUE(gdb) << error;
-    ASSERT_FALSE(gdb->ReadsAhead());
+// A second program whose list nodes have the same tag as the first one's
+// but char values: nothing learnt of the first program may shape the
+// second one's answers.
+TEST(GdbReloadTest, AProgramLoadedAfterAnotherIsPrintedByItsOwnTypes) {
+    auto gdb = std::make_shared<GdbMiDebugger>();
+    ASSERT_TRUE(gdb->IsStarted()) << gdb->StartError();
     CEvaluatorSet set(gdb);
     test::FakeViewer viewer;
-    const std::size_t evaluations = gdb->EvaluationCount();
-    const std::size_t commands = gdb->CommandCount();
-    auto walk = [&](int kind, const char* name) -> CContainerEvaluator& {
-        CContainerEvaluator& evaluator = *set.GetEvaluator(kind);
-        evaluator.SetVariableName(name);
-        EXPECT_TRUE(evaluator.Prepare());
-        evaluator.SetProgressWindow(viewer.Progress());
-        EXPECT_TRUE(evaluator.Start(0, evaluator.GetSize()));
-        EXPECT_TRUE(viewer.WaitDone());
-        return evaluator;
+    struct Program {
+        const char* path;
+        std::vector<std::string> values;
     };
-    auto& list = walk(kList, "longList");
-    ASSERT_EQ(list.GetCount(), fixture::kLongCount);
-    for (int i = 0; i < fixture::kLongCount; ++i) {
-        ASSERT_EQ(list.GetValue(i), std::to_string(fixture::ListValue(i))) << i;
-    }
-    auto& map = walk(kMap, "longMap");
-    ASSERT_EQ(map.GetCount(), fixture::kLongCount);
-    for (int i = 0; i < fixture::kLongCount; ++i) {
-        ASSERT_EQ(map.GetValue(i), std::to_string(fixture::MapKey(i))) << i;
-        ASSERT_EQ(map.GetSecond(i), std::to_string(fixture::MapValue(i))) << i;
-    }
-    EXPECT_EQ(set.GetEvaluator(0)->EvaluateText("(longMap)._Tr._Head->_Left->_Left"),
-              set.GetEvaluator(0)->EvaluateText("(longMap)._Tr._Nil"));
-    if (!shortenPaths) {
-        // Every evaluation went to gdb, and each Prepare read the radix.
-        EXPECT_EQ(gdb->CommandCount() - commands, gdb->EvaluationCount() - evaluations + 2);
+    const Program programs[] = {
+        {QM_RELOAD_INT_PATH, {"97", "98", "99"}},
+        {QM_RELOAD_CHAR_PATH, {"97 'a'", "98 'b'", "99 'c'"}},
+    };
+    for (const Program& program : programs) {
+        SCOPED_TRACE(program.path);
+        ASSERT_TRUE(gdb->LoadProgram(program.path));
+        ASSERT_TRUE(gdb->InsertBreakpoint("Checkpoint"));
+        ASSERT_TRUE(gdb->Run());
+        CContainerEvaluator& evaluator = *set.GetEvaluator(kList);
+        evaluator.SetVariableName("values");
+        ASSERT_TRUE(evaluator.Prepare());
+        evaluator.SetProgressWindow(viewer.Progress());
+        ASSERT_TRUE(evaluator.Start(0, evaluator.GetSize()));
+        ASSERT_TRUE(viewer.WaitDone());
+        std::vector<std::string> values;
+        for (int i = 0; i < evaluator.GetCount(); ++i) {
+            values.push_back(evaluator.GetValue(i));
+        }
+        EXPECT_EQ(values, program.values);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PlainAndShortened, GdbFixturePlainTest, ::testing::Bool());
+// Every walk with the snapshot and with every expression sent to gdb as it
+// is: the snapshot must not change a single answer, on any kind and on any
+// type of element value.
+TEST(GdbSnapshotOnOffTest, EveryWalkGivesTheSameAnswersWithAndWithoutTheSnapshot) {
+    struct Walked {
+        int size = 0;
+        int kindCode = 0;
+        std::vector<std::pair<std::string, std::string>> results;
+        std::string kept;  // the parked field after the walk
+    };
+    struct Session {
+        std::shared_ptr<GdbMiDebugger> gdb;
+        std::unique_ptr<CEvaluatorSet> set;
+        test::FakeViewer viewer;
+    };
+    std::string error;
+    Session sessions[2];
+    for (bool on : {true, false}) {
+        Session& session = sessions[on ? 0 : 1];
+        session.gdb = fixture::StartAtCheckpoint(&error, on);
+        ASSERT_TRUE(session.gdb) << error;
+        ASSERT_EQ(session.gdb->UsesSnapshot(), on);
+        session.set = std::make_unique<CEvaluatorSet>(session.gdb);
+    }
+    auto walk = [](Session& session, int kind, const std::string& name, const std::string& kept) {
+        Walked out;
+        CContainerEvaluator& evaluator = *session.set->GetEvaluator(kind);
+        evaluator.SetVariableName(name);
+        EXPECT_TRUE(evaluator.Prepare());
+        evaluator.SetProgressWindow(session.viewer.Progress());
+        EXPECT_TRUE(evaluator.Start(0, evaluator.GetSize()));
+        EXPECT_TRUE(session.viewer.WaitDone());
+        out.size = evaluator.GetSize();
+        out.kindCode = evaluator.GetKindCode();
+        for (int i = 0; i < evaluator.GetCount(); ++i) {
+            out.results.emplace_back(evaluator.GetValue(i), evaluator.GetSecond(i));
+        }
+        out.kept = evaluator.EvaluateText(kept);
+        return out;
+    };
+    struct Case {
+        int kind;
+        const char* name;
+        const char* firstValue;  // the first element, to show the walk read something
+    };
+    const Case cases[] = {
+        {kList, "longList", "1"},
+        {kList, "holder.items", "1"},
+        {kList, "*listPointer", "1"},
+        {kList, "emptyList", nullptr},
+        {kList, "charList", "97 'a'"},
+        {kList, "boolList", "0"},
+        {kList, "enumList", "fixture::Red"},
+        {kList, "pointerList", nullptr},
+        {kList, "structList", "{x = 0, y = 0}"},
+        {kMap, "longMap", "0"},
+        {kMap, "multiMap", "0"},
+        {kMap, "smallSet", "0"},
+        {kMap, "multiSet", "0"},
+        {kMap, "emptyMap", nullptr},
+        {kMap, "enumMap", "fixture::Red"},
+        {kMap, "charMap", "97 'a'"},
+        {kMap, "charSet", "39 '\\''"},
+        {kVector, "doubles", "0.5"},
+        {kVector, "structVector", "{x = 0, y = 0}"},
+        {kVector, "emptyPointers", nullptr},
+        {kStdString, "escaped", nullptr},
+        {kStdString, "accented", nullptr},
+        {kCString, "mfcString", nullptr},
+        {kComBstr, "atlString", nullptr},
+        {kBstrT, "bstrT", nullptr},
+        {kWide, "plainBstr", nullptr},
+        {kChar, "accentedText", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string n = "(" + std::string(c.name) + ")";
+        std::string kept = c.kind == kList  ? n + "._Head->_Next"
+                           : c.kind == kMap ? n + "._Tr._Head->_Left->_Left"
+                                            : n;
+        Walked on = walk(sessions[0], c.kind, c.name, kept);
+        Walked off = walk(sessions[1], c.kind, c.name, kept);
+        EXPECT_EQ(on.size, off.size);
+        EXPECT_EQ(on.kindCode, off.kindCode);
+        EXPECT_EQ(on.results, off.results);
+        EXPECT_EQ(on.kept, off.kept);
+        if (c.firstValue) {
+            ASSERT_FALSE(on.results.empty());
+            EXPECT_EQ(on.results[0].first, c.firstValue);
+        }
+    }
+    // Without the snapshot every evaluation went to gdb.
+    GdbMiDebugger& plain = *sessions[1].gdb;
+    EXPECT_GE(plain.CommandCount(), plain.EvaluationCount());
+}
 
 }  // namespace
 }  // namespace qm::stlview

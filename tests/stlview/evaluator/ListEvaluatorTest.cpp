@@ -56,10 +56,16 @@ TEST_F(ListEvaluatorTest, WalksFromTheHeadWithTheExpressionsOfTheLayout) {
     EXPECT_EQ(evaluator.GetSize(), 3);
     EXPECT_EQ(evaluator.GetKindCode(), 5);
     EXPECT_EQ(Results(), (std::vector<std::string>{"100", "101", "102"}));
+    // Each node is compared with the head first: a list of garbage size
+    // ends where it comes round.
     EXPECT_EQ(debugger->Log(), (std::vector<std::string>{
                                    "(lst)._Head->_Next",
+                                   "(lst)._Head",
+                                   "(lst)._Head->_Next",
                                    "(lst)._Head->_Next->_Value",
+                                   "(lst)._Head->_Next->_Next",
                                    "(lst)._Head->_Next->_Next->_Value",
+                                   "(lst)._Head->_Next->_Next->_Next",
                                    "(lst)._Head->_Next->_Next->_Next->_Value",
                                }));
     EXPECT_EQ(viewer.progress->Low(), 0);
@@ -117,7 +123,7 @@ TEST_F(ListEvaluatorTest, AnEmptyListReadsOnlyItsFirstNodeAndWritesNothing) {
     AddList(*debugger, "e", {});
     Walk("e", 0, 0);
     EXPECT_EQ(evaluator.GetSize(), 0);
-    EXPECT_EQ(debugger->Log(), std::vector<std::string>{"(e)._Head->_Next"});
+    EXPECT_EQ(debugger->Log(), (std::vector<std::string>{"(e)._Head->_Next", "(e)._Head"}));
 }
 
 TEST_F(ListEvaluatorTest, AFailedValueGivesEmptyTextAndTheWalkGoesOn) {

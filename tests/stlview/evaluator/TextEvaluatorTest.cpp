@@ -201,5 +201,23 @@ TEST_F(TextEvaluatorTest, ANegativeStoredLengthFailsPrepare) {
     EXPECT_FALSE(evaluator->Prepare());
 }
 
+// The program's bytes come back as they are, also where a chunk of 100
+// ends inside a UTF-8 character, and count as its characters.
+TEST_F(TextEvaluatorTest, NarrowTextKeepsItsBytesAcrossChunks) {
+    const std::string texts[] = {
+        std::string(99, 'a') + "\xC3\xA9" + std::string(150, 'b'),
+        std::string(120, '\xE9') + "tail",  // Windows-1252, not UTF-8
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.size());
+        debugger->SetReply("(s)._Len", std::to_string(text.size()));
+        AddTextReplies(*debugger, "(char *)((%s)._Ptr+%d),s", "s", text);
+        auto& evaluator = Read(0, "s");
+        EXPECT_EQ(evaluator.GetSize(), static_cast<int>(text.size()));
+        EXPECT_EQ(evaluator.GetValue(0), text);
+        EXPECT_EQ(evaluator.GetValue(100), text.substr(100));
+    }
+}
+
 }  // namespace
 }  // namespace qm::stlview

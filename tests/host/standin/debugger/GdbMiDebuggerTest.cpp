@@ -103,23 +103,36 @@ TEST_F(GdbMiDebuggerTest, AssignmentsChangeTheProgramsMemory) {
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next=" + *second), *second);
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "4");
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Next->_Value"), "7");
-    if (gdb_->ReadsAhead()) {
-        EXPECT_EQ(gdb_->CommandCount(), commands + 1) << "the park read its neighbours ahead";
+    if (gdb_->UsesSnapshot()) {
+        EXPECT_EQ(gdb_->CommandCount(), commands) << "the park is held back";
     }
+    // Anything gdb itself reads sees the write.
+    EXPECT_EQ(Eval(*gdb_, "*&(smallList)._Head->_Next"), *second);
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next=" + *first), *first);
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "1");
+    EXPECT_EQ(Eval(*gdb_, "*&(smallList)._Head->_Next"), *first);
+
+    // A park put back before anything else reached gdb needs no write.
+    ASSERT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "1");  // a new snapshot
+    commands = gdb_->CommandCount();
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next=" + *second), *second);
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next=" + *first), *first);
+    EXPECT_EQ(Eval(*gdb_, "*&(smallList)._Head->_Next"), *first);
+    if (gdb_->UsesSnapshot()) {
+        EXPECT_EQ(gdb_->CommandCount(), commands + 1) << "only the read went to gdb";
+    }
 }
 
-// A node's neighbours are read ahead in one command and answered from
-// there, until anything is written: then gdb is asked again.
-TEST_F(GdbMiDebuggerTest, AWriteForgetsWhatWasReadAhead) {
-    ASSERT_TRUE(gdb_->ReadsAhead()) << "gdb without Python MI commands";
+// A container's nodes are read in one command and answered from there; a
+// write through the snapshot lands in it, any other write drops it.
+TEST_F(GdbMiDebuggerTest, WritesLandInTheSnapshotOrDropIt) {
+    ASSERT_TRUE(gdb_->UsesSnapshot()) << "gdb without Python MI commands";
     const std::string second = "(smallList)._Head->_Next->_Next->_Value";
     ASSERT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "1");
     std::size_t commands = gdb_->CommandCount();
     EXPECT_EQ(Eval(*gdb_, second), "4");
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Next->_Next->_Value"), "7");
-    EXPECT_EQ(gdb_->CommandCount(), commands) << "answered from what was read ahead";
+    EXPECT_EQ(gdb_->CommandCount(), commands) << "answered from the snapshot";
 
     struct Write {
         const char* how;
@@ -134,13 +147,26 @@ TEST_F(GdbMiDebuggerTest, AWriteForgetsWhatWasReadAhead) {
     };
     for (const Write& w : writes) {
         SCOPED_TRACE(w.how);
-        ASSERT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "1");  // reads ahead again
+        ASSERT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "1");
         ASSERT_EQ(Eval(*gdb_, second), "4");
         ASSERT_TRUE(w.write());
         EXPECT_EQ(Eval(*gdb_, second), w.value);
         EXPECT_EQ(Eval(*gdb_, second + "=4"), "4");
     }
     EXPECT_EQ(Eval(*gdb_, second), "4");
+}
+
+// A function call in an expression changes memory without a write or a run
+// that the debugger sees; no value read before it may be given after it.
+TEST_F(GdbMiDebuggerTest, AValueReadBeforeAFunctionCallIsReadAgainAfterIt) {
+    const std::string first = "(bumpList)._Head->_Next->_Value";
+    auto before = Eval(*gdb_, first);
+    ASSERT_TRUE(before);
+    ASSERT_EQ(Eval(*gdb_, "(bumpList)._Head->_Next->_Next->_Value"),
+              std::to_string(fixture::kBumpStart + 1));
+    auto bumped = std::to_string(std::stoi(*before) + fixture::kBump);
+    EXPECT_EQ(Eval(*gdb_, "bump()"), bumped);
+    EXPECT_EQ(Eval(*gdb_, first), bumped);
 }
 
 TEST_F(GdbMiDebuggerTest, ReadsTheOutputRadix) {
@@ -154,13 +180,10 @@ TEST_F(GdbMiDebuggerTest, ReadsTheOutputRadix) {
     ASSERT_EQ(gdb_->DefaultRadix(&radix), platform::S_OK);
     EXPECT_EQ(radix, 16);
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Size"), "0x5");
-    // Values read ahead are printed in the radix too.
-    std::size_t commands = gdb_->CommandCount();
+    // Values from the snapshot are printed in the radix too.
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Value"), "0x1");
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Next->_Next->_Value"), "0x7");
-    if (gdb_->ReadsAhead()) {
-        EXPECT_EQ(gdb_->CommandCount(), commands + 1);
-    }
+    EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Next->_Next->_Next->_Value"), "0xa");
     ASSERT_TRUE(gdb_->Command("-gdb-set output-radix 10"));
     EXPECT_EQ(Eval(*gdb_, "(smallList)._Head->_Next->_Next->_Next->_Value"), "7");
 }
@@ -179,6 +202,21 @@ TEST(GdbMiDebuggerLifeTest, TheStateIsNonZeroOnlyWhileTheProgramIsStopped) {
     EXPECT_FALSE(gdb.Continue()) << "the program runs to its end";
     EXPECT_EQ(StateOf(gdb), 0);
     EXPECT_FALSE(Eval(gdb, "(smallList)._Size"));
+}
+
+// Running again kills the first program, whose exit is reported inside
+// the new run's exchange: the debugger must still wait for the new stop.
+TEST(GdbMiDebuggerLifeTest, ASecondRunStopsAgainAndEvaluates) {
+    GdbMiDebugger gdb;
+    ASSERT_TRUE(gdb.IsStarted()) << gdb.StartError();
+    ASSERT_TRUE(gdb.LoadProgram(QM_FIXTURE_PATH));
+    ASSERT_TRUE(gdb.InsertBreakpoint("Checkpoint"));
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(gdb.Run());
+        EXPECT_EQ(StateOf(gdb), 1);
+        EXPECT_EQ(Eval(gdb, "(smallList)._Size"), "5");
+    }
 }
 
 TEST(GdbMiDebuggerLifeTest, AMissingGdbIsReportedNotFatal) {

@@ -92,5 +92,19 @@ TEST(GdbMiOutputTest, AdaptsTheDisplaySuffixesAndTheValueForms) {
     }
 }
 
+TEST(GdbMiOutputTest, ArgumentsAreQuotedUnlessPlainWords) {
+    const char* plain[] = {"(x)._Head->_Next", "*((v)._First+12)", "(t)._Tr._Head->_Left=0x4052a0",
+                           "a!=b"};
+    for (const char* text : plain) {
+        EXPECT_EQ(MiArgument(text), text);
+    }
+    const char* quoted[] = {"",      "a b",         "a\nb", "a\rb", "a\tb",       "x\x01y",
+                            "\"s\"", "back\\slash", "it's", "-1",   "caf\xC3\xA9"};
+    for (const char* text : quoted) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(MiArgument(text), MiQuote(text));
+    }
+}
+
 }  // namespace
 }  // namespace qm::host::standin

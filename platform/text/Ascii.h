@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// ASCII-only helpers: paths, keys and file formats compare their ASCII
+// letters ignoring case and leave every other byte (UTF-8, Windows-1252)
+// as it is, whatever the locale.
+namespace qm::platform {
+
+[[nodiscard]] constexpr char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+[[nodiscard]] constexpr char AsciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+[[nodiscard]] inline std::string AsciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = AsciiLower(c);
+    }
+    return out;
+}
+
+[[nodiscard]] constexpr bool AsciiEqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Space, tab, line feed, vertical tab, form feed and carriage return.
+[[nodiscard]] constexpr bool IsAsciiSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+[[nodiscard]] constexpr std::string_view AsciiTrimLeft(std::string_view text) {
+    while (!text.empty() && IsAsciiSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+[[nodiscard]] constexpr std::string_view AsciiTrimRight(std::string_view text) {
+    while (!text.empty() && IsAsciiSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+[[nodiscard]] constexpr std::string_view AsciiTrim(std::string_view text) {
+    return AsciiTrimRight(AsciiTrimLeft(text));
+}
+
+}  // namespace qm::platform

@@ -1,0 +1,151 @@
+// Two real processes on one registry file, in the order that used to lose a
+// change: A loads, B (the quillmark binary) changes keys and ends, then A
+// saves what it holds.
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <optional>
+
+#include "CliFixture.h"
+#include "cli/settings/ViewSettings.h"
+#include "options/settings/SettingsStore.h"
+#include "platform/registry/Registry.h"
+#include "support/ChildProcess.h"
+
+namespace qm::cli {
+namespace {
+
+using SettingsProcessTest = CliFixture;
+
+// A forked process that loads a store on `file`, reports that it did, waits
+// for the go, then runs `afterLoad` and saves (its destructor) and exits.
+class HeldStore {
+public:
+    HeldStore(const std::string& file, std::function<void(options::SettingsStore&)> afterLoad) {
+        if (::pipe(loaded_) != 0 || ::pipe(go_) != 0) {
+            ADD_FAILURE() << "pipe";
+        }
+        pid_ = test::ForkChild([&] {
+            platform::RegistryUseFile(file);
+            options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
+            store.Load();
+            char byte = 'l';
+            if (::write(loaded_[1], &byte, 1) != 1 || ::read(go_[0], &byte, 1) != 1) {
+                return 3;
+            }
+            afterLoad(store);
+            return 0;
+        });
+        char byte = 0;
+        EXPECT_EQ(::read(loaded_[0], &byte, 1), 1);  // loaded, now held
+    }
+    ~HeldStore() {
+        for (int fd : {loaded_[0], loaded_[1], go_[0], go_[1]}) {
+            ::close(fd);
+        }
+    }
+    int Finish() {
+        char byte = 'g';
+        EXPECT_EQ(::write(go_[1], &byte, 1), 1);
+        return test::WaitChild(pid_);
+    }
+
+private:
+    int loaded_[2] = {-1, -1};
+    int go_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
+int RunBinary(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {QM_CLI_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return test::WaitChild(test::SpawnProgram(argv, {}));
+}
+
+TEST_F(SettingsProcessTest, TwoSetsOfDifferentKeysKeepBoth) {
+    ASSERT_EQ(Run({"set", "search\\search2", "old2"}).code, 0);
+    ASSERT_EQ(Run({"set", "search\\search3", "old3"}).code, 0);
+    HeldStore a(File(), [](options::SettingsStore& store) {
+        store.SetString("search\\search2", "from A");
+    });
+    int b = RunBinary({"settings", "--registry", File(), "set", "search\\search3", "from B"});
+    ASSERT_TRUE(WIFEXITED(b) && WEXITSTATUS(b) == 0) << b;
+    int status = a.Finish();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Run({"get", "search\\search2"}).out, "from A\n");
+    EXPECT_EQ(Run({"get", "search\\search3"}).out, "from B\n");
+}
+
+TEST_F(SettingsProcessTest, AReaderBesideASetKeepsTheSet) {
+    ASSERT_EQ(Run({"list"}).code, 0);  // an existing file with the defaults
+    // What quillmark view reads; the read of activeonly creates the key.
+    HeldStore a(File(), [](options::SettingsStore& store) {
+        store.GetList("search\\search%d");
+        store.GetInt("workspace_optdlg\\activeonly");
+        store.GetInt("sorting_optdlg\\parsetime");
+    });
+    for (auto [key, value] :
+         {std::pair{"search\\search1", "FIXME: "}, std::pair{"workspace_optdlg\\activeonly", "1"},
+          std::pair{"sorting_optdlg\\parsetime", "500"}}) {
+        int b = RunBinary({"settings", "--registry", File(), "set", key, value});
+        ASSERT_TRUE(WIFEXITED(b) && WEXITSTATUS(b) == 0) << b;
+    }
+    int status = a.Finish();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ViewSettings settings = LoadViewSettings(File());
+    EXPECT_EQ(settings.keywords, std::vector<std::string>{"FIXME: "});
+    EXPECT_TRUE(settings.activeOnly);
+    EXPECT_EQ(settings.parseTimeMs, 500u);
+}
+
+TEST_F(SettingsProcessTest, AKeyDeletedMeanwhileStaysDeleted) {
+    ASSERT_EQ(Run({"set", "history\\history1", "gone soon"}).code, 0);
+    HeldStore a(File(), [](options::SettingsStore& store) {
+        store.SetString("history\\history2", "kept");
+    });
+    int b = RunBinary({"settings", "--registry", File(), "delete", "history\\history1"});
+    ASSERT_TRUE(WIFEXITED(b) && WEXITSTATUS(b) == 0) << b;
+    int status = a.Finish();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Run({"get", "history\\history1"}).code, 1);
+    EXPECT_EQ(Run({"get", "history\\history2"}).out, "kept\n");
+}
+
+TEST_F(SettingsProcessTest, AFifoAsTheRegistryIsRefusedWithoutBlocking) {
+    const std::string fifo = dir_.Dir() + "fifo.reg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+    };
+    const Case cases[] = {
+        {"--registry", {QM_CLI_BINARY, "settings", "--registry", fifo, "list"}, {}},
+        {"QUILLMARK_REGISTRY",
+         {QM_CLI_BINARY, "settings", "get", "search\\search1"},
+         {"QUILLMARK_REGISTRY=" + fifo}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<int> status = test::WaitChildAtMost(test::SpawnProgram(c.args, c.env), 30000);
+        ASSERT_TRUE(status.has_value()) << "blocked on the FIFO";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
+    }
+    // What quillmark view reads: the defaults, and the reason.
+    pid_t view = test::ForkChild([&fifo] {
+        ViewSettings settings = LoadViewSettings(fifo);
+        return settings.registryError == fifo + ": not a regular file" &&
+                       settings.keywords == std::vector<std::string>{"// NOTE: "}
+                   ? 0
+                   : 1;
+    });
+    std::optional<int> status = test::WaitChildAtMost(view, 30000);
+    ASSERT_TRUE(status.has_value()) << "blocked on the FIFO";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
+}  // namespace
+}  // namespace qm::cli
