@@ -1,5 +1,6 @@
 #include "addin/Registration.h"
 
+#include <string>
 #include <vector>
 
 #include "addin/Identifiers.h"
@@ -92,11 +93,18 @@ HRESULT RegisterServer(const std::string& moduleFile) {
 
 HRESULT UnregisterServer() {
     RegistryBatch batch;
-    RegDeleteTree(HKEY_CLASSES_ROOT, kProgId);
-    RegDeleteTree(HKEY_CLASSES_ROOT, kVersionIndependentProgId);
-    RegDeleteTree(HKEY_CLASSES_ROOT, ClassKey().c_str());
-    batch.Commit();
-    return S_OK;
+    // A key that is not there is already unregistered; only a failure to
+    // delete one that is, or to write the file, is reported.
+    LONG error = ERROR_SUCCESS;
+    for (const std::string& key :
+         {std::string(kProgId), std::string(kVersionIndependentProgId), ClassKey()}) {
+        LONG result = RegDeleteTree(HKEY_CLASSES_ROOT, key.c_str());
+        if (error == ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) {
+            error = result;
+        }
+    }
+    LONG written = batch.Commit();
+    return HRESULT_FROM_WIN32(error != ERROR_SUCCESS ? error : written);
 }
 
 }  // namespace qm::addin

@@ -145,16 +145,26 @@ int RunModuleCommand(const std::string& verb, const std::vector<std::string>& ar
         return 0;
     }
     for (const auto& progId : progIds) {
-        RegDeleteTree(HKEY_CURRENT_USER, (std::string(kIdeAddInsKey) + "\\" + progId).c_str());
+        LONG removed =
+            RegDeleteTree(HKEY_CURRENT_USER, (std::string(kIdeAddInsKey) + "\\" + progId).c_str());
+        if (removed != ERROR_SUCCESS && removed != ERROR_FILE_NOT_FOUND) {
+            err << "quillmark: cannot remove " << progId
+                << " from the IDE's add-ins: " << RegistryLastError() << "\n";
+            return 1;
+        }
         out << "unregistered " << progId << "\n";
     }
     // The type library stays after DllUnregisterServer; the module goes, so it goes too.
     TypeLib typeLib;
-    if (SUCCEEDED(LoadTypeLib(module.string(), &typeLib))) {
-        UnRegisterTypeLib(typeLib);
+    if (SUCCEEDED(LoadTypeLib(module.string(), &typeLib)) && FAILED(UnRegisterTypeLib(typeLib))) {
+        err << "quillmark: cannot remove the type library: " << RegistryLastError() << "\n";
+        return 1;
     }
-    PruneEmptyKeys(HKEY_CLASSES_ROOT, {"CLSID", "TypeLib", "Interface"});
-    PruneEmptyKeys(HKEY_CURRENT_USER, {kIdeAddInsKey});
+    if (PruneEmptyKeys(HKEY_CLASSES_ROOT, {"CLSID", "TypeLib", "Interface"}) != ERROR_SUCCESS ||
+        PruneEmptyKeys(HKEY_CURRENT_USER, {kIdeAddInsKey}) != ERROR_SUCCESS) {
+        err << "quillmark: cannot write the registry: " << RegistryLastError() << "\n";
+        return 1;
+    }
     return 0;
 }
 

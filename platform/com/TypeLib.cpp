@@ -255,19 +255,25 @@ HRESULT RegisterTypeLib(const TypeLib& library, const std::string& path,
 
 HRESULT UnRegisterTypeLib(const TypeLib& library) {
     RegistryBatch batch;
+    LONG error = ERROR_SUCCESS;
+    auto note = [&error](LONG result) {
+        if (error == ERROR_SUCCESS && result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) {
+            error = result;
+        }
+    };
     for (const auto& item : library.interfaces) {
         if (Registered(item)) {
-            RegDeleteTree(HKEY_CLASSES_ROOT, ("Interface\\" + GuidToString(item.iid)).c_str());
+            note(
+                RegDeleteTree(HKEY_CLASSES_ROOT, ("Interface\\" + GuidToString(item.iid)).c_str()));
         }
     }
-    LONG error = RegDeleteTree(HKEY_CLASSES_ROOT, VersionKey(library).c_str());
-    // The library's own key goes with its last version.
-    RegDeleteKey(HKEY_CLASSES_ROOT, ("TypeLib\\" + GuidToString(library.libid)).c_str());
-    LONG written = batch.Commit();
-    if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND) {
-        return HRESULT_FROM_WIN32(error);
-    }
-    return HRESULT_FROM_WIN32(written);
+    note(RegDeleteTree(HKEY_CLASSES_ROOT, VersionKey(library).c_str()));
+    // The library's own key goes with its last version; while another
+    // version is registered the key has subkeys and stays.
+    static_cast<void>(
+        RegDeleteKey(HKEY_CLASSES_ROOT, ("TypeLib\\" + GuidToString(library.libid)).c_str()));
+    note(batch.Commit());
+    return HRESULT_FROM_WIN32(error);
 }
 
 }  // namespace qm::platform
