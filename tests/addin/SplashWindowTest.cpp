@@ -30,10 +30,13 @@ TEST_F(SplashWindowTest, GoesOnceTheIdeWindowIsVisible) {
     // The IDE is still hidden: the thread keeps looking.
     EXPECT_TRUE(shown.closing.Handle().IsRunning());
     ShowWindow(ide->Handle(), SW_SHOW);
-    ASSERT_TRUE(MessageQueue::ForCurrentThread()->PumpUntil(
-        [&] { return !shown.window.IsWindow(); }, kInfinite));
+    // The thread hides the splash and asks the IDE's thread to destroy it.
     EXPECT_EQ(shown.closing.Handle().Wait(kInfinite), kWaitObject0);
     EXPECT_EQ(shown.closing.Handle().ExitCode(), 0u);
+    EXPECT_FALSE(IsWindowVisible(shown.window));
+    EXPECT_TRUE(shown.window.IsWindow());
+    EXPECT_EQ(MessageQueue::ForCurrentThread()->PumpPending(), 1u);
+    EXPECT_FALSE(shown.window.IsWindow());
     EXPECT_EQ(ComModule::LockCount(), before);
 }
 
