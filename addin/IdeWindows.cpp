@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/registry/Registry.h"
-#include "platform/win/WindowState.h"
+#include "platform/win/ActiveWindow.h"
 
 namespace qm::addin {
 

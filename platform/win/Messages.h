@@ -33,23 +33,8 @@ inline constexpr int IDOK = 1;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-// Window, mouse and command messages the IDE's windows answer.
+// Window messages.
 inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_COMMAND = 0x0111;
-inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
-inline constexpr UINT WM_LBUTTONUP = 0x0202;
-inline constexpr WPARAM MK_LBUTTON = 0x0001;
-
-// A point in a mouse message: x in the low word, y in the high word.
-inline constexpr LPARAM MAKELPARAM(int low, int high) {
-    return static_cast<LPARAM>((static_cast<std::uint32_t>(low) & 0xFFFFu) |
-                               ((static_cast<std::uint32_t>(high) & 0xFFFFu) << 16));
-}
-inline constexpr int GET_X_LPARAM(LPARAM value) {
-    return static_cast<std::int16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu);
-}
-inline constexpr int GET_Y_LPARAM(LPARAM value) {
-    return static_cast<std::int16_t>((static_cast<std::uint32_t>(value) >> 16) & 0xFFFFu);
-}
 
 }  // namespace qm::platform

@@ -61,8 +61,7 @@ public:
     const std::vector<std::shared_ptr<Window>>& Children() const { return children_; }
     // The first direct child with `id` (GetDlgItem), or a dead handle.
     HWND FindChild(int id) const;
-    // Visibility of this window alone (IsWindowVisible asks the parents
-    // too); any thread may read it.
+    // Shown by ShowWindow (Geometry.h); any thread may read it.
     bool Visible() const { return visible_.load(std::memory_order_acquire); }
     void SetVisible(bool visible) { visible_.store(visible, std::memory_order_release); }
 

@@ -4,7 +4,7 @@
 #include "host/standin/ide/Application.h"
 #include "platform/registry/RegistryFixture.h"
 #include "platform/registry/RegistryText.h"
-#include "platform/win/WindowState.h"
+#include "platform/win/ActiveWindow.h"
 
 namespace qm::addin {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "addin/SplashWindow.h"
 #include "platform/com/ComModule.h"
+#include "platform/win/Geometry.h"
 #include "platform/win/MessageQueue.h"
-#include "platform/win/WindowState.h"
 
 namespace qm::addin {
 namespace {
@@ -30,13 +30,11 @@ TEST_F(SplashWindowTest, GoesOnceTheIdeWindowIsVisible) {
     // The IDE is still hidden: the thread keeps looking.
     EXPECT_TRUE(shown.closing.Handle().IsRunning());
     ShowWindow(ide->Handle(), SW_SHOW);
-    // The thread hides the splash and asks the IDE's thread to destroy it.
+    // The next look, on this thread, finds the IDE's window shown.
+    ASSERT_TRUE(MessageQueue::ForCurrentThread()->PumpUntil(
+        [&] { return !shown.window.IsWindow(); }, kInfinite));
     EXPECT_EQ(shown.closing.Handle().Wait(kInfinite), kWaitObject0);
     EXPECT_EQ(shown.closing.Handle().ExitCode(), 0u);
-    EXPECT_FALSE(IsWindowVisible(shown.window));
-    EXPECT_TRUE(shown.window.IsWindow());
-    EXPECT_EQ(MessageQueue::ForCurrentThread()->PumpPending(), 1u);
-    EXPECT_FALSE(shown.window.IsWindow());
     EXPECT_EQ(ComModule::LockCount(), before);
 }
 

@@ -2,7 +2,8 @@
 
 #include "host/api/IApplicationEvents.h"
 #include "platform/text/Encoding.h"
-#include "platform/win/WindowState.h"
+#include "platform/win/ActiveWindow.h"
+#include "platform/win/Geometry.h"
 
 namespace qm::host::standin {
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "host/standin/ide/Application.h"
-#include "platform/win/WindowState.h"
+#include "platform/win/ActiveWindow.h"
+#include "platform/win/Geometry.h"
+#include "platform/win/MouseMessages.h"
+#include "platform/win/WinTypes.h"
 
 namespace qm::host::standin {
 namespace {

@@ -2,16 +2,8 @@
 
 #include "platform/win/Window.h"
 
-// Showing windows and the active window of a thread.
+// The active window of a thread, and the top-level window above a window.
 namespace qm::platform {
-
-inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_SHOW = 5;
-
-// Shows or hides the window; true when it was visible before.
-bool ShowWindow(HWND window, int command);
-// True when the window and every window above it are visible.
-bool IsWindowVisible(HWND window);
 
 // The calling thread's active window (the IDE sets its main window); dead
 // when none was set or the window is gone.
