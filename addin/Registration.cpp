@@ -92,11 +92,17 @@ HRESULT RegisterServer(const std::string& moduleFile) {
 
 HRESULT UnregisterServer() {
     RegistryBatch batch;
-    RegDeleteTree(HKEY_CLASSES_ROOT, kProgId);
-    RegDeleteTree(HKEY_CLASSES_ROOT, kVersionIndependentProgId);
-    RegDeleteTree(HKEY_CLASSES_ROOT, ClassKey().c_str());
-    batch.Commit();
-    return S_OK;
+    LONG error = ERROR_SUCCESS;
+    for (const std::string& key :
+         {std::string(kProgId), std::string(kVersionIndependentProgId), ClassKey()}) {
+        LONG result = RegDeleteTree(HKEY_CLASSES_ROOT, key.c_str());
+        // A key that is not there is already unregistered.
+        if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND && error == ERROR_SUCCESS) {
+            error = result;
+        }
+    }
+    LONG written = batch.Commit();
+    return HRESULT_FROM_WIN32(error != ERROR_SUCCESS ? error : written);
 }
 
 }  // namespace qm::addin

@@ -145,16 +145,29 @@ int RunModuleCommand(const std::string& verb, const std::vector<std::string>& ar
         return 0;
     }
     for (const auto& progId : progIds) {
-        RegDeleteTree(HKEY_CURRENT_USER, (std::string(kIdeAddInsKey) + "\\" + progId).c_str());
+        LONG result =
+            RegDeleteTree(HKEY_CURRENT_USER, (std::string(kIdeAddInsKey) + "\\" + progId).c_str());
+        if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) {
+            err << name << "cannot remove " << progId
+                << " from the IDE's add-ins: " << RegistryLastError() << "\n";
+            return 1;
+        }
         out << "unregistered " << progId << "\n";
     }
     // The type library stays after DllUnregisterServer; the module goes, so it goes too.
     TypeLib typeLib;
     if (SUCCEEDED(LoadTypeLib(module.string(), &typeLib))) {
-        UnRegisterTypeLib(typeLib);
+        hr = UnRegisterTypeLib(typeLib);
+        if (FAILED(hr)) {
+            err << name << "cannot remove the type library: " << Hex(hr) << "\n";
+            return 1;
+        }
     }
-    PruneEmptyKeys(HKEY_CLASSES_ROOT, {"CLSID", "TypeLib", "Interface"});
-    PruneEmptyKeys(HKEY_CURRENT_USER, {kIdeAddInsKey});
+    if (PruneEmptyKeys(HKEY_CLASSES_ROOT, {"CLSID", "TypeLib", "Interface"}) != ERROR_SUCCESS ||
+        PruneEmptyKeys(HKEY_CURRENT_USER, {kIdeAddInsKey}) != ERROR_SUCCESS) {
+        err << name << RegistryLastError() << "\n";
+        return 1;
+    }
     return 0;
 }
 

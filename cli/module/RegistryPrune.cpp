@@ -24,7 +24,7 @@ bool IsEmptyKey(HKEY root, const std::string& path) {
 
 }  // namespace
 
-void PruneEmptyKeys(HKEY root, const std::vector<std::string>& paths) {
+LONG PruneEmptyKeys(HKEY root, const std::vector<std::string>& paths) {
     RegistryBatch batch;
     for (std::string path : paths) {
         while (!path.empty() && IsEmptyKey(root, path)) {
@@ -35,7 +35,7 @@ void PruneEmptyKeys(HKEY root, const std::vector<std::string>& paths) {
             path = slash == std::string::npos ? std::string() : path.substr(0, slash);
         }
     }
-    batch.Commit();
+    return batch.Commit();
 }
 
 }  // namespace qm::cli

@@ -10,6 +10,7 @@ namespace qm::cli {
 // Deletes each of `paths` below `root` that holds neither values nor
 // subkeys, and then its parents while they are empty too, so removing what
 // registration wrote leaves no empty keys behind.
-void PruneEmptyKeys(platform::HKEY root, const std::vector<std::string>& paths);
+// The result of writing the registry.
+platform::LONG PruneEmptyKeys(platform::HKEY root, const std::vector<std::string>& paths);
 
 }  // namespace qm::cli

@@ -255,19 +255,25 @@ HRESULT RegisterTypeLib(const TypeLib& library, const std::string& path,
 
 HRESULT UnRegisterTypeLib(const TypeLib& library) {
     RegistryBatch batch;
+    LONG error = ERROR_SUCCESS;
+    auto note = [&error](LONG result) {
+        if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND && error == ERROR_SUCCESS) {
+            error = result;
+        }
+    };
     for (const auto& item : library.interfaces) {
         if (Registered(item)) {
-            RegDeleteTree(HKEY_CLASSES_ROOT, ("Interface\\" + GuidToString(item.iid)).c_str());
+            note(
+                RegDeleteTree(HKEY_CLASSES_ROOT, ("Interface\\" + GuidToString(item.iid)).c_str()));
         }
     }
-    LONG error = RegDeleteTree(HKEY_CLASSES_ROOT, VersionKey(library).c_str());
-    // The library's own key goes with its last version.
-    RegDeleteKey(HKEY_CLASSES_ROOT, ("TypeLib\\" + GuidToString(library.libid)).c_str());
+    note(RegDeleteTree(HKEY_CLASSES_ROOT, VersionKey(library).c_str()));
+    // The library's own key goes with its last version; with other versions
+    // registered it stays (the call then fails, as it should).
+    static_cast<void>(
+        RegDeleteKey(HKEY_CLASSES_ROOT, ("TypeLib\\" + GuidToString(library.libid)).c_str()));
     LONG written = batch.Commit();
-    if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND) {
-        return HRESULT_FROM_WIN32(error);
-    }
-    return HRESULT_FROM_WIN32(written);
+    return HRESULT_FROM_WIN32(error != ERROR_SUCCESS ? error : written);
 }
 
 }  // namespace qm::platform
