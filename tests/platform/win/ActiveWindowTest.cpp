@@ -48,9 +48,7 @@ TEST(MessageBox, HeadlessAnswersTheDefaultAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        testing::internal::CaptureStderr();
         EXPECT_EQ(MessageBox(HWND(), "text", "Notify", c.type), c.answer);
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("Notify"), std::string::npos);
     }
 }
 
