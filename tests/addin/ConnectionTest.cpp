@@ -129,9 +129,17 @@ TEST_F(ConnectionTest, WithoutADebuggerOnlyTheApplicationSinkIsAdvised) {
     loader.LoadEnabled();
     EXPECT_EQ(ide_->Events().SinkCount(), 1u);
     EXPECT_EQ(ide_->DebuggerObjectOrNull()->Events().SinkCount(), 1u);
-    // Events reach the sinks while connected.
+    // Events reach the add-in's sinks while it is connected.
     ide_->DebuggerObjectOrNull()->FireBreakpointHit();
+    auto source = dir_.Write("app/main.cpp", "int main() {}\n");
     std::string error;
+    ASSERT_TRUE(
+        ide_->OpenWorkspace(dir_.Write("app/app.dsp", "SOURCE=.\\main.cpp\n").string(), error))
+        << error;
+    auto document = ide_->DocumentList().OpenFile(source.string());
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(ide_->DocumentList().Save(document));
+    ide_->DocumentList().CloseAll();
     ide_->CloseWorkspace();
     loader.UnloadAll();
     EXPECT_EQ(ide_->Events().SinkCount(), 0u);
