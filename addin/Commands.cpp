@@ -28,7 +28,7 @@ ComPtr<IConnectionPoint> FindPoint(IUnknown* object, REFIID iid) {
 
 template <typename Sink>
 void Advise(IUnknown* source, REFIID iid, const ComPtr<Sink>& sink) {
-    DWORD_COOKIE cookie = 0;
+    DWORD cookie = 0;
     if (auto point = FindPoint(source, iid)) {
         point->Advise(static_cast<IUnknown*>(static_cast<IDispatch*>(sink.Get())), &cookie);
     }
