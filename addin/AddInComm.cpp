@@ -1,5 +1,7 @@
 #include "addin/AddInComm.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -181,8 +183,9 @@ int AddInCommCallback(const char* command) {
     } else {
         MessageBox(HWND(), message, "Quillmark CallBack", MB_OK | MB_ICONINFORMATION);
     }
-    // The leading decimal number, 0 without one.
-    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+    // The leading decimal number, 0 without one, held to the int range.
+    long number = std::strtol(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(number, INT_MIN, INT_MAX));
 }
 
 long RegisterWithAddInComm(const std::string& moduleFile) {

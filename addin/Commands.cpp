@@ -1,5 +1,7 @@
 #include "addin/Commands.h"
 
+#include <mutex>
+
 #include "addin/EmbeddedTypeLib.h"
 #include "options/log/LogLocation.h"
 
@@ -26,7 +28,7 @@ ComPtr<IConnectionPoint> FindPoint(IUnknown* object, REFIID iid) {
 
 template <typename Sink>
 void Advise(IUnknown* source, REFIID iid, const ComPtr<Sink>& sink) {
-    DWORD_COOKIE cookie = 0;
+    DWORD cookie = 0;
     if (auto point = FindPoint(source, iid)) {
         point->Advise(static_cast<IUnknown*>(static_cast<IDispatch*>(sink.Get())), &cookie);
     }
@@ -61,6 +63,7 @@ Commands::~Commands() {
 }
 
 void Commands::AttachApplication(ComPtr<host::IApplication> application) {
+    std::lock_guard lock(lock_);
     application_ = std::move(application);
     applicationSink_ = ComObject<host::IApplicationEvents>::Make<ApplicationEvents>(nullptr);
     Advise(application_.Get(), host::IApplicationEvents::kIid, applicationSink_);
@@ -75,6 +78,7 @@ void Commands::AttachApplication(ComPtr<host::IApplication> application) {
 }
 
 void Commands::DetachEvents() {
+    std::lock_guard lock(lock_);
     if (applicationSink_) {
         Unadvise(application_.Get(), host::IApplicationEvents::kIid, applicationSink_);
         applicationSink_->SetOwner(nullptr);

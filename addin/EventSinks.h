@@ -25,13 +25,13 @@ public:
     }
 
     Commands* Owner() const { return commands_; }
-    platform::DWORD_COOKIE Cookie() const { return cookie_; }
-    void SetCookie(platform::DWORD_COOKIE cookie) { cookie_ = cookie; }
+    platform::DWORD Cookie() const { return cookie_; }
+    void SetCookie(platform::DWORD cookie) { cookie_ = cookie; }
     void SetOwner(Commands* commands) { commands_ = commands; }
 
 private:
     Commands* commands_;  // not counted: Commands owns the sink
-    platform::DWORD_COOKIE cookie_ = 0;
+    platform::DWORD cookie_ = 0;
 };
 
 // The application's events; every handler answers S_OK.

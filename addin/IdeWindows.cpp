@@ -4,7 +4,6 @@
 
 #include "platform/registry/Registry.h"
 #include "platform/win/ActiveWindow.h"
-#include "platform/win/Geometry.h"
 
 namespace qm::addin {
 

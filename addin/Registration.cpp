@@ -1,6 +1,5 @@
 #include "addin/Registration.h"
 
-#include <string>
 #include <vector>
 
 #include "addin/Identifiers.h"
@@ -93,13 +92,12 @@ HRESULT RegisterServer(const std::string& moduleFile) {
 
 HRESULT UnregisterServer() {
     RegistryBatch batch;
-    // A key that is not there is already unregistered; only a failure to
-    // delete one that is, or to write the file, is reported.
     LONG error = ERROR_SUCCESS;
     for (const std::string& key :
          {std::string(kProgId), std::string(kVersionIndependentProgId), ClassKey()}) {
         LONG result = RegDeleteTree(HKEY_CLASSES_ROOT, key.c_str());
-        if (error == ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) {
+        // A key that is not there is already unregistered.
+        if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND && error == ERROR_SUCCESS) {
             error = result;
         }
     }

@@ -10,7 +10,8 @@ namespace qm::addin {
 // `moduleFile`; then the add-in's Description. Win32 errors as HRESULTs.
 platform::HRESULT RegisterServer(const std::string& moduleFile);
 // Deletes the ProgID, the version-independent ProgID and the class key,
-// each with its subkeys; the type library stays registered.
+// each with its subkeys; the type library stays registered. Keys that are
+// not there are no failure; a registry that cannot be changed is.
 platform::HRESULT UnregisterServer();
 
 }  // namespace qm::addin

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "platform/com/ComModule.h"
-#include "platform/win/ActiveWindow.h"
 #include "platform/win/Geometry.h"
+#include "platform/win/MessageQueue.h"
 
 namespace qm::addin {
 
@@ -27,19 +27,24 @@ bool Pause(const std::stop_token& stop, std::int64_t ms) {
     return !stop.stop_requested();
 }
 
-// Touches the splash only through its handle: the IDE's thread owns it.
+// Asks the splash, on its own thread, to look at the IDE's window: first
+// after a second, then every 100 ms until the splash is gone or the thread
+// is stopped. The messages go straight to the splash's queue, so this
+// thread never holds the window itself and never reads window state
+// another thread changes.
 std::uint32_t RunClosingThread(const std::stop_token& stop, const HWND& splash,
-                               const HWND& topLevel) {
+                               const std::shared_ptr<MessageQueue>& queue) {
     if (!Pause(stop, gFirstMs)) {
         return 1;
     }
-    while (!IsWindowVisible(topLevel)) {
+    while (splash.IsWindow()) {
+        if (!queue->Post(Message{splash, SplashWindow::kCheckMessage, 0, 0, nullptr})) {
+            return 1;  // the splash's thread has ended
+        }
         if (!Pause(stop, gPollMs)) {
-            return 1;
+            return 0;
         }
     }
-    ShowWindow(splash, SW_HIDE);
-    PostMessage(splash, WM_CLOSE, 0, 0);
     return 0;
 }
 
@@ -61,15 +66,18 @@ SplashWindow::~SplashWindow() {
 
 SplashWindow::Shown SplashWindow::Show(HWND topLevel) {
     auto splash = Window::Create<SplashWindow>(HWND(), topLevel);
-    Window::Create<Window>(splash->Handle(), "Static", kPictureId, "#100")->SetVisible(true);
+    auto picture = Window::Create<Window>(splash->Handle(), "Static", kPictureId, "#100");
+    ShowWindow(picture->Handle(), SW_SHOW);
     splash->self_ = splash;
     ShowWindow(splash->Handle(), SW_SHOW);
     Shown shown;
     shown.window = splash->Handle();
     try {
-        shown.closing = Thread([window = shown.window, topLevel](std::stop_token stop) {
-            return RunClosingThread(stop, window, topLevel);
-        });
+        shown.closing =
+            Thread([window = shown.window, queue = splash->Queue()](std::stop_token stop) {
+                return RunClosingThread(stop, window, queue);
+            });
+        splash->closing_ = shown.closing.Handle();
     } catch (const std::system_error& error) {
         shown.threadError = error.code().value();
     }
@@ -86,6 +94,14 @@ void SplashWindow::Close(Shown& shown) {
 }
 
 LRESULT SplashWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kCheckMessage) {
+        if (IsWindowVisible(topLevel_)) {
+            closing_.RequestStop();
+            ShowWindow(Handle(), SW_HIDE);
+            Destroy();
+        }
+        return 0;
+    }
     if (message == WM_CLOSE) {
         Destroy();
         return 0;

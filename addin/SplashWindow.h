@@ -9,14 +9,17 @@
 namespace qm::addin {
 
 // The add-in's picture (dialog 115: bitmap 100 covering a 267 x 86 unit
-// popup) while the IDE starts. A closing thread hides it once the IDE's
-// top-level window is visible and has it destroyed on its own thread; the
-// window then lets go of itself. It keeps the module loaded while it lives.
+// popup) while the IDE starts. A closing thread has it look, on its own
+// thread, whether the IDE's top-level window is visible yet; then it hides
+// and destroys itself, and the window lets go of itself. It keeps the
+// module loaded while it lives.
 class SplashWindow : public platform::Window {
 public:
     static constexpr int kDialogId = 115;
     static constexpr int kBitmapId = 100;
     static constexpr int kPictureId = -1;
+    // The closing thread's request to look at the IDE's window.
+    static constexpr platform::UINT kCheckMessage = platform::WM_USER + 0x115;
 
     // How long the closing thread waits first, then between looks.
     struct Timing {
@@ -51,6 +54,7 @@ public:
 
 private:
     platform::HWND topLevel_;
+    platform::ThreadHandle closing_;
     std::shared_ptr<SplashWindow> self_;  // until the window is destroyed
 };
 

@@ -145,10 +145,10 @@ int RunModuleCommand(const std::string& verb, const std::vector<std::string>& ar
         return 0;
     }
     for (const auto& progId : progIds) {
-        LONG removed =
+        LONG result =
             RegDeleteTree(HKEY_CURRENT_USER, (std::string(kIdeAddInsKey) + "\\" + progId).c_str());
-        if (removed != ERROR_SUCCESS && removed != ERROR_FILE_NOT_FOUND) {
-            err << "quillmark: cannot remove " << progId
+        if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) {
+            err << name << "cannot remove " << progId
                 << " from the IDE's add-ins: " << RegistryLastError() << "\n";
             return 1;
         }
@@ -156,13 +156,16 @@ int RunModuleCommand(const std::string& verb, const std::vector<std::string>& ar
     }
     // The type library stays after DllUnregisterServer; the module goes, so it goes too.
     TypeLib typeLib;
-    if (SUCCEEDED(LoadTypeLib(module.string(), &typeLib)) && FAILED(UnRegisterTypeLib(typeLib))) {
-        err << "quillmark: cannot remove the type library: " << RegistryLastError() << "\n";
-        return 1;
+    if (SUCCEEDED(LoadTypeLib(module.string(), &typeLib))) {
+        hr = UnRegisterTypeLib(typeLib);
+        if (FAILED(hr)) {
+            err << name << "cannot remove the type library: " << Hex(hr) << "\n";
+            return 1;
+        }
     }
     if (PruneEmptyKeys(HKEY_CLASSES_ROOT, {"CLSID", "TypeLib", "Interface"}) != ERROR_SUCCESS ||
         PruneEmptyKeys(HKEY_CURRENT_USER, {kIdeAddInsKey}) != ERROR_SUCCESS) {
-        err << "quillmark: cannot write the registry: " << RegistryLastError() << "\n";
+        err << name << RegistryLastError() << "\n";
         return 1;
     }
     return 0;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/api/NominalUnknown.h"
+#include "host/api/NominalDispatch.h"
 #include "platform/com/HResult.h"
 #include "platform/com/Variant.h"
 

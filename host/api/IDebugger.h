@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/api/NominalUnknown.h"
+#include "host/api/NominalDispatch.h"
 #include "platform/com/HResult.h"
 
 namespace qm::host {

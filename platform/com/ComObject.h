@@ -26,7 +26,7 @@ public:
         if (iid == IUnknown::kIid) {
             *object = static_cast<IUnknown*>(static_cast<First*>(this));
         } else {
-            (FindInterface<Interfaces>(iid, object) || ...);
+            static_cast<void>((FindInterface<Interfaces>(iid, object) || ...));
         }
         if (*object == nullptr) {
             return E_NOINTERFACE;

@@ -10,7 +10,7 @@ HRESULT ConnectionPoint::GetConnectionInterface(IID* iid) {
     return S_OK;
 }
 
-HRESULT ConnectionPoint::Advise(IUnknown* sink, DWORD_COOKIE* cookie) {
+HRESULT ConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) {
     if (sink == nullptr || cookie == nullptr) {
         return E_POINTER;
     }
@@ -27,7 +27,7 @@ HRESULT ConnectionPoint::Advise(IUnknown* sink, DWORD_COOKIE* cookie) {
     return S_OK;
 }
 
-HRESULT ConnectionPoint::Unadvise(DWORD_COOKIE cookie) {
+HRESULT ConnectionPoint::Unadvise(DWORD cookie) {
     ComPtr<IUnknown> released;  // released after the lock is left
     std::lock_guard lock(mutex_);
     auto it = sinks_.find(cookie);

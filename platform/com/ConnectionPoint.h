@@ -9,7 +9,7 @@
 
 namespace qm::platform {
 
-using DWORD_COOKIE = std::uint32_t;
+using DWORD = std::uint32_t;
 
 class IConnectionPointContainer;
 
@@ -20,8 +20,8 @@ public:
     static constexpr IID kIid = MakeGuid("{B196B286-BAB4-101A-B69C-00AA00341D07}");
 
     virtual HRESULT GetConnectionInterface(IID* iid) = 0;
-    virtual HRESULT Advise(IUnknown* sink, DWORD_COOKIE* cookie) = 0;
-    virtual HRESULT Unadvise(DWORD_COOKIE cookie) = 0;
+    virtual HRESULT Advise(IUnknown* sink, DWORD* cookie) = 0;
+    virtual HRESULT Unadvise(DWORD cookie) = 0;
 };
 
 class IConnectionPointContainer : public IUnknown {
@@ -40,8 +40,8 @@ public:
     explicit ConnectionPoint(const IID& iid) : iid_(iid) {}
 
     HRESULT GetConnectionInterface(IID* iid) override;
-    HRESULT Advise(IUnknown* sink, DWORD_COOKIE* cookie) override;
-    HRESULT Unadvise(DWORD_COOKIE cookie) override;
+    HRESULT Advise(IUnknown* sink, DWORD* cookie) override;
+    HRESULT Unadvise(DWORD cookie) override;
 
     std::size_t SinkCount() const;
     // The advised sinks as their event interface, in order of advice.
@@ -58,8 +58,8 @@ public:
 private:
     const IID iid_;
     mutable std::mutex mutex_;
-    std::map<DWORD_COOKIE, ComPtr<IUnknown>> sinks_;
-    DWORD_COOKIE nextCookie_ = 1;
+    std::map<DWORD, ComPtr<IUnknown>> sinks_;
+    DWORD nextCookie_ = 1;
 };
 
 }  // namespace qm::platform

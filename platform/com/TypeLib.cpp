@@ -257,7 +257,7 @@ HRESULT UnRegisterTypeLib(const TypeLib& library) {
     RegistryBatch batch;
     LONG error = ERROR_SUCCESS;
     auto note = [&error](LONG result) {
-        if (error == ERROR_SUCCESS && result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) {
+        if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND && error == ERROR_SUCCESS) {
             error = result;
         }
     };
@@ -268,12 +268,12 @@ HRESULT UnRegisterTypeLib(const TypeLib& library) {
         }
     }
     note(RegDeleteTree(HKEY_CLASSES_ROOT, VersionKey(library).c_str()));
-    // The library's own key goes with its last version; while another
-    // version is registered the key has subkeys and stays.
+    // The library's own key goes with its last version; with other versions
+    // registered it stays (the call then fails, as it should).
     static_cast<void>(
         RegDeleteKey(HKEY_CLASSES_ROOT, ("TypeLib\\" + GuidToString(library.libid)).c_str()));
-    note(batch.Commit());
-    return HRESULT_FROM_WIN32(error);
+    LONG written = batch.Commit();
+    return HRESULT_FROM_WIN32(error != ERROR_SUCCESS ? error : written);
 }
 
 }  // namespace qm::platform

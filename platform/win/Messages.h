@@ -66,9 +66,4 @@ inline constexpr int IDCANCEL = 2;
 inline constexpr int IDHELP = 9;
 inline constexpr int ID_HELP = 0xE146;
 
-// Mouse messages the IDE's windows answer.
-inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
-inline constexpr UINT WM_LBUTTONUP = 0x0202;
-inline constexpr WPARAM MK_LBUTTON = 0x0001;
-
 }  // namespace qm::platform

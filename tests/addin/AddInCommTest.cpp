@@ -111,8 +111,13 @@ TEST(AddInCommCallback, ShowsTheCommandAndAnswersItsNumber) {
         bool box;
     };
     const Case cases[] = {
-        {"42", 42, true}, {"WTSDK_Hello", -1, false}, {"wtsdk_lower", 0, true}, {"12abc", 12, true},
+        {"42", 42, true},
+        {"WTSDK_Hello", -1, false},
+        {"wtsdk_lower", 0, true},
+        {"12abc", 12, true},
         {"", 0, true},
+        {"99999999999999999999", 2147483647, true},
+        {"-7", -7, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

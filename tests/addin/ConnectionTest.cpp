@@ -4,6 +4,7 @@
 
 #include "ModuleFixture.h"
 #include "host/api/IApplicationEvents.h"
+#include "host/standin/addins/StandinIde.h"
 #include "host/standin/debugger/ScriptedDebugger.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/RegistryText.h"
@@ -61,6 +62,40 @@ TEST_F(ConnectionTest, FirstLoadAddsSixCommandsAndButtonsLaterLoadsOnlyTheComman
     EXPECT_TRUE(ide_->Commands().Buttons().empty());
 }
 
+TEST_F(ConnectionTest, TheCommandDispatchAnswersByTheTypeLibrarysNamesAndDispids) {
+    RegisterAndEnable();
+    AddInLoader loader(*ide_);
+    loader.LoadEnabled();
+    ASSERT_EQ(loader.AddIns().size(), 1u);
+    ComPtr<IDispatch> commands = ide_->Commands().Info(loader.AddIns()[0].cookie)->commands;
+    ASSERT_TRUE(commands);
+    constexpr IID kICommands = MakeGuid("{6645D14F-B9AE-4F92-9CCD-D7432D40D9CF}");
+    ComPtr<IUnknown> dual;
+    EXPECT_EQ(commands->QueryInterface(kICommands, dual.PutVoid()), S_OK);
+    for (std::size_t i = 0; i < kTable.size(); ++i) {
+        SCOPED_TRACE(i);
+        const char16_t* names[] = {kTable[i].c_str()};
+        DISPID id = 0;
+        ASSERT_EQ(commands->GetIDsOfNames(names, 1, &id), S_OK);
+        EXPECT_EQ(id, static_cast<DISPID>(i + 1));
+        DISPPARAMS none;
+        EXPECT_EQ(commands->Invoke(id, DISPATCH_METHOD, &none, nullptr), S_OK);
+    }
+    const char16_t* lower[] = {u"reparseworkspace"};
+    DISPID id = 0;
+    EXPECT_EQ(commands->GetIDsOfNames(lower, 1, &id), S_OK);
+    EXPECT_EQ(id, 2);
+    const char16_t* unknown[] = {u"FormatDisk"};
+    EXPECT_EQ(commands->GetIDsOfNames(unknown, 1, &id), DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(id, DISPID_UNKNOWN);
+    Variant argument(1);
+    DISPPARAMS one{&argument, 1};
+    EXPECT_EQ(commands->Invoke(2, DISPATCH_METHOD, &one, nullptr), DISP_E_BADPARAMCOUNT);
+    DISPPARAMS none;
+    EXPECT_EQ(commands->Invoke(7, DISPATCH_METHOD, &none, nullptr), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(commands->Invoke(1, DISPATCH_PROPERTYGET, &none, nullptr), DISP_E_MEMBERNOTFOUND);
+}
+
 TEST_F(ConnectionTest, ATakenThirdNameStopsAtTwoAndAddInCommStillRegisters) {
     RegisterAndEnable();
     InstallAddInComm();
@@ -94,9 +129,17 @@ TEST_F(ConnectionTest, WithoutADebuggerOnlyTheApplicationSinkIsAdvised) {
     loader.LoadEnabled();
     EXPECT_EQ(ide_->Events().SinkCount(), 1u);
     EXPECT_EQ(ide_->DebuggerObjectOrNull()->Events().SinkCount(), 1u);
-    // Events reach the sinks while connected.
+    // Events reach the add-in's sinks while it is connected.
     ide_->DebuggerObjectOrNull()->FireBreakpointHit();
+    auto source = dir_.Write("app/main.cpp", "int main() {}\n");
     std::string error;
+    ASSERT_TRUE(
+        ide_->OpenWorkspace(dir_.Write("app/app.dsp", "SOURCE=.\\main.cpp\n").string(), error))
+        << error;
+    auto document = ide_->DocumentList().OpenFile(source.string());
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(ide_->DocumentList().Save(document));
+    ide_->DocumentList().CloseAll();
     ide_->CloseWorkspace();
     loader.UnloadAll();
     EXPECT_EQ(ide_->Events().SinkCount(), 0u);
@@ -146,6 +189,52 @@ TEST_F(ConnectionTest, AnObjectThatIsNotTheApplicationIsRefused) {
     EXPECT_EQ(connected, VARIANT_FALSE);
     EXPECT_EQ(AddInCommHandle(), 0);
     EXPECT_EQ(addIn->OnDisconnection(VARIANT_TRUE), S_OK);
+}
+
+}  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+TEST_F(ConnectionTest, TheStandinIdeLoadsEnabledAddInsAtStartAndUnloadsThemAtTheEnd) {
+    RegisterAndEnable();
+    {
+        host::standin::StandinIde ide;
+        EXPECT_TRUE(ide.Start().empty());
+        ASSERT_EQ(ide.AddIns().AddIns().size(), 1u);
+        EXPECT_TRUE(ide.AddIns().AddIns()[0].connected);
+        EXPECT_EQ(ide.App().Commands().Commands().size(), 6u);
+        EXPECT_EQ(ide.App().ExecuteCommand(u"STLDebugerView"), S_OK);
+        EXPECT_NE(platform::GetModuleHandle("Quillmark.so"), nullptr);
+    }
+    EXPECT_EQ(platform::GetModuleHandle("Quillmark.so"), nullptr);
+}
+
+TEST_F(ConnectionTest, AnAddInWhoseClassOrModuleIsMissingIsReportedAndSkipped) {
+    RegisterAndEnable();
+    platform::RegSetText(platform::HKEY_CURRENT_USER,
+                         std::string(host::standin::kIdeAddInsKey) + "\\Ghost.DSAddIn.1", nullptr,
+                         "1");
+    platform::RegSetText(platform::HKEY_CURRENT_USER,
+                         std::string(host::standin::kIdeAddInsKey) + "\\Off.DSAddIn.1", nullptr,
+                         "0");
+    // A class whose server is not a COM module at all.
+    const std::string foreign = "{00000000-0000-0000-0000-0000000000F0}";
+    platform::RegSetText(platform::HKEY_CLASSES_ROOT, "Foreign.DSAddIn.1\\CLSID", nullptr, foreign);
+    platform::RegSetText(platform::HKEY_CLASSES_ROOT, "CLSID\\" + foreign + "\\InprocServer32",
+                         nullptr, QM_AIC_MOD);
+    platform::RegSetText(platform::HKEY_CURRENT_USER,
+                         std::string(host::standin::kIdeAddInsKey) + "\\Foreign.DSAddIn.1", nullptr,
+                         "1");
+    host::standin::StandinIde ide;
+    auto failures = ide.Start();
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_NE(failures[0].find("Foreign.DSAddIn.1: "), std::string::npos);
+    EXPECT_NE(failures[0].find("no DllGetClassObject"), std::string::npos);
+    EXPECT_NE(failures[1].find("Ghost.DSAddIn.1: no class registered"), std::string::npos);
+    ASSERT_EQ(ide.AddIns().AddIns().size(), 1u);
+    EXPECT_EQ(ide.AddIns().AddIns()[0].progId, kProgId);
 }
 
 }  // namespace

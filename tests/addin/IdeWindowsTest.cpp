@@ -5,7 +5,6 @@
 #include "platform/registry/RegistryFixture.h"
 #include "platform/registry/RegistryText.h"
 #include "platform/win/ActiveWindow.h"
-#include "platform/win/Geometry.h"
 
 namespace qm::addin {
 namespace {

@@ -80,8 +80,14 @@ TEST_F(RegistrationTest, ARegistryThatCannotBeWrittenIsAnErrorFromItsWin32Code) 
     RegSetText(HKEY_CURRENT_USER, "Software\\Other", nullptr, "x");
     ASSERT_EQ(::chmod(File().c_str(), 0444), 0);
     EXPECT_EQ(CallModule("DllRegisterServer"), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
-    ::chmod(File().c_str(), 0600);
     EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, "Quillmark.DSAddIn.1"));
+    ASSERT_EQ(::chmod(File().c_str(), 0600), 0);
+    ASSERT_EQ(CallModule("DllRegisterServer"), S_OK);
+    // Unregistering what cannot be removed is a failure, not a success.
+    ASSERT_EQ(::chmod(File().c_str(), 0444), 0);
+    EXPECT_EQ(CallModule("DllUnregisterServer"), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
+    ASSERT_EQ(::chmod(File().c_str(), 0600), 0);
+    EXPECT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, "Quillmark.DSAddIn.1"));
 }
 
 TEST_F(RegistrationTest, WithoutItsTypeLibraryTheModuleUsesTheTlbBesideIt) {

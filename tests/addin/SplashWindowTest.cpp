@@ -2,9 +2,8 @@
 
 #include "addin/SplashWindow.h"
 #include "platform/com/ComModule.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/ActiveWindow.h"
 #include "platform/win/Geometry.h"
+#include "platform/win/MessageQueue.h"
 
 namespace qm::addin {
 namespace {
@@ -31,6 +30,7 @@ TEST_F(SplashWindowTest, GoesOnceTheIdeWindowIsVisible) {
     // The IDE is still hidden: the thread keeps looking.
     EXPECT_TRUE(shown.closing.Handle().IsRunning());
     ShowWindow(ide->Handle(), SW_SHOW);
+    // The next look, on this thread, finds the IDE's window shown.
     ASSERT_TRUE(MessageQueue::ForCurrentThread()->PumpUntil(
         [&] { return !shown.window.IsWindow(); }, kInfinite));
     EXPECT_EQ(shown.closing.Handle().Wait(kInfinite), kWaitObject0);

@@ -1,6 +1,9 @@
 #include "host/standin/ide/IdeFrame.h"
 
 #include "host/standin/identity/StandinIdentity.h"
+#include "platform/win/Geometry.h"
+#include "platform/win/MouseMessages.h"
+#include "platform/win/WinTypes.h"
 
 namespace qm::host::standin {
 
@@ -45,7 +48,7 @@ IdeFrame IdeFrame::Create(std::shared_ptr<OutputPanes> panes, int dockBarId) {
     frame.tabStrip = Window::Create<OutputTabStrip>(inner->Handle(), panes);
     for (const auto& window :
          std::initializer_list<std::shared_ptr<Window>>{dock, outer, inner, frame.tabStrip}) {
-        window->SetVisible(true);
+        ShowWindow(window->Handle(), SW_SHOW);
     }
     return frame;
 }

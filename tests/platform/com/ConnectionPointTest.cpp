@@ -30,8 +30,8 @@ TEST(ConnectionPoint, AdvisesByCookieAndFiresToEverySink) {
     std::vector<int> seen;
     auto first = ComObject<ITicks>::Make<Counter>(&seen);
     auto second = ComObject<ITicks>::Make<Counter>(&seen);
-    DWORD_COOKIE a = 0;
-    DWORD_COOKIE b = 0;
+    DWORD a = 0;
+    DWORD b = 0;
     ASSERT_EQ(point->Advise(first.Get(), &a), S_OK);
     ASSERT_EQ(point->Advise(second.Get(), &b), S_OK);
     EXPECT_NE(a, 0u);
@@ -53,7 +53,7 @@ TEST(ConnectionPoint, AdvisesByCookieAndFiresToEverySink) {
 TEST(ConnectionPoint, RefusesASinkWithoutTheInterface) {
     auto point = ComObject<IConnectionPoint>::Make<ConnectionPoint>(ITicks::kIid);
     auto deaf = ComObject<IUnknown>::Make<Deaf>();
-    DWORD_COOKIE cookie = 5;
+    DWORD cookie = 5;
     EXPECT_EQ(point->Advise(deaf.Get(), &cookie), CONNECT_E_CANNOTCONNECT);
     EXPECT_EQ(cookie, 0u);
     EXPECT_EQ(point->Advise(nullptr, &cookie), E_POINTER);
@@ -63,7 +63,7 @@ TEST(ConnectionPoint, ASinkMayUnadviseWhileAnEventIsDelivered) {
     auto point = ComObject<IConnectionPoint>::Make<ConnectionPoint>(ITicks::kIid);
     std::vector<int> seen;
     auto sink = ComObject<ITicks>::Make<Counter>(&seen);
-    DWORD_COOKIE cookie = 0;
+    DWORD cookie = 0;
     ASSERT_EQ(point->Advise(sink.Get(), &cookie), S_OK);
     sink.Reset();  // the point holds the only reference now
     point->Fire<ITicks>([&](ITicks* target) {

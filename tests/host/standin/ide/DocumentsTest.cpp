@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         ide_ = ComObject<IApplication>::Make<Application>();
         log_ = ComObject<IApplicationEvents>::Make<EventLog>();
-        DWORD_COOKIE cookie = 0;
+        DWORD cookie = 0;
         ASSERT_EQ(ide_->Events().Advise(static_cast<IDispatch*>(log_.Get()), &cookie), S_OK);
     }
     ComPtr<Application> ide_;

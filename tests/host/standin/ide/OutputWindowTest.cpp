@@ -3,6 +3,8 @@
 #include "host/standin/ide/Application.h"
 #include "platform/win/ActiveWindow.h"
 #include "platform/win/Geometry.h"
+#include "platform/win/MouseMessages.h"
+#include "platform/win/WinTypes.h"
 
 namespace qm::host::standin {
 namespace {

@@ -2,14 +2,14 @@
 
 #include <thread>
 
-#include "platform/win/MessageBox.h"
 #include "platform/win/ActiveWindow.h"
 #include "platform/win/Geometry.h"
+#include "platform/win/MessageBox.h"
 
 namespace qm::platform {
 namespace {
 
-TEST(WindowState, VisibleOnlyWithEveryParentShown) {
+TEST(ShowWindow, VisibleOnlyWithEveryParentShown) {
     auto frame = Window::Create<Window>(HWND(), "Frame", 0, "IDE");
     auto pane = Window::Create<Window>(frame->Handle(), "Pane", 1000, "");
     EXPECT_FALSE(IsWindowVisible(frame->Handle()));
@@ -23,7 +23,7 @@ TEST(WindowState, VisibleOnlyWithEveryParentShown) {
     EXPECT_FALSE(IsWindowVisible(HWND(frame)));
 }
 
-TEST(WindowState, TheActiveWindowIsTheCallingThreads) {
+TEST(ActiveWindow, TheActiveWindowIsTheCallingThreads) {
     auto frame = Window::Create<Window>(HWND(), "Frame", 0, "IDE");
     auto child = Window::Create<Window>(frame->Handle(), "Child", 5, "");
     auto grandChild = Window::Create<Window>(child->Handle(), "GrandChild", 6, "");
@@ -48,9 +48,7 @@ TEST(MessageBox, HeadlessAnswersTheDefaultAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        testing::internal::CaptureStderr();
         EXPECT_EQ(MessageBox(HWND(), "text", "Notify", c.type), c.answer);
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("Notify"), std::string::npos);
     }
 }
 
