@@ -8,6 +8,7 @@ namespace qm::options {
 CShtAbout::CShtAbout(std::vector<std::string> addins)
     : CHHPropPage(kTemplate, kHelpId), addins_(std::move(addins)) {
     useControlId = 1;
+    SetCaption("About");
 }
 
 bool CShtAbout::OnInitDialog() {

@@ -14,6 +14,7 @@ CShtBugReport::CShtBugReport(SettingsStore* store, std::vector<std::string> addi
       SettingsSection("update_optdlg", store),
       addins_(std::move(addins)) {
     useControlId = 1;
+    SetCaption("Bug Report");
     if (store != nullptr) {
         logging = ReadSettingInt(StoredText(*store, "update_optdlg\\activelog"));
     }

@@ -13,6 +13,7 @@ using namespace platform;
 CShtKeywords::CShtKeywords(SettingsStore* store)
     : CHHPropPage(kTemplate, kHelpId), SettingsSection("keywords_optdlg", store) {
     useControlId = 1;
+    SetCaption("Quill Keywords");
 }
 
 void CShtKeywords::LoadSettings() {

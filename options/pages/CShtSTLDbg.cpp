@@ -11,6 +11,7 @@ using namespace platform;
 CShtSTLDbg::CShtSTLDbg(SettingsStore* store)
     : CHHPropPage(kTemplate, kHelpId), SettingsSection("stldbg_optdlg", store) {
     useControlId = 1;
+    SetCaption("STL Debug");
 }
 
 void CShtSTLDbg::LoadSettings() {

@@ -28,6 +28,7 @@ void Fill(ListBox* list, const std::vector<std::string>& items) {
 CShtSorting::CShtSorting(SettingsStore* store)
     : CHHPropPage(kTemplate, kHelpId), SettingsSection("sorting_optdlg", store) {
     useControlId = 1;
+    SetCaption("Sorting");
 }
 
 void CShtSorting::SwapTimesWhenReversed() {

@@ -29,6 +29,7 @@ bool Notify(const UpdateNotice& notice) {
 CShtUpdate::CShtUpdate(SettingsStore* store)
     : CHHPropPage(kTemplate, kHelpId), SettingsSection("update_optdlg", store) {
     useControlId = 1;
+    SetCaption("Updates");
 }
 
 void CShtUpdate::LoadSettings() {

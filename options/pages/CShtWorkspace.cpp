@@ -44,6 +44,7 @@ CShtWorkspace::CShtWorkspace(SettingsStore* store,
       SettingsSection("workspace_optdlg", store),
       database_(std::move(database)) {
     useControlId = 1;
+    SetCaption("Workspace");
 }
 
 void CShtWorkspace::LoadSettings() {
