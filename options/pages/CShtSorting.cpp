@@ -1,5 +1,6 @@
 #include "options/pages/CShtSorting.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/FindingColumn.h"
@@ -120,7 +121,7 @@ bool CShtSorting::OnCommand(int id, unsigned code) {
         case kParseTimeEdit:
             if (code == EN_CHANGE) {
                 if (auto* spin = Item<UpDown>(kShowTimeSpin)) {
-                    spin->SetRange32(parseTime, kMaxTime);
+                    spin->SetRange32(std::clamp(parseTime, kMinTime, kMaxTime), kMaxTime);
                 }
             }
             return true;
