@@ -47,8 +47,10 @@ void WorkspaceDatabase::StartWorkspaceParse(host::IApplication* application,
                                             options::SettingsStore& settings) {
     std::vector<std::string> paths = ListProjects(application);
     std::shared_ptr<engine::CKeywordDatabase> database;
+    ParseStarter starter;
     {
         std::lock_guard guard(mutex_);
+        starter = starter_;
         projectPaths_ = paths;
         if (!database_) {
             std::vector<std::string> keywords = settings.GetList(kKeywordPattern);
@@ -58,11 +60,16 @@ void WorkspaceDatabase::StartWorkspaceParse(host::IApplication* application,
         database = database_;
     }
     // Outside the lock: a run first waits for a parse still running.
-    ThreadHandle thread = database->RunParse();
+    ThreadHandle thread = starter ? starter(*database) : database->RunParse();
     std::lock_guard guard(mutex_);
     if (database_ == database) {
         parseThread_ = thread;
     }
+}
+
+void WorkspaceDatabase::SetParseStarter(ParseStarter starter) {
+    std::lock_guard guard(mutex_);
+    starter_ = std::move(starter);
 }
 
 void WorkspaceDatabase::Discard() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +28,10 @@ public:
     // Lists the workspace's projects through the IDE, creates the database
     // with the stored keywords when there is none, and starts a parse.
     void StartWorkspaceParse(host::IApplication* application, options::SettingsStore& settings);
+    // How a parse is started: by default the database's own run. A test
+    // holds the parse at a gate with a starter of its own.
+    using ParseStarter = std::function<platform::ThreadHandle(engine::CKeywordDatabase&)>;
+    void SetParseStarter(ParseStarter starter);
     // Stops a running parse and forgets the database.
     void Discard();
 
@@ -41,6 +46,7 @@ private:
     std::shared_ptr<engine::CKeywordDatabase> database_;
     platform::ThreadHandle parseThread_;
     std::vector<std::string> projectPaths_;
+    ParseStarter starter_;
 };
 
 }  // namespace qm::addin

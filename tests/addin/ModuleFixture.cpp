@@ -1,6 +1,7 @@
 #include "ModuleFixture.h"
 
 #include <filesystem>
+#include <thread>
 
 #include "platform/registry/RegistryText.h"
 
@@ -62,6 +63,12 @@ std::vector<std::u16string> ModuleFixture::ButtonNames(std::int32_t cookie) cons
         }
     }
     return names;
+}
+
+std::size_t ModuleFixture::BaselineThreadCount() {
+    // A sanitizer's runtime starts a helper thread with the first thread.
+    std::thread([] {}).join();
+    return ThreadCount();
 }
 
 std::size_t ModuleFixture::ThreadCount() {

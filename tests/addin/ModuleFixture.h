@@ -33,6 +33,8 @@ protected:
     std::vector<std::u16string> ButtonNames(std::int32_t cookie) const;
 
     static std::size_t ThreadCount();
+    // The count before a module starts any thread.
+    static std::size_t BaselineThreadCount();
 
     platform::ComPtr<host::standin::Application> ide_;
 };

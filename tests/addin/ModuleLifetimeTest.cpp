@@ -16,7 +16,7 @@ TEST_F(ModuleLifetimeTest, AThousandConnectionsLeaveNothingBehind) {
     // Held here, so each cycle is a connection and a disconnection, not a load.
     Library module(LoadLibrary(QM_ADDIN_MODULE));
     auto canUnloadNow = module.Function<HRESULT (*)()>("DllCanUnloadNow");
-    std::size_t threads = ThreadCount();
+    std::size_t threads = BaselineThreadCount();
     AddInLoader loader(*ide_);
     for (int i = 0; i < 1000; ++i) {
         std::string error;
@@ -34,7 +34,7 @@ TEST_F(ModuleLifetimeTest, AThousandConnectionsLeaveNothingBehind) {
 
 TEST_F(ModuleLifetimeTest, TheModuleIsUnloadedAndNoThreadOfItOutlivesTheDisconnection) {
     RegisterAndEnable();
-    std::size_t threads = ThreadCount();
+    std::size_t threads = BaselineThreadCount();
     for (int i = 0; i < 20; ++i) {
         AddInLoader loader(*ide_);
         loader.LoadEnabled();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <future>
 
 #include "addin/Commands.h"
 #include "host/standin/ide/Application.h"
@@ -17,8 +17,7 @@ namespace {
 using namespace platform;
 using host::standin::Application;
 
-// The add-in's Commands in this process, so the test can hold the parse:
-// the parse thread takes the database's lock, which the test holds.
+// The add-in's Commands in this process, so the test can hold the parse.
 class LongParseTest : public RegistryFixture {
 protected:
     void SetUp() override {
@@ -45,30 +44,33 @@ protected:
 
 TEST_F(LongParseTest, TheSheetIsShownOnlyOnceTheParseHasEnded) {
     WorkspaceDatabase& workspace = commands_->Workspace();
-    workspace.StartWorkspaceParse(ide_.Get(), commands_->Settings());
-    auto database = workspace.Database();
-    ASSERT_TRUE(database);
-    ASSERT_EQ(workspace.ParseThread().Wait(kInfinite), kWaitObject0);
-
+    // The parse waits at a gate the test opens, then runs as always.
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    Thread parse;
+    workspace.SetParseStarter([&](engine::CKeywordDatabase& database) {
+        parse = Thread([&database, opened](const std::stop_token&) {
+            opened.wait();
+            return database.RunParse().Wait(kInfinite);
+        });
+        return parse.Handle();
+    });
     std::vector<std::string> counts;
     ScopedModalHook hook([&](ModalRequest& request) {
         ASSERT_EQ(request.kind, ModalKind::PropertySheet);
         counts.push_back(GetWindowText(GetDlgItem(request.sheet->GetPage(0)->Handle(), 257)));
         UserClick(request.window, IDOK);
     });
-    {
-        // The gate: a new parse waits for the lock this thread holds.
-        std::optional<engine::CKeywordDatabase::Access> held(database->Lock());
-        workspace.StartWorkspaceParse(ide_.Get(), commands_->Settings());
-        ThreadHandle parse = workspace.ParseThread();
-        ASSERT_TRUE(parse.IsRunning());
-        EXPECT_EQ(commands_->OptionsForParsing(), S_OK);
-        EXPECT_TRUE(counts.empty());  // the limit passed: no sheet
-        EXPECT_TRUE(parse.IsRunning());
-        EXPECT_TRUE(workspace.Database() == database);  // the parse goes on, the database stays
-        held.reset();
-        ASSERT_EQ(parse.Wait(kInfinite), kWaitObject0);
-    }
+
+    EXPECT_EQ(commands_->OptionsForParsing(), S_OK);
+    EXPECT_TRUE(counts.empty());  // the limit passed: no sheet
+    EXPECT_TRUE(parse.Handle().IsRunning());
+    auto database = workspace.Database();
+    EXPECT_TRUE(database);  // the parse goes on, the database stays
+    EXPECT_TRUE(workspace.ParseStarted());
+
+    gate.set_value();
+    ASSERT_EQ(parse.Handle().Wait(kInfinite), kWaitObject0);
     EXPECT_EQ(commands_->OptionsForParsing(), S_OK);
     EXPECT_EQ(counts, std::vector<std::string>{"1"});
     EXPECT_FALSE(workspace.Database());  // discarded with the sheet

@@ -52,24 +52,24 @@ TEST_F(KeywordsPageTest, TheDefaultsShowOneEntryAndTheExtensions) {
 
 TEST_F(KeywordsPageTest, AddingSortsBytewiseAndADuplicateKeepsTheOldDescription) {
     Show({&page_}, [&](ModalRequest&) {
-        Enter(page_, "zeta", "last");
+        Enter(page_, "alpha", "last");
         EXPECT_TRUE(UserClick(page_.Handle(), Page::kAddButton));
-        Enter(page_, "Alpha", "upper case first");
+        Enter(page_, "Zeta", "upper case first");
         EXPECT_TRUE(UserClick(page_.Handle(), Page::kAddButton));
-        EXPECT_EQ(ListItems(page_), (Strings{"// NOTE: ", "Alpha", "zeta"}));
+        EXPECT_EQ(ListItems(page_), (Strings{"// NOTE: ", "Zeta", "alpha"}));
         EXPECT_FALSE(Enabled(page_, Page::kApplyButton));
-        Enter(page_, "zeta", "a second zeta");
+        Enter(page_, "alpha", "a second alpha");
         EXPECT_TRUE(UserClick(page_.Handle(), Page::kAddButton));
-        EXPECT_EQ(ListItems(page_), (Strings{"// NOTE: ", "Alpha", "zeta"}));
+        EXPECT_EQ(ListItems(page_), (Strings{"// NOTE: ", "Zeta", "alpha"}));
         Enter(page_, "", "no keyword");
         EXPECT_TRUE(UserClick(page_.Handle(), Page::kAddButton));
         EXPECT_EQ(ListItems(page_).size(), 3u);
         EXPECT_TRUE(UserSelectRows(page_.Handle(), Page::kKeywordList, {2}));
-        EXPECT_EQ(TextOf(page_, Page::kKeywordEdit), "zeta");
+        EXPECT_EQ(TextOf(page_, Page::kKeywordEdit), "alpha");
         EXPECT_EQ(TextOf(page_, Page::kCommentsEdit), "last");
     });
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(store_.GetList("search\\search%d"), (Strings{"// NOTE: ", "Alpha", "zeta"}));
+    EXPECT_EQ(store_.GetList("search\\search%d"), (Strings{"// NOTE: ", "Zeta", "alpha"}));
     EXPECT_EQ(store_.GetList("search\\text%d"),
               (Strings{"Carefully read notes about code", "upper case first", "last"}));
 }
