@@ -21,7 +21,9 @@ verbs:
   view [WORKSPACE]   list the findings (quillmark view --help for options)
   settings ...       list, get, set or delete stored settings
                      (quillmark settings --help)
-  options [WORKSPACE] print the option sheet's pages (quillmark options --help)
+  options [WORKSPACE]
+                     print the option sheet's pages as the Options command
+                     shows them (quillmark options --help)
   check-update       ask the update server for a newer release or beta
                      (quillmark check-update --help)
   register           register the add-in module and switch it on in the IDE
