@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "addin/EmbeddedTypeLib.h"
+#include "addin/options/OptionsCommand.h"
 #include "options/log/LogLocation.h"
 
 namespace qm::addin {
@@ -54,12 +55,23 @@ Commands::Commands() : settings_(HKEY_CURRENT_USER, options::kSettingsKeyPath) {
 }
 
 Commands::~Commands() {
+    workspace_.Discard();
     application_.Reset();
     // The crash handler must never write through a logger that is gone.
     crashHandler_.SetLogger(nullptr);
     logger_.reset();
     crashHandler_.Uninstall();
     documents_.Reset();
+}
+
+void Commands::SwitchLogging(int logging) {
+    if (logging == 1 && !logger_) {
+        logger_ = options::CreateDefaultLogger();
+    } else if (logging == 0 && logger_) {
+        crashHandler_.SetLogger(nullptr);
+        logger_.reset();
+    }
+    crashHandler_.SetLogger(logger_.get());
 }
 
 void Commands::AttachApplication(ComPtr<host::IApplication> application) {
@@ -104,7 +116,7 @@ HRESULT Commands::ReparseWorkspace() {
 }
 
 HRESULT Commands::OptionsForParsing() {
-    return S_OK;
+    return RunOptionsCommand(*this);
 }
 
 HRESULT Commands::TabifyAllInProject() {

@@ -4,6 +4,7 @@
 
 #include "addin/EventSinks.h"
 #include "addin/ICommands.h"
+#include "addin/WorkspaceDatabase.h"
 #include "host/api/IApplication.h"
 #include "host/api/IDocuments.h"
 #include "options/crash/CrashHandler.h"
@@ -45,6 +46,11 @@ public:
     const platform::ComPtr<host::IApplication>& Application() const { return application_; }
     options::SettingsStore& Settings() { return settings_; }
     options::Logger* Log() const { return logger_.get(); }
+    // The findings database the commands share.
+    WorkspaceDatabase& Workspace() { return workspace_; }
+    // Logging on (1) opens the log file when it is closed, off (0) closes
+    // it; the crash handler writes through the log that is open.
+    void SwitchLogging(int logging);
     bool HasDebuggerSink() const { return static_cast<bool>(debuggerSink_); }
 
 private:
@@ -53,6 +59,7 @@ private:
     options::SettingsStore settings_;
     options::CrashHandler crashHandler_;
     std::unique_ptr<options::Logger> logger_;
+    WorkspaceDatabase workspace_;
     platform::ComPtr<host::IDocuments> documents_;
     platform::ComPtr<ApplicationEvents> applicationSink_;
     platform::ComPtr<DebuggerEvents> debuggerSink_;

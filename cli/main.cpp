@@ -6,6 +6,7 @@
 
 #include "cli/ViewCommand.h"
 #include "cli/module/ModuleCommand.h"
+#include "cli/options/OptionsCommand.h"
 #include "cli/settings/SettingsCommand.h"
 #include "cli/update/CheckUpdateCommand.h"
 
@@ -20,6 +21,9 @@ verbs:
   view [WORKSPACE]   list the findings (quillmark view --help for options)
   settings ...       list, get, set or delete stored settings
                      (quillmark settings --help)
+  options [WORKSPACE]
+                     print the option sheet's pages as the Options command
+                     shows them (quillmark options --help)
   check-update       ask the update server for a newer release or beta
                      (quillmark check-update --help)
   register           register the add-in module and switch it on in the IDE
@@ -51,6 +55,9 @@ int main(int argc, char** argv) {
     if (verb == "check-update") {
         return qm::cli::RunCheckUpdateCommand(args, std::cin, std::cout, std::cerr,
                                               ::isatty(STDIN_FILENO) == 1);
+    }
+    if (verb == "options") {
+        return qm::cli::RunOptionsCommand(args, argv[0], std::cout, std::cerr);
     }
     if (verb == "register" || verb == "unregister") {
         return qm::cli::RunModuleCommand(verb, args, argv[0], std::cout, std::cerr);

@@ -1,0 +1,107 @@
+#include "addin/options/OptionsCommand.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "addin/Commands.h"
+#include "addin/IdeWindows.h"
+#include "addin/help/CHHPropSheet.h"
+#include "options/pages/CShtAbout.h"
+#include "options/pages/CShtBugReport.h"
+#include "options/pages/CShtKeywords.h"
+#include "options/pages/CShtSTLDbg.h"
+#include "options/pages/CShtSorting.h"
+#include "options/pages/CShtUpdate.h"
+#include "options/pages/CShtWorkspace.h"
+#include "platform/win/ResourceModule.h"
+#include "res/embed/Resources.h"
+
+namespace qm::addin {
+
+using namespace platform;
+
+namespace {
+
+constexpr char kSheetCaption[] = "Add-on options dialog...";
+
+// The module's own dialogs while the sheet is open; the host's afterwards,
+// so nothing refers to the module's resources once it is unloaded.
+class ModuleResources {
+public:
+    ModuleResources() : previous_(GetResourceModule()) { SetResourceModule(res::Module()); }
+    ~ModuleResources() { SetResourceModule(previous_); }
+    ModuleResources(const ModuleResources&) = delete;
+    ModuleResources& operator=(const ModuleResources&) = delete;
+
+private:
+    std::shared_ptr<const ResourceModule> previous_;
+};
+
+// A page or mail the desktop could not open is not shown; it goes to the
+// log's stream. Called on a thread of the shell's.
+void ReportShell(const ShellOpenReport& report) {
+    if (!report.opened) {
+        std::fprintf(stderr, "quillmark: %s\n", report.Message().c_str());
+    }
+}
+
+// False when a parse still runs after the stored parse time.
+bool ParseEndsInTime(const WorkspaceDatabase& workspace, options::SettingsStore& settings) {
+    ThreadHandle parse = workspace.ParseThread();
+    if (!parse || !parse.IsRunning()) {
+        return true;
+    }
+    int limit = std::max(settings.GetInt("sorting_optdlg\\parsetime"), 0);
+    return parse.Wait(static_cast<std::uint32_t>(limit)) == kWaitObject0;
+}
+
+void EnableModeless(Commands& commands, bool enable) {
+    if (const auto& application = commands.Application()) {
+        application->EnableModeless(enable ? VARIANT_TRUE : VARIANT_FALSE);
+    }
+}
+
+}  // namespace
+
+HRESULT RunOptionsCommand(Commands& commands) {
+    options::SettingsStore& settings = commands.Settings();
+    WorkspaceDatabase& workspace = commands.Workspace();
+    if (!workspace.ParseStarted() || !workspace.Database()) {
+        workspace.StartWorkspaceParse(commands.Application().Get(), settings);
+    }
+    // Also a parse another command started: the Workspace page would wait
+    // for it without a limit.
+    if (!ParseEndsInTime(workspace, settings)) {
+        return S_OK;
+    }
+
+    ModuleResources resources;
+    {
+        EnableModeless(commands, false);
+        IdeWindows windows;
+        const std::vector<std::string> addins = windows.EnabledAddIns();
+        options::CShtWorkspace workspacePage(&settings, workspace.Database());
+        options::CShtKeywords keywords(&settings);
+        options::CShtSorting sorting(&settings);
+        options::CShtSTLDbg stlDebug(&settings);
+        options::CShtUpdate update(&settings);
+        options::CShtBugReport bugReport(&settings, addins);
+        options::CShtAbout about(addins);
+        update.shellReport = ReportShell;
+        bugReport.shellReport = ReportShell;
+
+        CHHPropSheet sheet(kSheetCaption);
+        sheet.helpId = kNoHelpId;
+        for (PropertyPage* page : std::initializer_list<PropertyPage*>{
+                 &workspacePage, &keywords, &sorting, &stlDebug, &update, &bugReport, &about}) {
+            sheet.AddPage(page);
+        }
+        sheet.DoModal();
+        commands.SwitchLogging(bugReport.logging);
+        EnableModeless(commands, true);
+    }
+    workspace.Discard();
+    return S_OK;
+}
+
+}  // namespace qm::addin

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "addin/Commands.h"
+#include "host/standin/ide/Application.h"
+#include "platform/registry/RegistryFixture.h"
+#include "platform/registry/RegistryText.h"
+#include "platform/win/Geometry.h"
+#include "platform/win/ModalHook.h"
+#include "platform/win/PropertySheet.h"
+#include "platform/win/UserInput.h"
+
+namespace qm::addin {
+namespace {
+
+using namespace platform;
+using host::standin::Application;
+
+// The add-in's Commands in this process, so the test can hold the parse.
+class LongParseTest : public RegistryFixture {
+protected:
+    void SetUp() override {
+        RegistryFixture::SetUp();
+        RegSetText(HKEY_CURRENT_USER, std::string(options::kSettingsKeyPath) + "\\sorting_optdlg",
+                   "parsetime", "50");
+        dir_.Write("ws/app.dsp", "SOURCE=.\\main.cpp\n");
+        dir_.Write("ws/main.cpp", "// NOTE: one\n");
+        ide_ = ComObject<host::IApplication>::Make<Application>();
+        std::string error;
+        ASSERT_TRUE(ide_->OpenWorkspace(dir_.Dir() + "ws/app.dsp", error)) << error;
+        commands_ = ComObject<ICommands>::Make<Commands>();
+        commands_->AttachApplication(ide_);
+    }
+    void TearDown() override {
+        commands_->DetachEvents();
+        commands_.Reset();
+        ide_.Reset();
+        RegistryFixture::TearDown();
+    }
+    ComPtr<Application> ide_;
+    ComPtr<Commands> commands_;
+};
+
+TEST_F(LongParseTest, TheSheetIsShownOnlyOnceTheParseHasEnded) {
+    WorkspaceDatabase& workspace = commands_->Workspace();
+    // The parse waits at a gate the test opens, then runs as always.
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    Thread parse;
+    workspace.SetParseStarter([&](engine::CKeywordDatabase& database) {
+        parse = Thread([&database, opened](const std::stop_token&) {
+            opened.wait();
+            return database.RunParse().Wait(kInfinite);
+        });
+        return parse.Handle();
+    });
+    std::vector<std::string> counts;
+    ScopedModalHook hook([&](ModalRequest& request) {
+        ASSERT_EQ(request.kind, ModalKind::PropertySheet);
+        counts.push_back(GetWindowText(GetDlgItem(request.sheet->GetPage(0)->Handle(), 257)));
+        UserClick(request.window, IDOK);
+    });
+
+    EXPECT_EQ(commands_->OptionsForParsing(), S_OK);
+    EXPECT_TRUE(counts.empty());  // the limit passed: no sheet
+    EXPECT_TRUE(parse.Handle().IsRunning());
+    auto database = workspace.Database();
+    EXPECT_TRUE(database);  // the parse goes on, the database stays
+    EXPECT_TRUE(workspace.ParseStarted());
+
+    gate.set_value();
+    ASSERT_EQ(parse.Handle().Wait(kInfinite), kWaitObject0);
+    EXPECT_EQ(commands_->OptionsForParsing(), S_OK);
+    EXPECT_EQ(counts, std::vector<std::string>{"1"});
+    EXPECT_FALSE(workspace.Database());  // discarded with the sheet
+    EXPECT_FALSE(workspace.ParseStarted());
+}
+
+}  // namespace
+}  // namespace qm::addin
