@@ -204,7 +204,7 @@ read, 2 bad command line, 3 the parse time limit passed.
 }
 
 int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   bool progressToTerminal) {
+                   bool progressToTerminal, const engine::ParseGate& gate) {
     ViewOptions options;
     std::string error;
     if (!ParseOptions(args, options, error)) {
@@ -245,7 +245,7 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
             err << "quillmark view: warning: project \"" << project.name << "\": " << project.path
                 << ": " << std::strerror(code) << "\n";
         }
-        projects.push_back(platform::AsciiLower(project.path));
+        projects.push_back(project.path);  // opened as spelled, keyed in lower case
     }
     std::vector<std::string> keywords = settings.keywords;
     if (options.keyword &&
@@ -254,6 +254,7 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
 
     auto database = std::make_shared<engine::CKeywordDatabase>(projects, keywords);
+    database->SetParseGate(gate);
     platform::ThreadHandle parse = database->RunParse();
     if (!parse) {
         err << "quillmark view: cannot start the parse thread\n";

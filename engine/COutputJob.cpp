@@ -9,6 +9,93 @@
 
 namespace qm::engine {
 
+namespace {
+
+void Emit(const COutputJob::Request& request, CSourceScanner& scanner, const std::string& keyword,
+          std::vector<CFinding>& findings) {
+    try {
+        CKeywordResults merged = scanner.MergeContinuation(keyword);
+        if (merged.Count() == 0) {
+            return;
+        }
+        merged.Walk([&](const LineTextMap::Entry& entry) {
+            findings.emplace_back(entry.line, scanner.DisplayPath(), merged.Keyword(),
+                                  std::string(merged.TextOf(entry)), request.sortKeys);
+        });
+    } catch (const CQuillException&) {
+        // This keyword ends here.
+    }
+}
+
+void CollectFile(const COutputJob::Request& request, CSourceScanner& scanner,
+                 std::vector<CFinding>& findings) {
+    try {
+        if (!request.keyword.empty()) {
+            scanner.Find(request.keyword);
+            if (request.keyword != kAllComments) {
+                Emit(request, scanner, request.keyword, findings);
+            }
+            return;
+        }
+        scanner.Walk([&](auto& entry) {
+            if (entry.first != kAllComments) {
+                Emit(request, scanner, entry.first, findings);
+            }
+        });
+    } catch (const CQuillException&) {
+        // This file gives no more; the next one follows.
+    }
+}
+
+// False when `stop` came while the database was still locked.
+bool Collect(const COutputJob::Request& request, const std::stop_token& stop,
+             std::vector<CFinding>& findings) {
+    std::optional<CKeywordDatabase::Access> state = request.database->Lock(stop);
+    if (!state) {
+        return false;
+    }
+    auto& tree = (*state)->tree;
+    auto collectProject = [&](CKeywordDatabase::FileMap& files) {
+        for (auto& [path, scanner] : files) {
+            CollectFile(request, scanner, findings);
+        }
+    };
+    try {
+        if (!request.project.empty()) {
+            collectProject(tree.Find(request.project)->second);
+        } else {
+            tree.Walk([&](auto& project) { collectProject(project.second); });
+        }
+    } catch (const CQuillException&) {
+        // What was collected so far is printed.
+    }
+    return true;
+}
+
+std::size_t PrintRequest(const COutputJob::Request& request, const std::stop_token& stop) {
+    std::vector<CFinding> findings;
+    if (request.database && !Collect(request, stop, findings)) {
+        return 0;
+    }
+    if (findings.size() >= 2) {
+        // Stable, so findings equal under every key keep the order they
+        // were collected in (project, file, keyword, line) run after run.
+        std::stable_sort(findings.begin(), findings.end(),
+                         [](const CFinding& a, const CFinding& b) { return a.Less(b); });
+    }
+    std::size_t printed = 0;
+    for (const CFinding& finding : findings) {
+        if (stop.stop_requested() || !request.application) {
+            break;
+        }
+        request.application->PrintToOutputWindow(platform::NarrowToUtf16(finding.Format()));
+        ++printed;
+    }
+    return printed;
+}
+
+}  // namespace
+
 COutputJob::COutputJob(std::shared_ptr<host::IApplication> application,
                        std::shared_ptr<CKeywordDatabase> database, std::string keyword,
                        std::string project)
@@ -18,9 +105,9 @@ COutputJob::COutputJob(std::shared_ptr<host::IApplication> application,
       project_(std::move(project)) {}
 
 COutputJob::~COutputJob() {
-    // The thread goes before the findings it works on.
+    // Called from the output thread itself (a print that discards the job),
+    // the join becomes a detach; the thread holds its own request.
     StopThread();
-    Reset();
 }
 
 void COutputJob::SetApplication(std::shared_ptr<host::IApplication> application) {
@@ -43,7 +130,6 @@ void COutputJob::SetProject(std::string project) {
 
 void COutputJob::Reset() {
     StopThread();
-    findings_.clear();
     sortKeys_.clear();
 }
 
@@ -52,10 +138,15 @@ void COutputJob::StopThread() {
     thread_.Join();
 }
 
+std::shared_ptr<const COutputJob::Request> COutputJob::MakeRequest() const {
+    return std::make_shared<const Request>(
+        Request{application_, database_, sortKeys_, keyword_, project_});
+}
+
 platform::ThreadHandle COutputJob::Start() {
     if (!thread_.Joinable()) {
-        thread_ = platform::Thread([this](const std::stop_token& stop) {
-            Print(stop);
+        thread_ = platform::Thread([request = MakeRequest()](const std::stop_token& stop) {
+            PrintRequest(*request, stop);
             return 0u;
         });
     }
@@ -63,78 +154,7 @@ platform::ThreadHandle COutputJob::Start() {
 }
 
 std::size_t COutputJob::Print(const std::stop_token& stop) {
-    findings_.clear();
-    if (database_) {
-        Collect();
-    }
-    if (findings_.size() >= 2) {
-        // Stable, so findings equal under every key keep the order they
-        // were collected in (project, file, keyword, line) run after run.
-        std::stable_sort(findings_.begin(), findings_.end(),
-                         [](const CFinding& a, const CFinding& b) { return a.Less(b); });
-    }
-    std::size_t printed = 0;
-    for (const CFinding& finding : findings_) {
-        if (stop.stop_requested() || !application_) {
-            break;
-        }
-        application_->PrintToOutputWindow(platform::NarrowToUtf16(finding.Format()));
-        ++printed;
-    }
-    return printed;
-}
-
-void COutputJob::Collect() {
-    auto state = database_->Lock();
-    auto& tree = state->tree;
-    auto collectProject = [&](CKeywordDatabase::FileMap& files) {
-        for (auto& [path, scanner] : files) {
-            CollectFile(scanner);
-        }
-    };
-    try {
-        if (!project_.empty()) {
-            collectProject(tree.Find(project_)->second);
-        } else {
-            tree.Walk([&](auto& project) { collectProject(project.second); });
-        }
-    } catch (const CQuillException&) {
-        // What was collected so far is printed.
-    }
-}
-
-void COutputJob::CollectFile(CSourceScanner& scanner) {
-    try {
-        if (!keyword_.empty()) {
-            scanner.Find(keyword_);
-            if (keyword_ != kAllComments) {
-                Emit(scanner, keyword_);
-            }
-            return;
-        }
-        scanner.Walk([&](auto& entry) {
-            if (entry.first != kAllComments) {
-                Emit(scanner, entry.first);
-            }
-        });
-    } catch (const CQuillException&) {
-        // This file gives no more; the next one follows.
-    }
-}
-
-void COutputJob::Emit(CSourceScanner& scanner, const std::string& keyword) {
-    try {
-        CKeywordResults merged = scanner.MergeContinuation(keyword);
-        if (merged.Count() == 0) {
-            return;
-        }
-        merged.Walk([&](const LineTextMap::Entry& entry) {
-            findings_.emplace_back(entry.line, scanner.DisplayPath(), merged.Keyword(),
-                                   std::string(merged.TextOf(entry)), sortKeys_);
-        });
-    } catch (const CQuillException&) {
-        // This keyword ends here.
-    }
+    return PrintRequest(*MakeRequest(), stop);
 }
 
 }  // namespace qm::engine

@@ -11,8 +11,6 @@
 
 namespace qm::engine {
 
-class CSourceScanner;
-
 // Collects findings from the database (one keyword or all, one project or
 // all), orders them by the sort keys and prints one line per finding, on
 // its own thread.
@@ -38,19 +36,27 @@ public:
     void Reset() override;
 
     // The output thread's work, run on the calling thread: collect, sort,
-    // print. Returns the number of lines printed.
+    // print. Returns the number of lines printed; nothing is printed when
+    // `stop` is requested while the database is still locked by a parse.
     std::size_t Print(const std::stop_token& stop = {});
 
+    // What one print works from: a copy of the job's settings, shared with
+    // the output thread, so the thread never uses the job itself.
+    struct Request {
+        std::shared_ptr<host::IApplication> application;
+        std::shared_ptr<CKeywordDatabase> database;
+        std::vector<FindingColumn> sortKeys;
+        std::string keyword;
+        std::string project;
+    };
+
 private:
-    void Collect();
-    void CollectFile(CSourceScanner& scanner);
-    void Emit(CSourceScanner& scanner, const std::string& keyword);
+    std::shared_ptr<const Request> MakeRequest() const;
     void StopThread();
 
     std::shared_ptr<host::IApplication> application_;
     std::vector<FindingColumn> sortKeys_;
     std::shared_ptr<CKeywordDatabase> database_;
-    std::vector<CFinding> findings_;
     platform::Thread thread_;
     std::string keyword_;
     std::string project_;

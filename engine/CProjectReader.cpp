@@ -18,6 +18,12 @@ void CProjectReader::SetPath(std::string projectPath) {
     SetTaskPath(std::move(projectPath));
 }
 
+const std::string& CProjectReader::SourceSpelling(std::int32_t line) const {
+    static const std::string kNone;
+    auto it = spellings_.find(line);
+    return it == spellings_.end() ? kNone : it->second;
+}
+
 std::int32_t CProjectReader::Execute() {
     SourceText text;
     if (!text.Load(Path())) {
@@ -50,7 +56,9 @@ std::int32_t CProjectReader::Execute() {
                 continue;
             }
             if (std::optional<std::string> full = platform::FullPath(source, base)) {
-                Entries().emplace(static_cast<std::int32_t>(read + 1), platform::AsciiLower(*full));
+                const auto number = static_cast<std::int32_t>(read + 1);
+                Entries().emplace(number, platform::AsciiLower(*full));
+                spellings_.emplace(number, std::move(*full));
                 ++count;
             }
             break;

@@ -20,10 +20,16 @@ public:
     void SetPath(std::string projectPath);
 
     const std::string& ProjectDirectory() const { return projectDirectory_; }
+    // The full path of the entry at `line` as the project file spells it
+    // (the entry itself is its lower-case form); empty for no entry.
+    const std::string& SourceSpelling(std::int32_t line) const;
     const std::vector<std::string>& Extensions() const { return extensions_; }
 
 protected:
-    void Clear() override { ClearResults(); }
+    void Clear() override {
+        ClearResults();
+        spellings_.clear();
+    }
     std::int32_t Execute() override;
 
 private:
@@ -34,6 +40,7 @@ private:
     // never changes the process's current directory: other threads of the
     // host use relative paths while a parse runs.
     std::string savedCurrentDirectory_;
+    std::map<std::int32_t, std::string> spellings_;
 };
 
 }  // namespace qm::engine

@@ -42,7 +42,8 @@ std::int32_t CBlockCommentScanner::ScanText(const SourceText& text) {
 std::int32_t CSourceScanner::Execute() {
     SourceText& text = ThreadText();
     diskPath_.clear();
-    if (!text.Load(Path())) {
+    openError_ = 0;
+    if (!text.Load(spelling_.empty() ? Path() : spelling_, &openError_)) {
         throw CQuillFileWork();
     }
     std::int32_t matches = ScanText(text);

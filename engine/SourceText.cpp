@@ -1,15 +1,20 @@
 #include "engine/SourceText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/fs/File.h"
 
 namespace qm::engine {
 
-bool SourceText::Load(const std::string& path) {
-    int error = 0;
-    if (!platform::ReadTextFile(path, content_, error, &diskPath_)) {
+bool SourceText::Load(const std::string& path, int* error) {
+    int code = 0;
+    const bool read = platform::ReadTextFile(path, content_, code, &diskPath_);
+    if (error != nullptr) {
+        *error = code == 0 && !read ? EIO : code;
+    }
+    if (!read) {
         diskPath_.clear();
         content_.clear();
         starts_.clear();

@@ -16,8 +16,9 @@ inline constexpr std::size_t kReadLimit = 8191;
 // the whole text at once and map offsets back to reads.
 class SourceText {
 public:
-    // Reads `path`; false when it cannot be opened or read (text emptied).
-    bool Load(const std::string& path);
+    // Reads `path`; false when it cannot be opened or read (text emptied,
+    // `error`, when given, set to the errno value).
+    bool Load(const std::string& path, int* error = nullptr);
     // Uses `content` as the text (already in text mode).
     void Assign(std::string content);
 

@@ -7,6 +7,7 @@
 
 #include "cli/ViewCommand.h"
 #include "cli/settings/SettingsCommand.h"
+#include "support/HoldingGate.h"
 #include "support/TempDir.h"
 
 namespace qm::cli {
@@ -21,11 +22,11 @@ struct Result {
 // Every run uses the registry file of its own temp folder.
 std::string gRegistry;
 
-Result View(std::vector<std::string> args) {
+Result View(std::vector<std::string> args, const engine::ParseGate& gate = {}) {
     args.insert(args.begin(), {"--registry", gRegistry});
     std::ostringstream out;
     std::ostringstream err;
-    int code = RunViewCommand(args, out, err, false);
+    int code = RunViewCommand(args, out, err, false, gate);
     return {code, out.str(), err.str()};
 }
 
@@ -141,13 +142,20 @@ TEST_F(ViewCommandTest, ABrokenSettingsFileIsReportedAndLeftAlone) {
 }
 
 TEST_F(ViewCommandTest, StoredLimitsGiveUpOnAParseThatTakesTooLong) {
-    ASSERT_EQ(Settings({"set", "sorting_optdlg\\parsetime", "0"}).code, 0);
-    Result r = View({"--stored-limits", workspace_});
-    // Zero milliseconds: done only if the parse beat the first look at it.
-    if (r.code != 0) {
-        EXPECT_EQ(r.code, 3);
-        EXPECT_NE(r.err.find("did not end within 0 ms"), std::string::npos) << r.err;
-    }
+    ASSERT_EQ(Settings({"set", "sorting_optdlg\\parsetime", "20"}).code, 0);
+    // The parse is held at its start until the time limit has passed and the
+    // command stops it.
+    test::HoldingGate gate("");
+    Result r = View({"--stored-limits", workspace_}, gate.Callable());
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("did not end within 20 ms"), std::string::npos) << r.err;
+    EXPECT_TRUE(gate.LeftByStop());
+    EXPECT_TRUE(r.out.empty());
+
+    ASSERT_EQ(Settings({"set", "sorting_optdlg\\parsetime", "600000"}).code, 0);
+    r = View({"--stored-limits", workspace_});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Findings(r.out, dir_.Dir()).size(), 2u);
     EXPECT_EQ(View({"--stored-limits", "--parse-time", "5", workspace_}).code, 2);
 }
 
