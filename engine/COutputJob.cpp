@@ -134,8 +134,14 @@ void COutputJob::Reset() {
 }
 
 void COutputJob::StopThread() {
-    thread_.RequestStop();
-    thread_.Join();
+    platform::Thread thread;
+    {
+        // Waits for a Start that is still storing the thread.
+        std::lock_guard guard(threadMutex_);
+        thread = std::move(thread_);
+    }
+    thread.RequestStop();
+    thread.Join();
 }
 
 std::shared_ptr<const COutputJob::Request> COutputJob::MakeRequest() const {
@@ -144,6 +150,7 @@ std::shared_ptr<const COutputJob::Request> COutputJob::MakeRequest() const {
 }
 
 platform::ThreadHandle COutputJob::Start() {
+    std::lock_guard guard(threadMutex_);
     if (!thread_.Joinable()) {
         thread_ = platform::Thread([request = MakeRequest()](const std::stop_token& stop) {
             PrintRequest(*request, stop);

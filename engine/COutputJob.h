@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ private:
     std::shared_ptr<host::IApplication> application_;
     std::vector<FindingColumn> sortKeys_;
     std::shared_ptr<CKeywordDatabase> database_;
+    std::mutex threadMutex_;  // guards thread_
     platform::Thread thread_;
     std::string keyword_;
     std::string project_;
