@@ -13,9 +13,14 @@ namespace qm::engine {
 
 struct CKeywordDatabase::Shared {
     Shared(std::vector<std::string> projectList, std::vector<std::string> keywords)
-        : projects(std::move(projectList)), state(State{Tree(), std::move(keywords)}) {}
+        : projects(std::move(projectList)), state(State{Tree(), std::move(keywords)}) {
+        auto& list = state.Lock()->keywords;
+        list.erase(std::remove(list.begin(), list.end(), std::string()), list.end());
+    }
 
     const std::vector<std::string> projects;
+    std::vector<std::string> extensions;                            // set before a parse starts
+    std::map<std::string, std::vector<std::string>> listedSources;  // the same
     platform::Guarded<State> state;
     ParseGate gate;  // set before a parse starts, read by its threads
 
@@ -68,24 +73,32 @@ void ReadProjects(CKeywordDatabase::Shared& shared, CKeywordDatabase::State& sta
                   const std::stop_token& stop) {
     // All project files are read before any source file is scanned.
     CProjectReader reader;
+    reader.SetExtensions(shared.extensions);
     for (const std::string& project : shared.projects) {
         if (stop.stop_requested()) {
             return;
         }
         CKeywordDatabase::FileMap files;
-        try {
-            reader.SetPath(project);
-            reader.Run();
-            if (reader.Count() == 0) {
-                throw CQuillNoElements();
+        auto listed = shared.listedSources.find(project);
+        if (listed != shared.listedSources.end()) {
+            for (const std::string& source : listed->second) {
+                std::string key = platform::AsciiLower(source);
+                files.try_emplace(key, key, state.keywords, source);
             }
-            reader.Walk([&](const auto& entry) {
-                files.try_emplace(entry.second, entry.second, state.keywords,
-                                  reader.SourceSpelling(entry.first));
-            });
-        } catch (const CQuillException&) {
-            // A project without readable sources stays, with what it has.
-        }
+        } else
+            try {
+                reader.SetPath(project);
+                reader.Run();
+                if (reader.Count() == 0) {
+                    throw CQuillNoElements();
+                }
+                reader.Walk([&](const auto& entry) {
+                    files.try_emplace(entry.second, entry.second, state.keywords,
+                                      reader.SourceSpelling(entry.first));
+                });
+            } catch (const CQuillException&) {
+                // A project without readable sources stays, with what it has.
+            }
         shared.filesTotal += files.size();
         state.tree.Entries().try_emplace(platform::AsciiLower(project), std::move(files));
         state.tree.SetCount(static_cast<std::int32_t>(state.tree.Entries().size()));
@@ -182,6 +195,15 @@ bool CKeywordDatabase::OnParseThread() const {
 
 void CKeywordDatabase::SetParseGate(ParseGate gate) {
     shared_->gate = std::move(gate);
+}
+
+void CKeywordDatabase::SetExtensions(std::vector<std::string> extensions) {
+    shared_->extensions = std::move(extensions);
+}
+
+void CKeywordDatabase::SetProjectSources(const std::string& project,
+                                         std::vector<std::string> sources) {
+    shared_->listedSources[project] = std::move(sources);
 }
 
 CKeywordDatabase::Access CKeywordDatabase::Lock() {

@@ -52,7 +52,8 @@ public:
     using Access = platform::Guarded<State>::Locked;
 
     // `projects`: the project files' full paths, spelled as the host gives
-    // them (they are opened that way and keyed in lower case).
+    // them (they are opened that way and keyed in lower case). An empty
+    // keyword would match every line and is left out.
     CKeywordDatabase(std::vector<std::string> projects, std::vector<std::string> keywords);
     ~CKeywordDatabase() override;
     CKeywordDatabase(const CKeywordDatabase&) = delete;
@@ -83,6 +84,13 @@ public:
 
     // Set before RunParse; see ParseGate.
     void SetParseGate(ParseGate gate);
+    // The source extensions the project files are read for (set before
+    // RunParse); empty: the six default ones.
+    void SetExtensions(std::vector<std::string> extensions);
+    // Gives the sources of a project that has no project file (a folder
+    // scanned as a workspace): its full paths, spelled as on disk. Set
+    // before RunParse; `project` is one of the projects as given.
+    void SetProjectSources(const std::string& project, std::vector<std::string> sources);
 
     // What the parse threads use. They hold it by shared ownership, so a
     // parse stopped by a discard never touches a freed database.

@@ -1,95 +1,41 @@
 #include "engine/COutputJob.h"
 
-#include <algorithm>
-
 #include "engine/CKeywordDatabase.h"
-#include "engine/CQuillException.h"
+#include "engine/FindingListing.h"
+#include "engine/IBlockOutput.h"
 #include "host/api/IApplication.h"
 #include "platform/text/Encoding.h"
+#include "platform/thread/Cores.h"
 
 namespace qm::engine {
 
 namespace {
 
-void Emit(const COutputJob::Request& request, CSourceScanner& scanner, const std::string& keyword,
-          std::vector<CFinding>& findings) {
-    try {
-        CKeywordResults merged = scanner.MergeContinuation(keyword);
-        if (merged.Count() == 0) {
-            return;
-        }
-        merged.Walk([&](const LineTextMap::Entry& entry) {
-            findings.emplace_back(entry.line, scanner.DisplayPath(), merged.Keyword(),
-                                  std::string(merged.TextOf(entry)), request.sortKeys);
-        });
-    } catch (const CQuillException&) {
-        // This keyword ends here.
-    }
-}
-
-void CollectFile(const COutputJob::Request& request, CSourceScanner& scanner,
-                 std::vector<CFinding>& findings) {
-    try {
-        if (!request.keyword.empty()) {
-            scanner.Find(request.keyword);
-            if (request.keyword != kAllComments) {
-                Emit(request, scanner, request.keyword, findings);
-            }
-            return;
-        }
-        scanner.Walk([&](auto& entry) {
-            if (entry.first != kAllComments) {
-                Emit(request, scanner, entry.first, findings);
-            }
-        });
-    } catch (const CQuillException&) {
-        // This file gives no more; the next one follows.
-    }
-}
-
-// False when `stop` came while the database was still locked.
-bool Collect(const COutputJob::Request& request, const std::stop_token& stop,
-             std::vector<CFinding>& findings) {
-    std::optional<CKeywordDatabase::Access> state = request.database->Lock(stop);
-    if (!state) {
-        return false;
-    }
-    auto& tree = (*state)->tree;
-    auto collectProject = [&](CKeywordDatabase::FileMap& files) {
-        for (auto& [path, scanner] : files) {
-            CollectFile(request, scanner, findings);
-        }
-    };
-    try {
-        if (!request.project.empty()) {
-            collectProject(tree.Find(request.project)->second);
-        } else {
-            tree.Walk([&](auto& project) { collectProject(project.second); });
-        }
-    } catch (const CQuillException&) {
-        // What was collected so far is printed.
-    }
-    return true;
-}
-
 std::size_t PrintRequest(const COutputJob::Request& request, const std::stop_token& stop) {
-    std::vector<CFinding> findings;
-    if (request.database && !Collect(request, stop, findings)) {
+    FindingListing listing(FindingListing::Request{request.keyword, request.project,
+                                                   request.sortKeys, platform::UsableCores(),
+                                                   request.format, request.projectNames});
+    if (request.database) {
+        std::optional<CKeywordDatabase::Access> state = request.database->Lock(stop);
+        if (!state || !listing.Collect(**state, stop)) {
+            return 0;
+        }
+    }
+    // The lock is free again: ordering and printing read the listing only.
+    listing.Sort();
+    if (!request.application) {
         return 0;
     }
-    if (findings.size() >= 2) {
-        // Stable, so findings equal under every key keep the order they
-        // were collected in (project, file, keyword, line) run after run.
-        std::stable_sort(findings.begin(), findings.end(),
-                         [](const CFinding& a, const CFinding& b) { return a.Less(b); });
+    if (auto* blocks = dynamic_cast<IBlockOutput*>(request.application.get())) {
+        return listing.PrintBlocks(
+            [&](std::string_view lines) { return blocks->PrintBlock(lines); }, stop);
     }
     std::size_t printed = 0;
-    for (const CFinding& finding : findings) {
-        if (stop.stop_requested() || !request.application) {
+    for (; printed < listing.Size(); ++printed) {
+        if (stop.stop_requested()) {
             break;
         }
-        request.application->PrintToOutputWindow(platform::NarrowToUtf16(finding.Format()));
-        ++printed;
+        request.application->PrintToOutputWindow(platform::NarrowToUtf16(listing.Line(printed)));
     }
     return printed;
 }
@@ -146,7 +92,7 @@ void COutputJob::StopThread() {
 
 std::shared_ptr<const COutputJob::Request> COutputJob::MakeRequest() const {
     return std::make_shared<const Request>(
-        Request{application_, database_, sortKeys_, keyword_, project_});
+        Request{application_, database_, sortKeys_, keyword_, project_, format_, projectNames_});
 }
 
 platform::ThreadHandle COutputJob::Start() {

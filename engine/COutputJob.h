@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/CFinding.h"
+#include "engine/FindingListing.h"
 #include "engine/IOutputJob.h"
 #include "platform/thread/Thread.h"
 
@@ -35,6 +36,12 @@ public:
     void SetProject(std::string project) override;
     // Stops a running output thread, then drops the findings and sort keys.
     void Reset() override;
+    // The line form (set before Start); the Output window's by default.
+    void SetFormat(FindingListing::Format format) { format_ = format; }
+    // Project key to name, for the forms that name projects.
+    void SetProjectNames(std::map<std::string, std::string> names) {
+        projectNames_ = std::move(names);
+    }
 
     // The output thread's work, run on the calling thread: collect, sort,
     // print. Returns the number of lines printed; nothing is printed when
@@ -49,6 +56,8 @@ public:
         std::vector<FindingColumn> sortKeys;
         std::string keyword;
         std::string project;
+        FindingListing::Format format;
+        std::map<std::string, std::string> projectNames;
     };
 
 private:
@@ -62,6 +71,8 @@ private:
     platform::Thread thread_;
     std::string keyword_;
     std::string project_;
+    FindingListing::Format format_ = FindingListing::Format::Msvc;
+    std::map<std::string, std::string> projectNames_;
 };
 
 }  // namespace qm::engine

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/CParseTask.h"
@@ -24,6 +25,11 @@ public:
     // (the entry itself is its lower-case form); empty for no entry.
     const std::string& SourceSpelling(std::int32_t line) const;
     const std::vector<std::string>& Extensions() const { return extensions_; }
+    // The extensions accepted from now on; empty: the six default ones.
+    void SetExtensions(std::vector<std::string> extensions);
+    // A ";"-separated list as the extension setting stores it
+    // (".cpp;.hpp;.hxx;.cxx;.c;.h;"); nothing usable in it: the six.
+    static std::vector<std::string> ParseExtensions(std::string_view list);
 
 protected:
     void Clear() override {

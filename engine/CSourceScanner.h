@@ -32,6 +32,8 @@ public:
     // case, but on a case-sensitive file system only this spelling opens.
     // The key path when the file was not read from disk.
     const std::string& DisplayPath() const { return diskPath_.empty() ? Path() : diskPath_; }
+    // The path as the project names it (what is opened).
+    const std::string& Spelling() const { return spelling_.empty() ? Path() : spelling_; }
     // False when the last run could not open or read the file; OpenError
     // then holds the errno value.
     bool Readable() const { return openError_ == 0; }

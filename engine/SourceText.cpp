@@ -1,6 +1,5 @@
 #include "engine/SourceText.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -17,63 +16,76 @@ bool SourceText::Load(const std::string& path, int* error) {
     if (!read) {
         diskPath_.clear();
         content_.clear();
-        starts_.clear();
+        hasNul_ = false;
         return false;
     }
-    Index();
+    hasNul_ = std::memchr(content_.data(), '\0', content_.size()) != nullptr;
     return true;
 }
 
 void SourceText::Assign(std::string content) {
     content_ = std::move(content);
     diskPath_.clear();
-    Index();
+    hasNul_ = std::memchr(content_.data(), '\0', content_.size()) != nullptr;
 }
 
-void SourceText::Index() {
-    starts_.clear();
-    const char* data = content_.data();
-    const std::size_t size = content_.size();
-    hasNul_ = std::memchr(data, '\0', size) != nullptr;
-    std::size_t pos = 0;
-    while (pos < size) {
-        const void* nl = std::memchr(data + pos, '\n', size - pos);
-        std::size_t lineEnd =
-            nl == nullptr ? size
-                          : static_cast<std::size_t>(static_cast<const char*>(nl) - data) + 1;
-        while (lineEnd - pos > kReadLimit) {
-            starts_.push_back(pos);
-            pos += kReadLimit;
+std::size_t CountNewlines(const char* begin, const char* end) {
+    // 32 bytes at a time with the compiler's vector types (SSE2 or NEON),
+    // byte counters folded before they can overflow.
+    using Bytes = unsigned char __attribute__((vector_size(32)));
+    std::size_t count = 0;
+    while (end - begin >= 32) {
+        Bytes sums{};
+        int rounds = 0;
+        while (end - begin >= 32 && rounds < 255) {
+            Bytes chunk;
+            std::memcpy(&chunk, begin, sizeof chunk);
+            sums -= reinterpret_cast<Bytes>(chunk == '\n');
+            begin += 32;
+            ++rounds;
         }
-        starts_.push_back(pos);
-        pos = lineEnd;
-    }
-}
-
-std::size_t SourceText::SearchEnd(std::size_t read) const {
-    std::size_t end = ReadEnd(read);
-    if (!hasNul_) {
-        return end;
-    }
-    std::size_t start = ReadStart(read);
-    const void* nul = std::memchr(content_.data() + start, '\0', end - start);
-    return nul == nullptr
-               ? end
-               : static_cast<std::size_t>(static_cast<const char*>(nul) - content_.data());
-}
-
-std::size_t SourceText::ReadAt(std::size_t offset, std::size_t from) const {
-    // Matches come in ascending order and are usually a few reads apart:
-    // step forward a little, then fall back to a binary search.
-    for (int step = 0; step < 8 && from + 1 < starts_.size(); ++step) {
-        if (starts_[from + 1] > offset) {
-            return from;
+        for (int i = 0; i < 32; ++i) {
+            count += sums[i];
         }
-        ++from;
     }
-    auto it = std::upper_bound(starts_.begin() + static_cast<std::ptrdiff_t>(from), starts_.end(),
-                               offset);
-    return static_cast<std::size_t>(it - starts_.begin()) - 1;
+    for (; begin < end; ++begin) {
+        count += *begin == '\n' ? 1 : 0;
+    }
+    return count;
+}
+
+Read ReadCursor::At(std::size_t offset) {
+    const char* data = text_.data();
+    if (offset >= pos_ && lineEnd_ != 0 && offset < lineEnd_) {
+        pos_ = offset;  // still the same line
+    } else if (offset > pos_) {
+        const std::size_t lines = CountNewlines(data + pos_, data + offset);
+        if (lines > 0) {
+            line_ += static_cast<std::int32_t>(lines);
+            const void* last = ::memrchr(data + pos_, '\n', offset - pos_);
+            lineStart_ = static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1;
+            lineEnd_ = 0;
+        }
+        pos_ = offset;
+    }
+    if (lineEnd_ == 0) {
+        const void* nl = std::memchr(data + offset, '\n', text_.size() - offset);
+        lineEnd_ = nl == nullptr
+                       ? text_.size()
+                       : static_cast<std::size_t>(static_cast<const char*>(nl) - data) + 1;
+    }
+    Read read{};
+    read.line = line_;
+    read.start = lineStart_ + (offset - lineStart_) / kReadLimit * kReadLimit;
+    read.end = std::min(read.start + kReadLimit, lineEnd_);
+    read.searchEnd = read.end;
+    if (hasNul_) {
+        const void* nul = std::memchr(data + read.start, '\0', read.end - read.start);
+        if (nul != nullptr) {
+            read.searchEnd = static_cast<std::size_t>(static_cast<const char*>(nul) - data);
+        }
+    }
+    return read;
 }
 
 }  // namespace qm::engine
