@@ -1,5 +1,6 @@
 #include "engine/SourceText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -17,36 +18,56 @@ bool SourceText::Load(const std::string& path, int* error) {
         diskPath_.clear();
         content_.clear();
         hasNul_ = false;
+        blockLines_.assign(1, 1);
         return false;
     }
-    hasNul_ = std::memchr(content_.data(), '\0', content_.size()) != nullptr;
+    Loaded();
     return true;
 }
 
 void SourceText::Assign(std::string content) {
     content_ = std::move(content);
     diskPath_.clear();
+    Loaded();
+}
+
+void SourceText::Loaded() {
     hasNul_ = std::memchr(content_.data(), '\0', content_.size()) != nullptr;
+    blockLines_.assign(1, 1);
 }
 
 std::size_t CountNewlines(const char* begin, const char* end) {
-    // 32 bytes at a time with the compiler's vector types (SSE2 or NEON),
-    // byte counters folded before they can overflow.
-    using Bytes = unsigned char __attribute__((vector_size(32)));
+    // 16 bytes at a time with the compiler's vector types (one SSE2 or NEON
+    // register): a compare gives -1 per '\n', subtracted into byte counters
+    // that are folded before they can overflow.
+    using Bytes = signed char __attribute__((vector_size(16)));
+    const Bytes newline = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
+                           '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'};
     std::size_t count = 0;
-    while (end - begin >= 32) {
+    while (end - begin >= 16) {
         Bytes sums{};
-        int rounds = 0;
-        while (end - begin >= 32 && rounds < 255) {
+        for (int rounds = 0; end - begin >= 16 && rounds < 255; ++rounds) {
             Bytes chunk;
             std::memcpy(&chunk, begin, sizeof chunk);
-            sums -= reinterpret_cast<Bytes>(chunk == '\n');
-            begin += 32;
-            ++rounds;
+            sums -= (chunk == newline);
+            begin += 16;
         }
-        for (int i = 0; i < 32; ++i) {
-            count += sums[i];
+        std::uint64_t lanes[2];
+        std::memcpy(lanes, &sums, sizeof lanes);
+        for (std::uint64_t lane : lanes) {
+            lane = (lane & 0x00FF00FF00FF00FFull) + ((lane >> 8) & 0x00FF00FF00FF00FFull);
+            count += static_cast<std::size_t>((lane * 0x0001000100010001ull) >> 48);
         }
+    }
+    // The rest, eight bytes at a time: a byte equal to '\n' becomes 0x80.
+    while (end - begin >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, begin, sizeof word);
+        const std::uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Aull;
+        const std::uint64_t zero =
+            ~(((x & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | x) & 0x8080808080808080ull;
+        count += static_cast<std::size_t>(((zero >> 7) * 0x0101010101010101ull) >> 56);
+        begin += 8;
     }
     for (; begin < end; ++begin) {
         count += *begin == '\n' ? 1 : 0;
@@ -54,19 +75,40 @@ std::size_t CountNewlines(const char* begin, const char* end) {
     return count;
 }
 
+void ReadCursor::CountTo(std::size_t offset) {
+    const char* data = text_.data();
+    const std::size_t block = offset / kLineBlock;
+    if (block < blockLines_.size() && block * kLineBlock > pos_) {
+        // Counted before, by an earlier scan of this text.
+        pos_ = block * kLineBlock;
+        line_ = blockLines_[block];
+    }
+    while (pos_ < offset) {
+        const std::size_t boundary = (pos_ / kLineBlock + 1) * kLineBlock;
+        const std::size_t stop = std::min(offset, boundary);
+        line_ += static_cast<std::int32_t>(CountNewlines(data + pos_, data + stop));
+        pos_ = stop;
+        if (pos_ == boundary && blockLines_.size() == boundary / kLineBlock) {
+            blockLines_.push_back(line_);
+        }
+    }
+}
+
 Read ReadCursor::At(std::size_t offset) {
     const char* data = text_.data();
     if (offset >= pos_ && lineEnd_ != 0 && offset < lineEnd_) {
         pos_ = offset;  // still the same line
-    } else if (offset > pos_) {
-        const std::size_t lines = CountNewlines(data + pos_, data + offset);
-        if (lines > 0) {
-            line_ += static_cast<std::int32_t>(lines);
-            const void* last = ::memrchr(data + pos_, '\n', offset - pos_);
-            lineStart_ = static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1;
+    } else if (offset > pos_ || lineEnd_ == 0) {
+        const std::int32_t before = line_;
+        const bool first = lineEnd_ == 0 && pos_ == 0;
+        CountTo(offset);
+        if (line_ != before || first) {
+            const void* last = ::memrchr(data, '\n', offset);
+            lineStart_ = last == nullptr
+                             ? 0
+                             : static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1;
             lineEnd_ = 0;
         }
-        pos_ = offset;
     }
     if (lineEnd_ == 0) {
         const void* nl = std::memchr(data + offset, '\n', text_.size() - offset);

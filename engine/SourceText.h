@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qm::engine {
 
@@ -28,9 +29,15 @@ public:
     bool HasNul() const { return hasNul_; }
 
 private:
+    friend class ReadCursor;
+    void Loaded();
+
     std::string content_;
     std::string diskPath_;
     bool hasNul_ = false;
+    // The line at the start of every block of kLineBlock bytes, as far as a
+    // cursor has counted: the scans of one file share one count of lines.
+    mutable std::vector<std::int32_t> blockLines_;
 };
 
 // One read: [start, end) of the text, the line it belongs to (1-based), and
@@ -43,19 +50,26 @@ struct Read {
     std::int32_t line;
 };
 
+inline constexpr std::size_t kLineBlock = 4096;
+
 // Finds the read that holds an offset, for offsets that never decrease:
-// lines are counted on the way, so a whole file costs one pass.
+// lines are counted on the way, and a cursor skips what an earlier cursor
+// on the same text counted already.
 class ReadCursor {
 public:
-    explicit ReadCursor(const SourceText& text) : text_(text.Content()), hasNul_(text.HasNul()) {}
+    explicit ReadCursor(const SourceText& text)
+        : text_(text.Content()), hasNul_(text.HasNul()), blockLines_(text.blockLines_) {}
 
     // The read holding byte `offset` (< the text's size, >= every earlier
     // offset asked for).
     Read At(std::size_t offset);
 
 private:
+    void CountTo(std::size_t offset);
+
     std::string_view text_;
     bool hasNul_;
+    std::vector<std::int32_t>& blockLines_;
     std::size_t pos_ = 0;        // lines are counted up to here
     std::size_t lineStart_ = 0;  // of the line holding pos_
     std::size_t lineEnd_ = 0;    // of that line once known (0: not yet)

@@ -8,48 +8,75 @@
 namespace qm::engine {
 
 std::int32_t ScanKeyword(const SourceText& text, std::string_view keyword, LineTextMap& out) {
-    if (keyword.empty()) {
-        // It would match every line; such a keyword is ignored.
-        return 0;
-    }
+    LineTextMap* outs[] = {&out};
+    return ScanKeywords(text, std::span<const std::string_view>(&keyword, 1), outs)[0];
+}
+
+std::vector<std::int32_t> ScanKeywords(const SourceText& text,
+                                       std::span<const std::string_view> keywords,
+                                       std::span<LineTextMap* const> outs) {
     const std::string_view content = text.Content();
-    // The matches are gathered first, so the map is allocated once at its
-    // final size.
     struct Match {
         std::int32_t line;
         std::size_t begin;
         std::size_t end;
     };
-    thread_local std::vector<Match> matches;
-    matches.clear();
-    const KeywordSearcher searcher(keyword);
+    // One stream of hits per keyword, taken in offset order, so one cursor
+    // counts the lines for all of them.
+    struct Stream {
+        KeywordSearcher searcher;
+        std::size_t size;
+        std::size_t hit;
+        std::size_t bytes = 0;
+        std::vector<Match> matches;
+    };
+    std::vector<Stream> streams;
+    streams.reserve(keywords.size());
+    for (std::string_view keyword : keywords) {
+        KeywordSearcher searcher(keyword);
+        // An empty keyword would match every line; it is ignored.
+        const std::size_t hit =
+            keyword.empty() ? std::string_view::npos : searcher.Find(content, 0, content.size());
+        streams.push_back(Stream{searcher, keyword.size(), hit, 0, {}});
+    }
     ReadCursor cursor(text);
-    std::size_t pos = 0;
-    std::size_t bytes = 0;
-    while (pos < content.size()) {
-        const std::size_t hit = searcher.Find(content, pos, content.size());
-        if (hit == std::string_view::npos) {
+    for (;;) {
+        Stream* next = nullptr;
+        for (Stream& stream : streams) {
+            if (stream.hit != std::string_view::npos &&
+                (next == nullptr || stream.hit < next->hit)) {
+                next = &stream;
+            }
+        }
+        if (next == nullptr) {
             break;
         }
+        const std::size_t hit = next->hit;
         const Read read = cursor.At(hit);
-        if (hit + keyword.size() > read.searchEnd) {
+        std::size_t resume = read.end;
+        if (hit + next->size > read.searchEnd) {
             // Runs past the end of its read (or behind a NUL): not in this
             // read. A later occurrence may still start inside it.
-            pos = hit + 1;
-            continue;
+            resume = hit + 1;
+        } else if (next->matches.empty() || next->matches.back().line != read.line) {
+            // Only the first read of a line that matches keeps its text.
+            next->matches.push_back({read.line, hit + next->size, read.searchEnd});
+            next->bytes += read.searchEnd - (hit + next->size);
         }
-        // Only the first read of a line that matches keeps its text.
-        if (matches.empty() || matches.back().line != read.line) {
-            matches.push_back({read.line, hit + keyword.size(), read.searchEnd});
-            bytes += read.searchEnd - (hit + keyword.size());
+        next->hit = resume < content.size() ? next->searcher.Find(content, resume, content.size())
+                                            : std::string_view::npos;
+    }
+    std::vector<std::int32_t> counts;
+    counts.reserve(streams.size());
+    for (std::size_t k = 0; k < streams.size(); ++k) {
+        Stream& stream = streams[k];
+        outs[k]->Reserve(stream.matches.size(), stream.bytes);
+        for (const Match& match : stream.matches) {
+            outs[k]->Insert(match.line, content.substr(match.begin, match.end - match.begin));
         }
-        pos = read.end;
+        counts.push_back(static_cast<std::int32_t>(stream.matches.size()));
     }
-    out.Reserve(matches.size(), bytes);
-    for (const Match& match : matches) {
-        out.Insert(match.line, content.substr(match.begin, match.end - match.begin));
-    }
-    return static_cast<std::int32_t>(matches.size());
+    return counts;
 }
 
 std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/LineTextMap.h"
 #include "engine/SourceText.h"
@@ -14,6 +16,12 @@ namespace qm::engine {
 // reads of one long line match, the first stays. Returns the number of lines
 // that matched. Bytes are compared exactly; an empty keyword matches nothing.
 std::int32_t ScanKeyword(const SourceText& text, std::string_view keyword, LineTextMap& out);
+
+// ScanKeyword for several keywords in one pass over the text; `outs[i]`
+// receives the lines of `keywords[i]`. Returns the count of each.
+std::vector<std::int32_t> ScanKeywords(const SourceText& text,
+                                       std::span<const std::string_view> keywords,
+                                       std::span<LineTextMap* const> outs);
 
 // Stores the lines of block comments: from the first "/*" of a line to the
 // first "*/" after it, each line inside the comment whole. Nested comments

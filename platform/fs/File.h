@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace qm::platform {
@@ -40,6 +41,9 @@ private:
 // blocking. On failure the result is empty and `error` holds an errno value.
 // `resolved`, when given, receives the path that was opened.
 UniqueFd OpenRegularFile(const std::string& path, int& error, std::string* resolved = nullptr);
+// The same, also giving the file's size.
+UniqueFd OpenRegularFile(const std::string& path, int& error, std::string* resolved,
+                         std::size_t* size);
 
 // Reads the whole of a regular file in text mode: a CR LF pair reads as one
 // LF, every other byte as it is. `out` is replaced; false with `error` set
