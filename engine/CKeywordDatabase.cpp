@@ -6,6 +6,7 @@
 
 #include "engine/CProjectReader.h"
 #include "engine/CQuillException.h"
+#include "engine/ParallelFor.h"
 #include "platform/fs/Path.h"
 #include "platform/thread/Cores.h"
 
@@ -69,41 +70,76 @@ std::uint32_t ParseWorkspace(const std::shared_ptr<CKeywordDatabase::Shared>& sh
     return 0;
 }
 
+CKeywordDatabase::FileMap ReadProject(const CKeywordDatabase::Shared& shared,
+                                      const std::vector<std::string>& keywords,
+                                      const std::string& project) {
+    CKeywordDatabase::FileMap files;
+    auto listed = shared.listedSources.find(project);
+    if (listed != shared.listedSources.end()) {
+        for (const std::string& source : listed->second) {
+            std::string key = platform::AsciiLower(source);
+            files.try_emplace(key, key, keywords, source);
+        }
+        return files;
+    }
+    try {
+        CProjectReader reader;
+        reader.SetExtensions(shared.extensions);
+        reader.SetPath(project);
+        reader.Run();
+        if (reader.Count() == 0) {
+            throw CQuillNoElements();
+        }
+        reader.Walk([&](const auto& entry) {
+            files.try_emplace(entry.second, entry.second, keywords,
+                              reader.SourceSpelling(entry.first));
+        });
+    } catch (const CQuillException&) {
+        // A project without readable sources stays, with what it has.
+    }
+    return files;
+}
+
 void ReadProjects(CKeywordDatabase::Shared& shared, CKeywordDatabase::State& state,
                   const std::stop_token& stop) {
-    // All project files are read before any source file is scanned.
-    CProjectReader reader;
-    reader.SetExtensions(shared.extensions);
-    for (const std::string& project : shared.projects) {
-        if (stop.stop_requested()) {
-            return;
-        }
-        CKeywordDatabase::FileMap files;
-        auto listed = shared.listedSources.find(project);
-        if (listed != shared.listedSources.end()) {
-            for (const std::string& source : listed->second) {
-                std::string key = platform::AsciiLower(source);
-                files.try_emplace(key, key, state.keywords, source);
-            }
-        } else
-            try {
-                reader.SetPath(project);
-                reader.Run();
-                if (reader.Count() == 0) {
-                    throw CQuillNoElements();
-                }
-                reader.Walk([&](const auto& entry) {
-                    files.try_emplace(entry.second, entry.second, state.keywords,
-                                      reader.SourceSpelling(entry.first));
-                });
-            } catch (const CQuillException&) {
-                // A project without readable sources stays, with what it has.
-            }
-        shared.filesTotal += files.size();
-        state.tree.Entries().try_emplace(platform::AsciiLower(project), std::move(files));
-        state.tree.SetCount(static_cast<std::int32_t>(state.tree.Entries().size()));
+    // All project files are read before any source file is scanned; they are
+    // independent, so they are read side by side and entered in list order.
+    const std::vector<std::string>& projects = shared.projects;
+    std::vector<CKeywordDatabase::FileMap> maps(projects.size());
+    std::vector<char> read(projects.size(), 0);
+    ParallelFor(projects.size(), platform::UsableCores(), stop, [&](std::size_t i) {
+        tParse = &shared;
+        maps[i] = ReadProject(shared, state.keywords, projects[i]);
+        read[i] = 1;
+        shared.filesTotal += maps[i].size();
         ++shared.projectsRead;
+    });
+    for (std::size_t i = 0; i < projects.size(); ++i) {
+        if (read[i] != 0) {
+            state.tree.Entries().try_emplace(platform::AsciiLower(projects[i]), std::move(maps[i]));
+        }
     }
+    state.tree.SetCount(static_cast<std::int32_t>(state.tree.Entries().size()));
+}
+
+// Frees the tree's results on every core: a large tree takes long to free
+// on one.
+void ClearTree(CKeywordDatabase::Tree& tree) {
+    std::vector<CSourceScanner*> scanners;
+    for (auto& [project, files] : tree.Entries()) {
+        for (auto& [path, scanner] : files) {
+            scanners.push_back(&scanner);
+        }
+    }
+    constexpr std::size_t kPerTask = 256;
+    ParallelFor((scanners.size() + kPerTask - 1) / kPerTask, platform::UsableCores(), {},
+                [&](std::size_t task) {
+                    const std::size_t end = std::min(scanners.size(), (task + 1) * kPerTask);
+                    for (std::size_t i = task * kPerTask; i < end; ++i) {
+                        scanners[i]->Entries().clear();
+                    }
+                });
+    tree.Entries().clear();
 }
 
 void ScanFiles(CKeywordDatabase::Shared& shared, CKeywordDatabase::State& state,
@@ -181,7 +217,7 @@ CKeywordDatabase::~CKeywordDatabase() {
     }
     thread.Join();
     auto state = Lock();
-    state->tree.Entries().clear();
+    ClearTree(state->tree);
 }
 
 platform::Thread CKeywordDatabase::TakeThread() {
@@ -226,7 +262,7 @@ void CKeywordDatabase::Clear() {
         previous.Join();
     }
     auto state = Lock();
-    state->tree.Entries().clear();
+    ClearTree(state->tree);
     state->tree.SetCount(0);
     shared_->projectsRead = 0;
     shared_->filesScanned = 0;
