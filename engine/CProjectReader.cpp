@@ -53,11 +53,22 @@ const std::string& CProjectReader::SourceSpelling(std::int32_t line) const {
     return it == spellings_.end() ? kNone : it->second;
 }
 
+std::int32_t CProjectReader::ReadText(std::string content) {
+    Clear();
+    SourceText text;
+    text.Assign(std::move(content));
+    return Parse(text);
+}
+
 std::int32_t CProjectReader::Execute() {
     SourceText text;
     if (!text.Load(Path())) {
         throw CQuillFileWork();
     }
+    return Parse(text);
+}
+
+std::int32_t CProjectReader::Parse(const SourceText& text) {
     // A project path without a directory part lies in the current directory.
     std::string base = projectDirectory_;
     if (!platform::IsAbsolutePath(base)) {

@@ -10,6 +10,8 @@
 
 namespace qm::engine {
 
+class SourceText;
+
 // Reads one project file for the source files it names: project-file line
 // number to the lower-case full path of the source file.
 class CProjectReader : public CParseTask, public CResultMap<std::map<std::int32_t, std::string>> {
@@ -31,6 +33,10 @@ public:
     // (".cpp;.hpp;.hxx;.cxx;.c;.h;"); nothing usable in it: the six.
     static std::vector<std::string> ParseExtensions(std::string_view list);
 
+    // Reads `content` as the text of the bound project file (what Run does
+    // once the file is read); returns the count.
+    std::int32_t ReadText(std::string content);
+
 protected:
     void Clear() override {
         ClearResults();
@@ -39,6 +45,8 @@ protected:
     std::int32_t Execute() override;
 
 private:
+    std::int32_t Parse(const SourceText& text);
+
     std::string sourceMarker_;
     std::vector<std::string> extensions_;
     std::string projectDirectory_;
