@@ -50,7 +50,7 @@ struct Read {
     std::int32_t line;
 };
 
-inline constexpr std::size_t kLineBlock = 4096;
+inline constexpr std::size_t kLineBlock = 512;
 
 // Finds the read that holds an offset, for offsets that never decrease:
 // lines are counted on the way, and a cursor skips what an earlier cursor

@@ -180,7 +180,8 @@ public:
         const double parse = find("BM_FullParse");
         const double rg = find("BM_Ripgrep");
         if (parse > 0 && rg > 0) {
-            std::cout << "\nfull parse / ripgrep = " << parse / rg << " (target: at most 2)\n";
+            std::cout << "\nfull parse / ripgrep = " << parse / rg
+                      << " (end to end against ripgrep: bench/scripts/compare-ripgrep.sh)\n";
         }
     }
 
