@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
+#include <unordered_set>
 
 #include "cli/CommandLine.h"
 #include "cli/ConsoleApplication.h"
@@ -195,10 +195,12 @@ void ReportUnreadable(engine::CKeywordDatabase& database, std::ostream& warn) {
     std::vector<std::string> unreadable;
     {
         auto state = database.Lock();
-        std::set<std::string> seen;  // a file of two projects is named once
+        // A file of two projects is named once.
+        const bool shared = state->tree.Entries().size() > 1;
+        std::unordered_set<std::string_view> seen;
         for (const auto& [project, files] : state->tree.Entries()) {
             for (const auto& [path, scanner] : files) {
-                if (!seen.insert(path).second) {
+                if (shared && !seen.insert(path).second) {
                     continue;
                 }
                 if (scanner.Readable()) {
@@ -274,7 +276,8 @@ read, 2 bad command line, 3 the parse time limit passed.
 }
 
 int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   bool progressToTerminal, const engine::ParseGate& gate) {
+                   bool progressToTerminal, const engine::ParseGate& gate,
+                   std::shared_ptr<void>* keepUntilExit) {
     ViewOptions options;
     std::string error;
     if (!ParseOptions(args, options, error)) {
@@ -402,6 +405,9 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err << "quillmark view: the listing did not end within " << settings.showTimeMs
             << " ms (sorting_optdlg\\showtime)\n";
         return kExitTimeLimit;
+    }
+    if (keepUntilExit != nullptr) {
+        *keepUntilExit = database;
     }
     out.flush();
     if (!out) {
