@@ -15,6 +15,10 @@ bool CommandLine::Flag(const std::string& name) {
         return false;
     }
     args_.erase(it);
+    end = std::find(args_.begin(), args_.end(), kEndOfOptions);
+    if (std::find(args_.begin(), end, name) != end && twice_.empty()) {
+        twice_ = name;
+    }
     return true;
 }
 
@@ -28,18 +32,34 @@ std::optional<std::string> CommandLine::Value(const std::string& name, std::stri
             }
             std::string value = *(it + 1);
             args_.erase(it, it + 2);
+            RefuseSecond(name, error);
             return value;
         }
         if (it->starts_with(name + "=")) {
             std::string value = it->substr(name.size() + 1);
             args_.erase(it);
+            RefuseSecond(name, error);
             return value;
         }
     }
     return std::nullopt;
 }
 
+void CommandLine::RefuseSecond(const std::string& name, std::string& error) const {
+    auto end = std::find(args_.begin(), args_.end(), kEndOfOptions);
+    for (auto it = args_.begin(); it != end; ++it) {
+        if (*it == name || it->starts_with(name + "=")) {
+            error = name + " given twice";
+            return;
+        }
+    }
+}
+
 std::vector<std::string> CommandLine::Positional(std::string& error) const {
+    if (!twice_.empty()) {
+        error = twice_ + " given twice";
+        return {};
+    }
     std::vector<std::string> positional;
     bool options = true;
     for (const std::string& arg : args_) {

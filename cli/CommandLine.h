@@ -14,14 +14,18 @@ public:
 
     // Takes the flag if present.
     bool Flag(const std::string& name);
-    // Takes the option's value if present; sets `error` when it has none.
+    // Takes the option's value if present; sets `error` when it has none or
+    // is given twice.
     std::optional<std::string> Value(const std::string& name, std::string& error);
     // What is left: positional arguments, or the first unknown option in
     // `error` (call after taking every known option).
     std::vector<std::string> Positional(std::string& error) const;
 
 private:
+    void RefuseSecond(const std::string& name, std::string& error) const;
+
     std::vector<std::string> args_;
+    std::string twice_;  // a flag given twice, reported by Positional
 };
 
 }  // namespace qm::cli

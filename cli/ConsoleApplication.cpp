@@ -8,13 +8,13 @@ host::HRESULT ConsoleApplication::PrintToOutputWindow(std::u16string_view text) 
     std::string line = platform::Utf16ToUtf8(text);
     std::lock_guard guard(mutex_);
     out_ << line << '\n';
-    ++lines_;
     return out_ ? platform::S_OK : platform::E_FAIL;
 }
 
-std::size_t ConsoleApplication::LinesPrinted() const {
+bool ConsoleApplication::PrintBlock(std::string_view lines) {
     std::lock_guard guard(mutex_);
-    return lines_;
+    out_.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+    return static_cast<bool>(out_);
 }
 
 }  // namespace qm::cli

@@ -3,23 +3,23 @@
 #include <mutex>
 #include <ostream>
 
+#include "engine/IBlockOutput.h"
 #include "host/api/IApplication.h"
 
 namespace qm::cli {
 
 // The host's application object for the command line: the Output window is
-// standard output, one UTF-8 line per print.
-class ConsoleApplication : public host::IApplication {
+// standard output, one UTF-8 line per print; a listing arrives in blocks.
+class ConsoleApplication : public host::IApplication, public engine::IBlockOutput {
 public:
     explicit ConsoleApplication(std::ostream& out) : out_(out) {}
 
     host::HRESULT PrintToOutputWindow(std::u16string_view text) override;
-    std::size_t LinesPrinted() const;
+    bool PrintBlock(std::string_view lines) override;
 
 private:
-    mutable std::mutex mutex_;  // the output thread prints; the caller counts
+    std::mutex mutex_;  // the output thread prints, the banner comes from the caller
     std::ostream& out_;
-    std::size_t lines_ = 0;
 };
 
 }  // namespace qm::cli

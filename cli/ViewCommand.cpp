@@ -5,14 +5,18 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "cli/CommandLine.h"
 #include "cli/ConsoleApplication.h"
 #include "cli/settings/ViewSettings.h"
 #include "engine/CKeywordDatabase.h"
 #include "engine/COutputJob.h"
+#include "engine/CProjectReader.h"
 #include "host/standin/workspace/Workspace.h"
 #include "platform/fs/File.h"
 #include "platform/fs/Path.h"
@@ -35,6 +39,8 @@ struct ViewOptions {
     std::optional<std::uint32_t> parseTimeMs;
     bool storedLimits = false;
     std::string registry;
+    engine::FindingListing::Format format = engine::FindingListing::Format::Msvc;
+    bool quiet = false;
     bool help = false;
 };
 
@@ -69,7 +75,22 @@ bool ParseOptions(const std::vector<std::string>& args, ViewOptions& options, st
     options.help = line.Flag("--help") || line.Flag("-h");
     options.activeOnly = line.Flag("--active-only");
     options.storedLimits = line.Flag("--stored-limits");
-    options.keyword = line.Value("--keyword", error);
+    options.quiet = line.Flag("--quiet") || line.Flag("-q");
+    std::optional<std::string> format = line.Value("--format", error);
+    if (format && error.empty()) {
+        if (*format == "msvc") {
+            options.format = engine::FindingListing::Format::Msvc;
+        } else if (*format == "gnu") {
+            options.format = engine::FindingListing::Format::Gnu;
+        } else if (*format == "json") {
+            options.format = engine::FindingListing::Format::Json;
+        } else {
+            error = "--format: unknown form \"" + *format + "\" (forms: msvc, gnu, json)";
+        }
+    }
+    if (error.empty()) {
+        options.keyword = line.Value("--keyword", error);
+    }
     if (error.empty()) {
         options.active = line.Value("--active", error);
     }
@@ -158,6 +179,45 @@ bool WaitForParse(engine::CKeywordDatabase& database, const platform::ThreadHand
     return parse.Wait(0) == platform::kWaitObject0;
 }
 
+// Names every listed source that could not be read, then one summary line.
+void ReportUnreadable(engine::CKeywordDatabase& database, std::ostream& warn) {
+    std::size_t scanned = 0;
+    std::vector<std::string> unreadable;
+    {
+        auto state = database.Lock();
+        // A file of two projects is named once.
+        const bool shared = state->tree.Entries().size() > 1;
+        std::unordered_set<std::string_view> seen;
+        for (const auto& [project, files] : state->tree.Entries()) {
+            for (const auto& [path, scanner] : files) {
+                if (shared && !seen.insert(path).second) {
+                    continue;
+                }
+                if (scanner.Readable()) {
+                    ++scanned;
+                } else {
+                    unreadable.push_back(scanner.Spelling() + ": " +
+                                         std::strerror(scanner.OpenError()));
+                }
+            }
+        }
+    }
+    if (unreadable.empty()) {
+        return;
+    }
+    for (const std::string& file : unreadable) {
+        warn << "quillmark view: warning: cannot read " << file << "\n";
+    }
+    warn << "quillmark view: " << scanned << " files scanned, " << unreadable.size()
+         << " listed but not readable\n";
+}
+
+// Swallows what --quiet silences.
+std::ostream& NullStream() {
+    static std::ostream null(nullptr);
+    return null;
+}
+
 }  // namespace
 
 const char* ViewUsage() {
@@ -166,6 +226,10 @@ const char* ViewUsage() {
 Lists the marked lines of a Visual C++ workspace (.dsw) or project (.dsp) as
 compiler-style lines "dir/name.ext(line): keyword : text", each with the
 comment lines that follow it. Without WORKSPACE the demo workspace is used.
+WORKSPACE may also be a folder: every file below it with a listed extension
+(keywords_optdlg\extensions) is scanned, hidden folders skipped, one project
+per first-level folder (the files at the top form a project named after the
+folder).
 The keywords (search\search1, ...), the output columns
 (sorting_optdlg\output1, ...) and workspace_optdlg\activeonly come from the
 settings; see quillmark settings --help.
@@ -185,8 +249,16 @@ options:
   --stored-limits    apply the IDE's limits from the settings instead:
                      sorting_optdlg\parsetime for the parse and
                      sorting_optdlg\showtime for the whole listing
+  --format FORM      the form of the lines: msvc (default, as above), gnu
+                     ("path:line: keyword text", for emacs, grep-style tools
+                     and editors) or json (one object per line with project,
+                     path, line, keyword and text)
+  -q, --quiet        no warnings and no progress on standard error
   --registry FILE    the settings (registry) file for this run
   -h, --help         show this text
+
+Sources a project lists but that cannot be read are named on standard error,
+with a summary line "N files scanned, M listed but not readable".
 
 exit codes: 0 listed (also when nothing was found), 1 the workspace cannot be
 read, 2 bad command line, 3 the parse time limit passed.
@@ -194,7 +266,8 @@ read, 2 bad command line, 3 the parse time limit passed.
 }
 
 int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   bool progressToTerminal) {
+                   bool progressToTerminal, const engine::ParseGate& gate,
+                   std::shared_ptr<void>* keepUntilExit) {
     ViewOptions options;
     std::string error;
     if (!ParseOptions(args, options, error)) {
@@ -206,11 +279,22 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return 0;
     }
 
+    ViewSettings settings = LoadViewSettings(options.registry);
+    const std::vector<std::string> extensions =
+        engine::CProjectReader::ParseExtensions(settings.extensions);
+    std::error_code folderCheck;
+    const bool folder = std::filesystem::is_directory(options.workspace, folderCheck);
     std::optional<host::standin::Workspace> workspace =
-        host::standin::Workspace::Load(options.workspace, error);
+        folder ? host::standin::Workspace::ScanDirectory(options.workspace, extensions, error)
+               : host::standin::Workspace::Load(options.workspace, error);
     if (!workspace) {
         err << "quillmark view: cannot read workspace " << error << "\n";
         return kExitError;
+    }
+    std::ostream& warn = options.quiet ? NullStream() : err;
+    if (!workspace->Recognised()) {
+        warn << "quillmark view: warning: " << workspace->Path()
+             << " is not a workspace or project file (no project line, no SOURCE= line)\n";
     }
     if (options.active && !workspace->SetActiveProject(*options.active)) {
         err << "quillmark view: " << workspace->Path() << ": no project named \"" << *options.active
@@ -218,24 +302,25 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return kExitUsage;
     }
 
-    ViewSettings settings = LoadViewSettings(options.registry);
     if (!settings.registryError.empty()) {
-        err << "quillmark view: warning: " << settings.registryError
-            << "; using the default settings\n";
+        warn << "quillmark view: warning: " << settings.registryError
+             << "; using the default settings\n";
     }
     if (options.storedLimits) {
         options.parseTimeMs = settings.parseTimeMs;
     }
 
     std::vector<std::string> projects;
+    std::map<std::string, std::string> projectNames;
     for (const host::standin::WorkspaceProject& project : workspace->Projects()) {
+        projectNames.emplace(platform::AsciiLower(project.path), project.name);
         int code = 0;
-        if (!platform::OpenRegularFile(project.path, code)) {
+        if (project.sources.empty() && !platform::OpenRegularFile(project.path, code)) {
             // The engine skips such a project silently; a person wants to know.
-            err << "quillmark view: warning: project \"" << project.name << "\": " << project.path
-                << ": " << std::strerror(code) << "\n";
+            warn << "quillmark view: warning: project \"" << project.name << "\": " << project.path
+                 << ": " << std::strerror(code) << "\n";
         }
-        projects.push_back(platform::AsciiLower(project.path));
+        projects.push_back(project.path);  // opened as spelled, keyed in lower case
     }
     std::vector<std::string> keywords = settings.keywords;
     if (options.keyword &&
@@ -244,17 +329,27 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
 
     auto database = std::make_shared<engine::CKeywordDatabase>(projects, keywords);
+    database->SetParseGate(gate);
+    database->SetExtensions(extensions);
+    for (const host::standin::WorkspaceProject& project : workspace->Projects()) {
+        if (!project.sources.empty()) {
+            database->SetProjectSources(project.path, project.sources);
+        }
+    }
     platform::ThreadHandle parse = database->RunParse();
     if (!parse) {
         err << "quillmark view: cannot start the parse thread\n";
         return kExitError;
     }
     const auto started = std::chrono::steady_clock::now();
-    if (!WaitForParse(*database, parse, options.parseTimeMs, progressToTerminal, err)) {
+    if (!WaitForParse(*database, parse, options.parseTimeMs, progressToTerminal && !options.quiet,
+                      err)) {
         err << "quillmark view: the parse did not end within " << *options.parseTimeMs << " ms\n";
         database->Stop();
         return kExitTimeLimit;
     }
+
+    ReportUnreadable(*database, warn);
 
     // "--active-only" lists the active project alone, every project when
     // there is none.
@@ -265,9 +360,14 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
 
     auto console = std::make_shared<ConsoleApplication>(out);
-    console->PrintToOutputWindow(
-        platform::NarrowToUtf16("Quillmark " QM_VERSION ": findings of " + workspace->Path()));
+    if (options.format != engine::FindingListing::Format::Json) {
+        // JSON lines stay JSON from the first line on.
+        console->PrintToOutputWindow(
+            platform::NarrowToUtf16("Quillmark " QM_VERSION ": findings of " + workspace->Path()));
+    }
     engine::COutputJob job(console, database, options.keyword.value_or(""), projectFilter);
+    job.SetFormat(options.format);
+    job.SetProjectNames(std::move(projectNames));
     // The stored output columns unless --sort names others; a stored name
     // that is no column orders nothing.
     if (options.sortKeys.empty()) {
@@ -295,6 +395,9 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err << "quillmark view: the listing did not end within " << settings.showTimeMs
             << " ms (sorting_optdlg\\showtime)\n";
         return kExitTimeLimit;
+    }
+    if (keepUntilExit != nullptr) {
+        *keepUntilExit = database;
     }
     out.flush();
     if (!out) {

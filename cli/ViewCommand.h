@@ -1,16 +1,23 @@
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "engine/CKeywordDatabase.h"
 
 namespace qm::cli {
 
 // `quillmark view [WORKSPACE] [options]`: parses the workspace as the View
 // command does and prints the findings, one line each, to `out`. Returns the
-// process exit code.
+// process exit code. `gate` is handed to the parse (tests hold it with it).
+// With `keepUntilExit` the findings database is handed there instead of
+// being freed: a process about to end need not spend its last tenth of a
+// second freeing a large database.
 int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   bool progressToTerminal);
+                   bool progressToTerminal, const engine::ParseGate& gate = {},
+                   std::shared_ptr<void>* keepUntilExit = nullptr);
 
 // The help text of the view verb.
 const char* ViewUsage();

@@ -1,6 +1,9 @@
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,7 +50,15 @@ int main(int argc, char** argv) {
     std::string verb = args.front();
     args.erase(args.begin());
     if (verb == "view") {
-        return qm::cli::RunViewCommand(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+        std::shared_ptr<void> database;
+        const int code = qm::cli::RunViewCommand(args, std::cout, std::cerr,
+                                                 ::isatty(STDERR_FILENO) == 1, {}, &database);
+        // Every thread has ended; the database is left to the end of the
+        // process rather than freed piece by piece.
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+        std::_Exit(code);
     }
     if (verb == "settings") {
         return qm::cli::RunSettingsCommand(args, std::cout, std::cerr);

@@ -36,6 +36,7 @@ CFinding::CFinding(std::int32_t line, std::string_view sourcePath, std::string k
     directory_ = parts.drive + parts.dir;
     fileName_ = std::move(parts.name);
     extension_ = std::move(parts.ext);
+    lowerPath_ = platform::AsciiLower(directory_ + fileName_ + extension_);
 }
 
 std::string CFinding::Format() const {
@@ -52,11 +53,11 @@ std::string CFinding::Format() const {
 std::string_view CFinding::Column(FindingColumn column) const {
     switch (column) {
         case FindingColumn::FileName:
-            return fileName_;
+            return std::string_view(lowerPath_).substr(directory_.size(), fileName_.size());
         case FindingColumn::FileDirectory:
-            return directory_;
+            return std::string_view(lowerPath_).substr(0, directory_.size());
         case FindingColumn::FileExtension:
-            return extension_;
+            return std::string_view(lowerPath_).substr(directory_.size() + fileName_.size());
         case FindingColumn::SearchKeyword:
             return keyword_;
         case FindingColumn::SearchResults:

@@ -19,8 +19,9 @@ public:
     // The compiler-style output line: directory, name, extension, "(line): ",
     // keyword, " : ", text with white space folded; at most 8191 bytes.
     std::string Format() const;
-    // Orders by the job's sort keys, byte by byte; equal under all keys is
-    // not less.
+    // Orders by the job's sort keys, byte by byte, the path columns by their
+    // lower-case form (the form paths are keyed in); equal under all keys
+    // is not less.
     bool Less(const CFinding& other) const;
 
     std::int32_t Line() const { return line_; }
@@ -37,6 +38,7 @@ private:
     std::string directory_;
     std::string fileName_;
     std::string extension_;
+    std::string lowerPath_;  // directory, name and extension, lower-case
     std::string keyword_;
     std::string text_;
     const std::vector<FindingColumn>* sortKeys_;

@@ -2,10 +2,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/CParseTask.h"
@@ -22,10 +25,18 @@ struct ParseProgress {
     std::size_t projectsTotal = 0;
     std::size_t filesScanned = 0;
     std::size_t filesTotal = 0;
+    // Sources the projects list that could not be read.
+    std::size_t filesUnreadable = 0;
 };
 
+// Called by the parse threads: with an empty name when a parse thread
+// starts (before it takes the lock), then with each source file's path
+// before that file is scanned. Tests hold a parse at a chosen point with
+// it; the token is the parse's stop request.
+using ParseGate = std::function<void(std::string_view file, const std::stop_token& stop)>;
+
 // The findings of the open workspace: project file path to source file path
-// to scanner, all paths lower-case full paths. Filled by a background parse
+// to scanner, all keys lower-case full paths. Filled by a background parse
 // thread that holds the lock for the whole parse; the tree is reachable only
 // while the lock is held.
 class CKeywordDatabase : public CParseTask {
@@ -40,12 +51,15 @@ public:
     };
     using Access = platform::Guarded<State>::Locked;
 
+    // `projects`: the project files' full paths, spelled as the host gives
+    // them (they are opened that way and keyed in lower case). An empty
+    // keyword would match every line and is left out.
     CKeywordDatabase(std::vector<std::string> projects, std::vector<std::string> keywords);
     ~CKeywordDatabase() override;
     CKeywordDatabase(const CKeywordDatabase&) = delete;
     CKeywordDatabase& operator=(const CKeywordDatabase&) = delete;
 
-    // Run: empties the database (waiting for a running parse to end) and
+    // Run: waits for a running parse to end, empties the database and
     // starts a new parse thread, whose handle it returns.
     platform::ThreadHandle RunParse();
     platform::ThreadHandle ParseThread() const;
@@ -60,10 +74,27 @@ public:
     void ReparseFile(const std::string& projectPath, const std::string& filePath);
 
     // Holds the lock for as long as the result lives.
-    Access Lock() { return state_.Lock(); }
+    Access Lock();
+    // The same, unless `stop` is requested while the lock is still held
+    // by someone else.
+    std::optional<Access> Lock(const std::stop_token& stop);
 
-    const std::vector<std::string>& Projects() const { return projects_; }
+    const std::vector<std::string>& Projects() const;
     ParseProgress Progress() const;
+
+    // Set before RunParse; see ParseGate.
+    void SetParseGate(ParseGate gate);
+    // The source extensions the project files are read for (set before
+    // RunParse); empty: the six default ones.
+    void SetExtensions(std::vector<std::string> extensions);
+    // Gives the sources of a project that has no project file (a folder
+    // scanned as a workspace): its full paths, spelled as on disk. Set
+    // before RunParse; `project` is one of the projects as given.
+    void SetProjectSources(const std::string& project, std::vector<std::string> sources);
+
+    // What the parse threads use. They hold it by shared ownership, so a
+    // parse stopped by a discard never touches a freed database.
+    struct Shared;
 
 protected:
     void Clear() override;
@@ -71,20 +102,14 @@ protected:
     std::int32_t Execute() override;
 
 private:
-    std::uint32_t ParseWorkspace(const std::stop_token& stop);
-    void ReadProjects(State& state, const std::stop_token& stop);
-    void ScanFiles(State& state, const std::stop_token& stop);
+    platform::Thread TakeThread();
+    bool OnParseThread() const;
 
-    const std::vector<std::string> projects_;
-    platform::Guarded<State> state_;
+    std::shared_ptr<Shared> shared_;
 
     mutable std::mutex threadMutex_;  // guards the two fields below
     std::uint32_t threadId_ = 0;
     platform::Thread thread_;
-
-    std::atomic<std::size_t> projectsRead_{0};
-    std::atomic<std::size_t> filesScanned_{0};
-    std::atomic<std::size_t> filesTotal_{0};
 };
 
 }  // namespace qm::engine

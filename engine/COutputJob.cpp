@@ -1,13 +1,46 @@
 #include "engine/COutputJob.h"
 
-#include <algorithm>
-
 #include "engine/CKeywordDatabase.h"
-#include "engine/CQuillException.h"
+#include "engine/FindingListing.h"
+#include "engine/IBlockOutput.h"
 #include "host/api/IApplication.h"
 #include "platform/text/Encoding.h"
+#include "platform/thread/Cores.h"
 
 namespace qm::engine {
+
+namespace {
+
+std::size_t PrintRequest(const COutputJob::Request& request, const std::stop_token& stop) {
+    FindingListing listing(FindingListing::Request{request.keyword, request.project,
+                                                   request.sortKeys, platform::UsableCores(),
+                                                   request.format, request.projectNames});
+    if (request.database) {
+        std::optional<CKeywordDatabase::Access> state = request.database->Lock(stop);
+        if (!state || !listing.Collect(**state, stop)) {
+            return 0;
+        }
+    }
+    // The lock is free again: ordering and printing read the listing only.
+    listing.Sort();
+    if (!request.application) {
+        return 0;
+    }
+    if (auto* blocks = dynamic_cast<IBlockOutput*>(request.application.get())) {
+        return listing.PrintBlocks(
+            [&](std::string_view lines) { return blocks->PrintBlock(lines); }, stop);
+    }
+    std::size_t printed = 0;
+    for (; printed < listing.Size(); ++printed) {
+        if (stop.stop_requested()) {
+            break;
+        }
+        request.application->PrintToOutputWindow(platform::NarrowToUtf16(listing.Line(printed)));
+    }
+    return printed;
+}
+
+}  // namespace
 
 COutputJob::COutputJob(std::shared_ptr<host::IApplication> application,
                        std::shared_ptr<CKeywordDatabase> database, std::string keyword,
@@ -18,9 +51,9 @@ COutputJob::COutputJob(std::shared_ptr<host::IApplication> application,
       project_(std::move(project)) {}
 
 COutputJob::~COutputJob() {
-    // The thread goes before the findings it works on.
+    // Called from the output thread itself (a print that discards the job),
+    // the join becomes a detach; the thread holds its own request.
     StopThread();
-    Reset();
 }
 
 void COutputJob::SetApplication(std::shared_ptr<host::IApplication> application) {
@@ -43,19 +76,30 @@ void COutputJob::SetProject(std::string project) {
 
 void COutputJob::Reset() {
     StopThread();
-    findings_.clear();
     sortKeys_.clear();
 }
 
 void COutputJob::StopThread() {
-    thread_.RequestStop();
-    thread_.Join();
+    platform::Thread thread;
+    {
+        // Waits for a Start that is still storing the thread.
+        std::lock_guard guard(threadMutex_);
+        thread = std::move(thread_);
+    }
+    thread.RequestStop();
+    thread.Join();
+}
+
+std::shared_ptr<const COutputJob::Request> COutputJob::MakeRequest() const {
+    return std::make_shared<const Request>(
+        Request{application_, database_, sortKeys_, keyword_, project_, format_, projectNames_});
 }
 
 platform::ThreadHandle COutputJob::Start() {
+    std::lock_guard guard(threadMutex_);
     if (!thread_.Joinable()) {
-        thread_ = platform::Thread([this](const std::stop_token& stop) {
-            Print(stop);
+        thread_ = platform::Thread([request = MakeRequest()](const std::stop_token& stop) {
+            PrintRequest(*request, stop);
             return 0u;
         });
     }
@@ -63,78 +107,7 @@ platform::ThreadHandle COutputJob::Start() {
 }
 
 std::size_t COutputJob::Print(const std::stop_token& stop) {
-    findings_.clear();
-    if (database_) {
-        Collect();
-    }
-    if (findings_.size() >= 2) {
-        // Stable, so findings equal under every key keep the order they
-        // were collected in (project, file, keyword, line) run after run.
-        std::stable_sort(findings_.begin(), findings_.end(),
-                         [](const CFinding& a, const CFinding& b) { return a.Less(b); });
-    }
-    std::size_t printed = 0;
-    for (const CFinding& finding : findings_) {
-        if (stop.stop_requested() || !application_) {
-            break;
-        }
-        application_->PrintToOutputWindow(platform::NarrowToUtf16(finding.Format()));
-        ++printed;
-    }
-    return printed;
-}
-
-void COutputJob::Collect() {
-    auto state = database_->Lock();
-    auto& tree = state->tree;
-    auto collectProject = [&](CKeywordDatabase::FileMap& files) {
-        for (auto& [path, scanner] : files) {
-            CollectFile(scanner);
-        }
-    };
-    try {
-        if (!project_.empty()) {
-            collectProject(tree.Find(project_)->second);
-        } else {
-            tree.Walk([&](auto& project) { collectProject(project.second); });
-        }
-    } catch (const CQuillException&) {
-        // What was collected so far is printed.
-    }
-}
-
-void COutputJob::CollectFile(CSourceScanner& scanner) {
-    try {
-        if (!keyword_.empty()) {
-            scanner.Find(keyword_);
-            if (keyword_ != kAllComments) {
-                Emit(scanner, keyword_);
-            }
-            return;
-        }
-        scanner.Walk([&](auto& entry) {
-            if (entry.first != kAllComments) {
-                Emit(scanner, entry.first);
-            }
-        });
-    } catch (const CQuillException&) {
-        // This file gives no more; the next one follows.
-    }
-}
-
-void COutputJob::Emit(CSourceScanner& scanner, const std::string& keyword) {
-    try {
-        CKeywordResults merged = scanner.MergeContinuation(keyword);
-        if (merged.Count() == 0) {
-            return;
-        }
-        merged.Walk([&](const LineTextMap::Entry& entry) {
-            findings_.emplace_back(entry.line, scanner.DisplayPath(), merged.Keyword(),
-                                   std::string(merged.TextOf(entry)), sortKeys_);
-        });
-    } catch (const CQuillException&) {
-        // This keyword ends here.
-    }
+    return PrintRequest(*MakeRequest(), stop);
 }
 
 }  // namespace qm::engine

@@ -8,14 +8,56 @@
 
 namespace qm::engine {
 
+namespace {
+const std::vector<std::string> kDefaultExtensions = {".cpp", ".hpp", ".c", ".h", ".cxx", ".hxx"};
+}
+
 CProjectReader::CProjectReader()
     : sourceMarker_("SOURCE="),
-      extensions_{".cpp", ".hpp", ".c", ".h", ".cxx", ".hxx"},
+      extensions_(kDefaultExtensions),
       savedCurrentDirectory_(platform::CurrentDirectory()) {}
+
+void CProjectReader::SetExtensions(std::vector<std::string> extensions) {
+    extensions_ = extensions.empty() ? kDefaultExtensions : std::move(extensions);
+}
+
+std::vector<std::string> CProjectReader::ParseExtensions(std::string_view list) {
+    std::vector<std::string> extensions;
+    while (!list.empty()) {
+        std::size_t semicolon = list.find(';');
+        std::string_view item = list.substr(0, semicolon);
+        list =
+            semicolon == std::string_view::npos ? std::string_view() : list.substr(semicolon + 1);
+        while (!item.empty() && (item.front() == ' ' || item.front() == '*')) {
+            item.remove_prefix(1);  // " .cpp", "*.cpp"
+        }
+        while (!item.empty() && item.back() == ' ') {
+            item.remove_suffix(1);
+        }
+        if (item.empty() || item == ".") {
+            continue;
+        }
+        extensions.push_back((item.front() == '.' ? "" : ".") + std::string(item));
+    }
+    return extensions.empty() ? kDefaultExtensions : extensions;
+}
 
 void CProjectReader::SetPath(std::string projectPath) {
     projectDirectory_ = platform::DirectoryOf(projectPath);
     SetTaskPath(std::move(projectPath));
+}
+
+const std::string& CProjectReader::SourceSpelling(std::int32_t line) const {
+    static const std::string kNone;
+    auto it = spellings_.find(line);
+    return it == spellings_.end() ? kNone : it->second;
+}
+
+std::int32_t CProjectReader::ReadText(std::string content) {
+    Clear();
+    SourceText text;
+    text.Assign(std::move(content));
+    return Parse(text);
 }
 
 std::int32_t CProjectReader::Execute() {
@@ -23,6 +65,10 @@ std::int32_t CProjectReader::Execute() {
     if (!text.Load(Path())) {
         throw CQuillFileWork();
     }
+    return Parse(text);
+}
+
+std::int32_t CProjectReader::Parse(const SourceText& text) {
     // A project path without a directory part lies in the current directory.
     std::string base = projectDirectory_;
     if (!platform::IsAbsolutePath(base)) {
@@ -32,9 +78,11 @@ std::int32_t CProjectReader::Execute() {
     }
     const std::string_view content = text.Content();
     std::int32_t count = 0;
-    for (std::size_t read = 0; read < text.ReadCount(); ++read) {
-        const std::size_t start = text.ReadStart(read);
-        std::string_view line = content.substr(start, text.SearchEnd(read) - start);
+    ReadCursor cursor(text);
+    for (std::size_t pos = 0; pos < content.size();) {
+        const Read read = cursor.At(pos);
+        pos = read.end;
+        std::string_view line = content.substr(read.start, read.searchEnd - read.start);
         std::size_t marker = line.find(sourceMarker_);
         if (marker == std::string_view::npos) {
             continue;
@@ -49,8 +97,10 @@ std::int32_t CProjectReader::Execute() {
             if (!platform::AsciiEqualsIgnoreCase(ext, accepted)) {
                 continue;
             }
-            if (std::optional<std::string> full = platform::FullPath(source, base)) {
-                Entries().emplace(static_cast<std::int32_t>(read + 1), platform::AsciiLower(*full));
+            std::optional<std::string> full = platform::FullPath(source, base);
+            // Two reads of one long line: the first entry stays.
+            if (full && Entries().emplace(read.line, platform::AsciiLower(*full)).second) {
+                spellings_.emplace(read.line, std::move(*full));
                 ++count;
             }
             break;

@@ -2,12 +2,15 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/CParseTask.h"
 #include "engine/CResultMap.h"
 
 namespace qm::engine {
+
+class SourceText;
 
 // Reads one project file for the source files it names: project-file line
 // number to the lower-case full path of the source file.
@@ -20,13 +23,30 @@ public:
     void SetPath(std::string projectPath);
 
     const std::string& ProjectDirectory() const { return projectDirectory_; }
+    // The full path of the entry at `line` as the project file spells it
+    // (the entry itself is its lower-case form); empty for no entry.
+    const std::string& SourceSpelling(std::int32_t line) const;
     const std::vector<std::string>& Extensions() const { return extensions_; }
+    // The extensions accepted from now on; empty: the six default ones.
+    void SetExtensions(std::vector<std::string> extensions);
+    // A ";"-separated list as the extension setting stores it
+    // (".cpp;.hpp;.hxx;.cxx;.c;.h;"); nothing usable in it: the six.
+    static std::vector<std::string> ParseExtensions(std::string_view list);
+
+    // Reads `content` as the text of the bound project file (what Run does
+    // once the file is read); returns the count.
+    std::int32_t ReadText(std::string content);
 
 protected:
-    void Clear() override { ClearResults(); }
+    void Clear() override {
+        ClearResults();
+        spellings_.clear();
+    }
     std::int32_t Execute() override;
 
 private:
+    std::int32_t Parse(const SourceText& text);
+
     std::string sourceMarker_;
     std::vector<std::string> extensions_;
     std::string projectDirectory_;
@@ -34,6 +54,7 @@ private:
     // never changes the process's current directory: other threads of the
     // host use relative paths while a parse runs.
     std::string savedCurrentDirectory_;
+    std::map<std::int32_t, std::string> spellings_;
 };
 
 }  // namespace qm::engine

@@ -1,5 +1,7 @@
 #include "engine/CSourceScanner.h"
 
+#include <algorithm>
+
 #include "engine/CBlockCommentScanner.h"
 #include "engine/CQuillException.h"
 #include "engine/SourceText.h"
@@ -42,7 +44,8 @@ std::int32_t CBlockCommentScanner::ScanText(const SourceText& text) {
 std::int32_t CSourceScanner::Execute() {
     SourceText& text = ThreadText();
     diskPath_.clear();
-    if (!text.Load(Path())) {
+    openError_ = 0;
+    if (!text.Load(spelling_.empty() ? Path() : spelling_, &openError_)) {
         throw CQuillFileWork();
     }
     std::int32_t matches = ScanText(text);
@@ -54,24 +57,41 @@ std::int32_t CSourceScanner::Execute() {
 
 std::int32_t CSourceScanner::ScanText(const SourceText& text) {
     ClearResults();
-    std::int32_t matches = 0;
-    for (const std::string& keyword : keywords_) {
-        if (Entries().contains(keyword)) {
-            // Listed twice: the first results stay, the matches still count.
-            LineTextMap ignored;
-            matches += ScanKeyword(text, keyword, ignored);
-            continue;
+    // Every distinct keyword once, all in one pass; a keyword listed twice
+    // keeps its first results, and its matches count each time.
+    std::vector<std::string_view> distinct;
+    std::vector<std::size_t> slot(keywords_.size());
+    for (std::size_t i = 0; i < keywords_.size(); ++i) {
+        auto it = std::find(distinct.begin(), distinct.end(), keywords_[i]);
+        slot[i] = static_cast<std::size_t>(it - distinct.begin());
+        if (it == distinct.end()) {
+            distinct.push_back(keywords_[i]);
         }
-        CKeywordResults results(Path(), keyword);
-        matches += ScanKeyword(text, keyword, results.Entries());
-        if (keyword == kAllComments) {
+    }
+    std::vector<CKeywordResults> results;
+    results.reserve(distinct.size());
+    std::vector<LineTextMap*> outs;
+    for (std::string_view keyword : distinct) {
+        results.emplace_back(Path(), std::string(keyword));
+    }
+    for (CKeywordResults& each : results) {
+        outs.push_back(&each.Entries());
+    }
+    const std::vector<std::int32_t> counts = ScanKeywords(text, distinct, outs);
+    std::int32_t matches = 0;
+    for (std::size_t i = 0; i < keywords_.size(); ++i) {
+        matches += counts[slot[i]];
+    }
+    for (CKeywordResults& each : results) {
+        if (each.Keyword() == kAllComments) {
             CBlockCommentScanner blocks(Path());
             blocks.ScanText(text);
-            results.Entries().MergeAbsent(blocks.Entries());
+            each.Entries().MergeAbsent(blocks.Entries());
         }
-        results.Entries().ShrinkToFit();
-        results.SetCount(static_cast<std::int32_t>(results.Entries().size()));
-        Entries().emplace(keyword, std::move(results));
+        each.Entries().ShrinkToFit();
+        each.SetCount(static_cast<std::int32_t>(each.Entries().size()));
+        std::string keyword = each.Keyword();
+        Entries().emplace(std::move(keyword), std::move(each));
     }
     SetCount(matches);
     return matches;

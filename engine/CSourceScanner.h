@@ -20,14 +20,24 @@ inline constexpr std::string_view kAllComments = "// ";
 class CSourceScanner : public CParseTask,
                        public CResultMap<std::map<std::string, CKeywordResults>> {
 public:
-    CSourceScanner(std::string path, std::vector<std::string> keywords)
-        : CParseTask(std::move(path)), keywords_(std::move(keywords)) {}
+    // `path` is the lower-case key; `spelling` the same path as the project
+    // file names it, which is what is opened (empty: `path`).
+    CSourceScanner(std::string path, std::vector<std::string> keywords, std::string spelling = {})
+        : CParseTask(std::move(path)),
+          keywords_(std::move(keywords)),
+          spelling_(std::move(spelling)) {}
 
     const std::vector<std::string>& Keywords() const { return keywords_; }
     // The file as the last scan found it on disk: paths are keyed in lower
     // case, but on a case-sensitive file system only this spelling opens.
     // The key path when the file was not read from disk.
     const std::string& DisplayPath() const { return diskPath_.empty() ? Path() : diskPath_; }
+    // The path as the project names it (what is opened).
+    const std::string& Spelling() const { return spelling_.empty() ? Path() : spelling_; }
+    // False when the last run could not open or read the file; OpenError
+    // then holds the errno value.
+    bool Readable() const { return openError_ == 0; }
+    int OpenError() const { return openError_; }
 
     // The keyword's results with every text extended by the comment lines
     // that directly follow it; the stored results stay as they are.
@@ -43,7 +53,9 @@ protected:
 
 private:
     std::vector<std::string> keywords_;
+    std::string spelling_;
     std::string diskPath_;
+    int openError_ = 0;
 };
 
 }  // namespace qm::engine

@@ -55,7 +55,21 @@ std::size_t KeywordSearcher::Find(std::string_view text, std::size_t from, std::
         }
         const std::size_t start =
             static_cast<std::size_t>(static_cast<const char*>(hit) - data) - rare_;
-        if (std::memcmp(data + start, keyword_.data(), size) == 0) {
+        // Short keywords ("// ") are compared inline: a call per hit costs
+        // more than the compare.
+        const char* at = data + start;
+        bool equal = true;
+        if (size <= 8) {
+            for (std::size_t i = 0; i < size; ++i) {
+                if (at[i] != keyword_[i]) {
+                    equal = false;
+                    break;
+                }
+            }
+        } else {
+            equal = std::memcmp(at, keyword_.data(), size) == 0;
+        }
+        if (equal) {
             return start;
         }
         scan = start + rare_ + 1;

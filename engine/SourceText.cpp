@@ -1,74 +1,133 @@
 #include "engine/SourceText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/fs/File.h"
 
 namespace qm::engine {
 
-bool SourceText::Load(const std::string& path) {
-    int error = 0;
-    if (!platform::ReadTextFile(path, content_, error, &diskPath_)) {
+bool SourceText::Load(const std::string& path, int* error) {
+    int code = 0;
+    const bool read = platform::ReadTextFile(path, content_, code, &diskPath_);
+    if (error != nullptr) {
+        *error = code == 0 && !read ? EIO : code;
+    }
+    if (!read) {
         diskPath_.clear();
         content_.clear();
-        starts_.clear();
+        hasNul_ = false;
+        blockLines_.assign(1, 1);
         return false;
     }
-    Index();
+    Loaded();
     return true;
 }
 
 void SourceText::Assign(std::string content) {
     content_ = std::move(content);
     diskPath_.clear();
-    Index();
+    Loaded();
 }
 
-void SourceText::Index() {
-    starts_.clear();
-    const char* data = content_.data();
-    const std::size_t size = content_.size();
-    hasNul_ = std::memchr(data, '\0', size) != nullptr;
-    std::size_t pos = 0;
-    while (pos < size) {
-        const void* nl = std::memchr(data + pos, '\n', size - pos);
-        std::size_t lineEnd =
-            nl == nullptr ? size
-                          : static_cast<std::size_t>(static_cast<const char*>(nl) - data) + 1;
-        while (lineEnd - pos > kReadLimit) {
-            starts_.push_back(pos);
-            pos += kReadLimit;
+void SourceText::Loaded() {
+    hasNul_ = std::memchr(content_.data(), '\0', content_.size()) != nullptr;
+    blockLines_.assign(1, 1);
+}
+
+std::size_t CountNewlines(const char* begin, const char* end) {
+    // 16 bytes at a time with the compiler's vector types (one SSE2 or NEON
+    // register): a compare gives -1 per '\n', subtracted into byte counters
+    // that are folded before they can overflow.
+    using Bytes = signed char __attribute__((vector_size(16)));
+    const Bytes newline = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
+                           '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'};
+    std::size_t count = 0;
+    while (end - begin >= 16) {
+        Bytes sums{};
+        for (int rounds = 0; end - begin >= 16 && rounds < 255; ++rounds) {
+            Bytes chunk;
+            std::memcpy(&chunk, begin, sizeof chunk);
+            sums -= (chunk == newline);
+            begin += 16;
         }
-        starts_.push_back(pos);
-        pos = lineEnd;
-    }
-}
-
-std::size_t SourceText::SearchEnd(std::size_t read) const {
-    std::size_t end = ReadEnd(read);
-    if (!hasNul_) {
-        return end;
-    }
-    std::size_t start = ReadStart(read);
-    const void* nul = std::memchr(content_.data() + start, '\0', end - start);
-    return nul == nullptr
-               ? end
-               : static_cast<std::size_t>(static_cast<const char*>(nul) - content_.data());
-}
-
-std::size_t SourceText::ReadAt(std::size_t offset, std::size_t from) const {
-    // Matches come in ascending order and are usually a few reads apart:
-    // step forward a little, then fall back to a binary search.
-    for (int step = 0; step < 8 && from + 1 < starts_.size(); ++step) {
-        if (starts_[from + 1] > offset) {
-            return from;
+        std::uint64_t lanes[2];
+        std::memcpy(lanes, &sums, sizeof lanes);
+        for (std::uint64_t lane : lanes) {
+            lane = (lane & 0x00FF00FF00FF00FFull) + ((lane >> 8) & 0x00FF00FF00FF00FFull);
+            count += static_cast<std::size_t>((lane * 0x0001000100010001ull) >> 48);
         }
-        ++from;
     }
-    auto it = std::upper_bound(starts_.begin() + static_cast<std::ptrdiff_t>(from), starts_.end(),
-                               offset);
-    return static_cast<std::size_t>(it - starts_.begin()) - 1;
+    // The rest, eight bytes at a time: a byte equal to '\n' becomes 0x80.
+    while (end - begin >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, begin, sizeof word);
+        const std::uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Aull;
+        const std::uint64_t zero =
+            ~(((x & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | x) & 0x8080808080808080ull;
+        count += static_cast<std::size_t>(((zero >> 7) * 0x0101010101010101ull) >> 56);
+        begin += 8;
+    }
+    for (; begin < end; ++begin) {
+        count += *begin == '\n' ? 1 : 0;
+    }
+    return count;
+}
+
+void ReadCursor::CountTo(std::size_t offset) {
+    const char* data = text_.data();
+    const std::size_t block = offset / kLineBlock;
+    if (block < blockLines_.size() && block * kLineBlock > pos_) {
+        // Counted before, by an earlier scan of this text.
+        pos_ = block * kLineBlock;
+        line_ = blockLines_[block];
+    }
+    while (pos_ < offset) {
+        const std::size_t boundary = (pos_ / kLineBlock + 1) * kLineBlock;
+        const std::size_t stop = std::min(offset, boundary);
+        line_ += static_cast<std::int32_t>(CountNewlines(data + pos_, data + stop));
+        pos_ = stop;
+        if (pos_ == boundary && blockLines_.size() == boundary / kLineBlock) {
+            blockLines_.push_back(line_);
+        }
+    }
+}
+
+Read ReadCursor::At(std::size_t offset) {
+    const char* data = text_.data();
+    if (offset >= pos_ && lineEnd_ != 0 && offset < lineEnd_) {
+        pos_ = offset;  // still the same line
+    } else if (offset > pos_ || lineEnd_ == 0) {
+        const std::int32_t before = line_;
+        const bool first = lineEnd_ == 0 && pos_ == 0;
+        CountTo(offset);
+        if (line_ != before || first) {
+            const void* last = ::memrchr(data, '\n', offset);
+            lineStart_ = last == nullptr
+                             ? 0
+                             : static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1;
+            lineEnd_ = 0;
+        }
+    }
+    if (lineEnd_ == 0) {
+        const void* nl = std::memchr(data + offset, '\n', text_.size() - offset);
+        lineEnd_ = nl == nullptr
+                       ? text_.size()
+                       : static_cast<std::size_t>(static_cast<const char*>(nl) - data) + 1;
+    }
+    Read read{};
+    read.line = line_;
+    read.start = lineStart_ + (offset - lineStart_) / kReadLimit * kReadLimit;
+    read.end = std::min(read.start + kReadLimit, lineEnd_);
+    read.searchEnd = read.end;
+    if (hasNul_) {
+        const void* nul = std::memchr(data + read.start, '\0', read.end - read.start);
+        if (nul != nullptr) {
+            read.searchEnd = static_cast<std::size_t>(static_cast<const char*>(nul) - data);
+        }
+    }
+    return read;
 }
 
 }  // namespace qm::engine

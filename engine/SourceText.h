@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,43 +9,74 @@
 namespace qm::engine {
 
 // Lines are read with a buffer of 8192 bytes: one read returns at most this
-// many characters, and a longer line is read (and numbered) in pieces.
+// many characters, and a longer line is read (and matched) in pieces, all
+// numbered with the line they belong to.
 inline constexpr std::size_t kReadLimit = 8191;
 
-// A file's text, read in text mode, cut into the reads a line-by-line reader
-// with an 8192-byte buffer makes. Read i is line i + 1. The scanners search
-// the whole text at once and map offsets back to reads.
+// A file's text, read whole in text mode. The scanners search all of it at
+// once and map the offsets of their hits to reads with a ReadCursor.
 class SourceText {
 public:
-    // Reads `path`; false when it cannot be opened or read (text emptied).
-    bool Load(const std::string& path);
+    // Reads `path`; false when it cannot be opened or read (text emptied,
+    // `error`, when given, set to the errno value).
+    bool Load(const std::string& path, int* error = nullptr);
     // Uses `content` as the text (already in text mode).
     void Assign(std::string content);
 
     const std::string& Content() const { return content_; }
     // The path the last Load opened (its spelling on disk).
     const std::string& DiskPath() const { return diskPath_; }
-    std::size_t ReadCount() const { return starts_.size(); }
-    std::size_t ReadStart(std::size_t read) const { return starts_[read]; }
-    std::size_t ReadEnd(std::size_t read) const {
-        return read + 1 < starts_.size() ? starts_[read + 1] : content_.size();
-    }
-    // Where text searches in a read stop: its end, or its first NUL byte
-    // (the reader's buffer holds a C string).
-    std::size_t SearchEnd(std::size_t read) const;
-    std::string_view Read(std::size_t read) const {
-        return std::string_view(content_).substr(ReadStart(read), ReadEnd(read) - ReadStart(read));
-    }
-    // The read that holds byte `offset`, searching forward from `from`.
-    std::size_t ReadAt(std::size_t offset, std::size_t from) const;
+    bool HasNul() const { return hasNul_; }
 
 private:
-    void Index();
+    friend class ReadCursor;
+    void Loaded();
 
     std::string content_;
     std::string diskPath_;
-    std::vector<std::size_t> starts_;
     bool hasNul_ = false;
+    // The line at the start of every block of kLineBlock bytes, as far as a
+    // cursor has counted: the scans of one file share one count of lines.
+    mutable std::vector<std::int32_t> blockLines_;
 };
+
+// One read: [start, end) of the text, the line it belongs to (1-based), and
+// where text searches in it stop: its end, or its first NUL byte (the
+// reader's buffer holds a C string).
+struct Read {
+    std::size_t start;
+    std::size_t end;
+    std::size_t searchEnd;
+    std::int32_t line;
+};
+
+inline constexpr std::size_t kLineBlock = 512;
+
+// Finds the read that holds an offset, for offsets that never decrease:
+// lines are counted on the way, and a cursor skips what an earlier cursor
+// on the same text counted already.
+class ReadCursor {
+public:
+    explicit ReadCursor(const SourceText& text)
+        : text_(text.Content()), hasNul_(text.HasNul()), blockLines_(text.blockLines_) {}
+
+    // The read holding byte `offset` (< the text's size, >= every earlier
+    // offset asked for).
+    Read At(std::size_t offset);
+
+private:
+    void CountTo(std::size_t offset);
+
+    std::string_view text_;
+    bool hasNul_;
+    std::vector<std::int32_t>& blockLines_;
+    std::size_t pos_ = 0;        // lines are counted up to here
+    std::size_t lineStart_ = 0;  // of the line holding pos_
+    std::size_t lineEnd_ = 0;    // of that line once known (0: not yet)
+    std::int32_t line_ = 1;
+};
+
+// The number of '\n' bytes in [begin, end).
+std::size_t CountNewlines(const char* begin, const char* end);
 
 }  // namespace qm::engine

@@ -7,106 +7,118 @@
 
 namespace qm::engine {
 
-namespace {
-
-std::int32_t LineOf(std::size_t read) {
-    return static_cast<std::int32_t>(read + 1);
+std::int32_t ScanKeyword(const SourceText& text, std::string_view keyword, LineTextMap& out) {
+    LineTextMap* outs[] = {&out};
+    return ScanKeywords(text, std::span<const std::string_view>(&keyword, 1), outs)[0];
 }
 
-}  // namespace
-
-std::int32_t ScanKeyword(const SourceText& text, std::string_view keyword, LineTextMap& out) {
+std::vector<std::int32_t> ScanKeywords(const SourceText& text,
+                                       std::span<const std::string_view> keywords,
+                                       std::span<LineTextMap* const> outs) {
     const std::string_view content = text.Content();
-    const std::size_t reads = text.ReadCount();
-    // The matches are gathered first, so the map is allocated once at its
-    // final size.
     struct Match {
-        std::size_t read;
+        std::int32_t line;
         std::size_t begin;
         std::size_t end;
     };
-    thread_local std::vector<Match> matches;
-    matches.clear();
-    if (keyword.empty()) {
-        // An empty keyword is found at the start of every read.
-        for (std::size_t r = 0; r < reads; ++r) {
-            matches.push_back({r, text.ReadStart(r), text.SearchEnd(r)});
-        }
-    } else {
-        const KeywordSearcher searcher(keyword);
-        std::size_t read = 0;
-        std::size_t pos = 0;
-        while (read < reads) {
-            std::size_t hit = searcher.Find(content, pos, content.size());
-            if (hit == std::string_view::npos) {
-                break;
+    // One stream of hits per keyword, taken in offset order, so one cursor
+    // counts the lines for all of them.
+    struct Stream {
+        KeywordSearcher searcher;
+        std::size_t size;
+        std::size_t hit;
+        std::size_t bytes = 0;
+        std::vector<Match> matches;
+    };
+    std::vector<Stream> streams;
+    streams.reserve(keywords.size());
+    for (std::string_view keyword : keywords) {
+        KeywordSearcher searcher(keyword);
+        // An empty keyword would match every line; it is ignored.
+        const std::size_t hit =
+            keyword.empty() ? std::string_view::npos : searcher.Find(content, 0, content.size());
+        streams.push_back(Stream{searcher, keyword.size(), hit, 0, {}});
+    }
+    ReadCursor cursor(text);
+    for (;;) {
+        Stream* next = nullptr;
+        for (Stream& stream : streams) {
+            if (stream.hit != std::string_view::npos &&
+                (next == nullptr || stream.hit < next->hit)) {
+                next = &stream;
             }
-            read = text.ReadAt(hit, read);
-            const std::size_t end = text.SearchEnd(read);
-            if (hit + keyword.size() > end) {
-                // Runs past the end of its read (or behind a NUL): not in this
-                // read. A later occurrence may still start inside it.
-                pos = hit + 1;
-                continue;
-            }
-            matches.push_back({read, hit + keyword.size(), end});
-            pos = text.ReadEnd(read);
-            ++read;
         }
+        if (next == nullptr) {
+            break;
+        }
+        const std::size_t hit = next->hit;
+        const Read read = cursor.At(hit);
+        std::size_t resume = read.end;
+        if (hit + next->size > read.searchEnd) {
+            // Runs past the end of its read (or behind a NUL): not in this
+            // read. A later occurrence may still start inside it.
+            resume = hit + 1;
+        } else if (next->matches.empty() || next->matches.back().line != read.line) {
+            // Only the first read of a line that matches keeps its text.
+            next->matches.push_back({read.line, hit + next->size, read.searchEnd});
+            next->bytes += read.searchEnd - (hit + next->size);
+        }
+        next->hit = resume < content.size() ? next->searcher.Find(content, resume, content.size())
+                                            : std::string_view::npos;
     }
-    std::size_t bytes = 0;
-    for (const Match& match : matches) {
-        bytes += match.end - match.begin;
+    std::vector<std::int32_t> counts;
+    counts.reserve(streams.size());
+    for (std::size_t k = 0; k < streams.size(); ++k) {
+        Stream& stream = streams[k];
+        outs[k]->Reserve(stream.matches.size(), stream.bytes);
+        for (const Match& match : stream.matches) {
+            outs[k]->Insert(match.line, content.substr(match.begin, match.end - match.begin));
+        }
+        counts.push_back(static_cast<std::int32_t>(stream.matches.size()));
     }
-    out.Reserve(matches.size(), bytes);
-    for (const Match& match : matches) {
-        out.Insert(LineOf(match.read), content.substr(match.begin, match.end - match.begin));
-    }
-    return static_cast<std::int32_t>(matches.size());
+    return counts;
 }
 
 std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out) {
     const std::string_view content = text.Content();
-    const std::size_t reads = text.ReadCount();
     static const KeywordSearcher opener("/*");
     static const KeywordSearcher closer("*/");
-    std::int32_t stored = 0;
-    std::size_t read = 0;
+    ReadCursor cursor(text);
+    const std::size_t before = out.size();
+    auto store = [&](std::int32_t line, std::size_t from, std::size_t to) {
+        out.Insert(line, content.substr(from, to - from));
+    };
     std::size_t pos = 0;
-    while (read < reads) {
+    while (pos < content.size()) {
         // Outside a comment: the next "/*" that lies inside one read.
-        std::size_t open = opener.Find(content, pos, content.size());
+        const std::size_t open = opener.Find(content, pos, content.size());
         if (open == std::string_view::npos) {
             break;
         }
-        read = text.ReadAt(open, read);
-        if (open + 2 > text.SearchEnd(read)) {
+        Read read = cursor.At(open);
+        if (open + 2 > read.searchEnd) {
             pos = open + 1;
             continue;
         }
         std::size_t from = open + 2;
         // Inside the comment, read by read until a "*/".
         for (;;) {
-            const std::size_t end = text.SearchEnd(read);
-            std::size_t close = closer.Find(content, from, end);
+            const std::size_t close = closer.Find(content, from, read.searchEnd);
             if (close != std::string_view::npos) {
-                out.Insert(LineOf(read), content.substr(from, close - from));
-                ++stored;
+                store(read.line, from, close);
                 break;
             }
-            out.Insert(LineOf(read), content.substr(from, end - from));
-            ++stored;
-            if (++read == reads) {
+            store(read.line, from, read.searchEnd);
+            if (read.end >= content.size()) {
                 break;
             }
-            from = text.ReadStart(read);
+            read = cursor.At(read.end);
+            from = read.start;
         }
-        if (read < reads) {
-            ++read;
-            pos = read < reads ? text.ReadStart(read) : content.size();
-        }
+        // The rest of the read after the "*/" is not examined.
+        pos = read.end;
     }
-    return stored;
+    return static_cast<std::int32_t>(out.size() - before);
 }
 
 }  // namespace qm::engine

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/LineTextMap.h"
 #include "engine/SourceText.h"
@@ -10,14 +12,22 @@
 namespace qm::engine {
 
 // Finds the first occurrence of `keyword` in every read and stores the text
-// after it, to the end of the read, under the read's line number. Returns
-// the number of reads that matched. Bytes are compared exactly.
+// after it, to the end of the read, under the read's line number; when two
+// reads of one long line match, the first stays. Returns the number of lines
+// that matched. Bytes are compared exactly; an empty keyword matches nothing.
 std::int32_t ScanKeyword(const SourceText& text, std::string_view keyword, LineTextMap& out);
+
+// ScanKeyword for several keywords in one pass over the text; `outs[i]`
+// receives the lines of `keywords[i]`. Returns the count of each.
+std::vector<std::int32_t> ScanKeywords(const SourceText& text,
+                                       std::span<const std::string_view> keywords,
+                                       std::span<LineTextMap* const> outs);
 
 // Stores the lines of block comments: from the first "/*" of a line to the
 // first "*/" after it, each line inside the comment whole. Nested comments
 // are not recognised, and the rest of a line after "*/" is not examined.
-// Returns the number of lines stored.
+// Lines are numbered as lines, whatever their length; of two reads of one
+// line, the first stays. Returns the number of lines stored.
 std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out);
 
 }  // namespace qm::engine

@@ -5,13 +5,18 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
 
 #include "SyntheticWorkspace.h"
 #include "engine/CKeywordDatabase.h"
+#include "engine/COutputJob.h"
 #include "engine/CSourceScanner.h"
+#include "engine/IBlockOutput.h"
+#include "host/api/IApplication.h"
 
 namespace {
 
@@ -91,6 +96,65 @@ void BM_Ripgrep(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * ws.bytes));
 }
 
+// A workspace of 1,000,000 findings: 2,000 files of 500 marked lines, every
+// other one followed by a comment line that continues it, then a line of code.
+struct ManyFindings {
+    SyntheticWorkspace files{0, 1};
+    std::shared_ptr<qm::engine::CKeywordDatabase> database;
+    ManyFindings() {
+        std::string dsp;
+        for (int f = 0; f < 2000; ++f) {
+            const std::string name = "Dir" + std::to_string(f % 40) + "/File" + std::to_string(f) +
+                                     (f % 2 == 0 ? ".cpp" : ".h");
+            std::string text;
+            for (int i = 0; i < 500; ++i) {
+                text += "    x = f(" + std::to_string(i) + "); // NOTE: finding " +
+                        std::to_string(i) + " of file " + std::to_string(f) + "\n";
+                if (i % 2 == 0) {
+                    text += "    // and the comment line that continues it\n";
+                }
+                text += "    y += x;\n";  // ends the run of comment lines
+            }
+            const auto path = files.root / "src" / name;
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary) << text;
+            dsp += "SOURCE=..\\src\\" + name + "\n";
+        }
+        std::filesystem::create_directories(files.root / "p");
+        std::ofstream(files.root / "p" / "many.dsp", std::ios::binary) << dsp;
+        database = std::make_shared<qm::engine::CKeywordDatabase>(
+            std::vector<std::string>{(files.root / "p" / "many.dsp").string()}, kKeywords);
+        database->RunParse().Wait(qm::platform::kInfinite);
+    }
+};
+
+// Takes the listing in blocks, as the command line does, and drops it.
+class NullOutput : public qm::host::IApplication, public qm::engine::IBlockOutput {
+public:
+    qm::host::HRESULT PrintToOutputWindow(std::u16string_view) override { return 0; }
+    bool PrintBlock(std::string_view lines) override {
+        bytes += lines.size();
+        return true;
+    }
+    std::size_t bytes = 0;
+};
+
+void BM_ViewOfAMillionFindings(benchmark::State& state) {
+    static ManyFindings many;
+    auto output = std::make_shared<NullOutput>();
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        qm::engine::COutputJob job(output, many.database, "", "");
+        job.AddSortKey(qm::engine::FindingColumn::FileName);
+        job.AddSortKey(qm::engine::FindingColumn::FileDirectory);
+        lines = job.Print();
+    }
+    state.counters["findings"] = static_cast<double>(lines);
+    state.counters["MB_out"] =
+        static_cast<double>(output->bytes) / 1e6 / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_ViewOfAMillionFindings)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_FullParse)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ScanSingleThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Ripgrep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -116,7 +180,8 @@ public:
         const double parse = find("BM_FullParse");
         const double rg = find("BM_Ripgrep");
         if (parse > 0 && rg > 0) {
-            std::cout << "\nfull parse / ripgrep = " << parse / rg << " (target: at most 2)\n";
+            std::cout << "\nfull parse / ripgrep = " << parse / rg
+                      << " (end to end against ripgrep: bench/scripts/compare-ripgrep.sh)\n";
         }
     }
 

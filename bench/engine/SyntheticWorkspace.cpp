@@ -50,12 +50,19 @@ std::string SourceFile(std::mt19937& random, bool crlf) {
 
 }  // namespace
 
-SyntheticWorkspace::SyntheticWorkspace(std::size_t fileCount, std::size_t projectCount) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qmbench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
+SyntheticWorkspace::SyntheticWorkspace(std::size_t fileCount, std::size_t projectCount,
+                                       const std::filesystem::path& keepAt) {
+    if (keepAt.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qmbench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        root = pattern;
+    } else {
+        root = std::filesystem::absolute(keepAt);
+        std::filesystem::create_directories(root);
+        keep = true;
     }
-    root = pattern;
     sources = root / "src";
     std::mt19937 random(42);
     std::vector<std::string> dsp(projectCount);
@@ -78,9 +85,16 @@ SyntheticWorkspace::SyntheticWorkspace(std::size_t fileCount, std::size_t projec
         std::ofstream(file, std::ios::binary) << dsp[p];
         projects.push_back(platform::AsciiLower(file.string()));
     }
+    std::ofstream dsw(root / "all.dsw", std::ios::binary);
+    for (std::size_t p = 0; p < projectCount; ++p) {
+        dsw << "Project: \"p" << p << "\"=.\\projects\\p" << p << ".dsp - Package Owner=<4>\r\n";
+    }
 }
 
 SyntheticWorkspace::~SyntheticWorkspace() {
+    if (keep) {
+        return;
+    }
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
 }

@@ -29,6 +29,7 @@ ViewSettings LoadViewSettings(const std::string& registryOverride) {
     settings.showTimeMs =
         static_cast<unsigned>(std::max(0, store.GetInt("sorting_optdlg\\showtime")));
     settings.activeOnly = store.GetInt("workspace_optdlg\\activeonly") != 0;
+    settings.extensions = store.GetString("keywords_optdlg\\extensions");
     return settings;
 }
 

@@ -12,6 +12,7 @@ struct ViewSettings {
     unsigned parseTimeMs = 0;                // sorting_optdlg\parsetime
     unsigned showTimeMs = 0;                 // sorting_optdlg\showtime
     bool activeOnly = false;                 // workspace_optdlg\activeonly
+    std::string extensions;                  // keywords_optdlg\extensions, ";"-separated
     // Why the registry could not be read (file and line), or empty; the
     // values are then the defaults.
     std::string registryError;

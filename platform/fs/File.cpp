@@ -151,6 +151,11 @@ std::string ResolvePathIgnoringCase(const std::string& path) {
 }
 
 UniqueFd OpenRegularFile(const std::string& path, int& error, std::string* resolved) {
+    return OpenRegularFile(path, error, resolved, nullptr);
+}
+
+UniqueFd OpenRegularFile(const std::string& path, int& error, std::string* resolved,
+                         std::size_t* size) {
     UniqueFd fd(OpenForReading(path));
     if (fd && resolved != nullptr) {
         *resolved = path;
@@ -179,6 +184,9 @@ UniqueFd OpenRegularFile(const std::string& path, int& error, std::string* resol
     if (!S_ISREG(info.st_mode)) {
         error = S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
         return UniqueFd();
+    }
+    if (size != nullptr) {
+        *size = static_cast<std::size_t>(info.st_size);
     }
     error = 0;
     return fd;
@@ -241,19 +249,21 @@ void ConvertCrLf(std::string& text) {
 }
 
 bool ReadTextFile(const std::string& path, std::string& out, int& error, std::string* resolved) {
-    UniqueFd fd = OpenRegularFile(path, error, resolved);
+    std::size_t size = 0;
+    UniqueFd fd = OpenRegularFile(path, error, resolved, &size);
     if (!fd) {
         return false;
     }
-    struct stat info {};
-    ::fstat(fd.Get(), &info);
-    out.resize(static_cast<std::size_t>(info.st_size) + 1);
+    // One byte more than the file holds: a read that does not fill the
+    // buffer has reached the end (a regular file reads short only there).
+    out.resize(size + 1);
     std::size_t used = 0;
     for (;;) {
         if (used == out.size()) {
             out.resize(out.size() * 2);
         }
-        ssize_t got = ::read(fd.Get(), out.data() + used, out.size() - used);
+        const std::size_t asked = out.size() - used;
+        ssize_t got = ::read(fd.Get(), out.data() + used, asked);
         if (got < 0) {
             if (errno == EINTR || errno == EAGAIN) {
                 continue;
@@ -266,6 +276,9 @@ bool ReadTextFile(const std::string& path, std::string& out, int& error, std::st
             break;
         }
         used += static_cast<std::size_t>(got);
+        if (static_cast<std::size_t>(got) < asked) {
+            break;
+        }
     }
     out.resize(used);
     ConvertCrLf(out);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,9 @@ private:
 // `resolved`, when given, receives the path that was opened.
 [[nodiscard]] UniqueFd OpenRegularFile(const std::string& path, int& error,
                                        std::string* resolved = nullptr);
+// The same, also giving the file's size.
+[[nodiscard]] UniqueFd OpenRegularFile(const std::string& path, int& error, std::string* resolved,
+                                       std::size_t* size);
 
 // Reads the whole of a regular file in text mode: a CR LF pair reads as one
 // LF, every other byte as it is. `out` is replaced; false with `error` set

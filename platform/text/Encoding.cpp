@@ -84,6 +84,41 @@ std::u16string NarrowToUtf16(std::string_view text) {
     return out;
 }
 
+void AppendNarrowAsUtf8(std::string& out, std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Runs of ASCII and valid sequences are copied in one go.
+        std::size_t run = i;
+        char32_t cp = 0;
+        while (run < text.size()) {
+            if (static_cast<unsigned char>(text[run]) < 0x80) {
+                ++run;
+                continue;
+            }
+            std::size_t len = DecodeUtf8(text, run, cp);
+            if (len == 0) {
+                break;
+            }
+            run += len;
+        }
+        out.append(text.data() + i, run - i);
+        i = run;
+        if (i < text.size()) {
+            // Not UTF-8: the Windows-1252 character, encoded.
+            const char16_t c = Cp1252(static_cast<unsigned char>(text[i]));
+            if (c < 0x800) {
+                out += static_cast<char>(0xC0 | (c >> 6));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                out += static_cast<char>(0xE0 | (c >> 12));
+                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            }
+            ++i;
+        }
+    }
+}
+
 std::string Utf16ToUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -10,6 +10,10 @@ namespace qm::platform {
 // comments written in a Windows code page) is read as Windows-1252.
 std::u16string NarrowToUtf16(std::string_view text);
 
+// Appends `text` to `out` as valid UTF-8: what NarrowToUtf16 then
+// Utf16ToUtf8 would give, in one step (valid UTF-8 is copied as it is).
+void AppendNarrowAsUtf8(std::string& out, std::string_view text);
+
 // Encodes UTF-16 as UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
 #include "cli/ViewCommand.h"
 #include "cli/settings/SettingsCommand.h"
+#include "support/HoldingGate.h"
 #include "support/TempDir.h"
 
 namespace qm::cli {
@@ -23,11 +27,11 @@ struct Result {
 // Every run uses the registry file of its own temp folder.
 std::string gRegistry;
 
-Result View(std::vector<std::string> args) {
+Result View(std::vector<std::string> args, const engine::ParseGate& gate = {}) {
     args.insert(args.begin(), {"--registry", gRegistry});
     std::ostringstream out;
     std::ostringstream err;
-    int code = RunViewCommand(args, out, err, false);
+    int code = RunViewCommand(args, out, err, false, gate);
     return {code, out.str(), err.str()};
 }
 
@@ -143,13 +147,20 @@ TEST_F(ViewCommandTest, ABrokenSettingsFileIsReportedAndLeftAlone) {
 }
 
 TEST_F(ViewCommandTest, StoredLimitsGiveUpOnAParseThatTakesTooLong) {
-    ASSERT_EQ(Settings({"set", "sorting_optdlg\\parsetime", "0"}).code, 0);
-    Result r = View({"--stored-limits", workspace_});
-    // Zero milliseconds: done only if the parse beat the first look at it.
-    if (r.code != 0) {
-        EXPECT_EQ(r.code, 3);
-        EXPECT_NE(r.err.find("did not end within 0 ms"), std::string::npos) << r.err;
-    }
+    ASSERT_EQ(Settings({"set", "sorting_optdlg\\parsetime", "20"}).code, 0);
+    // The parse is held at its start until the time limit has passed and the
+    // command stops it.
+    test::HoldingGate gate("");
+    Result r = View({"--stored-limits", workspace_}, gate.Callable());
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("did not end within 20 ms"), std::string::npos) << r.err;
+    EXPECT_TRUE(gate.LeftByStop());
+    EXPECT_TRUE(r.out.empty());
+
+    ASSERT_EQ(Settings({"set", "sorting_optdlg\\parsetime", "600000"}).code, 0);
+    r = View({"--stored-limits", workspace_});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Findings(r.out, dir_.Dir()).size(), 2u);
     EXPECT_EQ(View({"--stored-limits", "--parse-time", "5", workspace_}).code, 2);
 }
 
@@ -171,6 +182,9 @@ TEST_F(ViewCommandTest, BadInputFailsWithAMessageAndAnExitCode) {
         {"bad time", {"--parse-time", "soon"}, 2, "not a number of milliseconds: soon"},
         {"unknown project", {"--active", "Nope", workspace_}, 2, "no project named \"Nope\""},
         {"two workspaces", {workspace_, workspace_}, 2, "more than one workspace"},
+        {"repeated option", {"--keyword", "a", "--keyword=b"}, 2, "--keyword given twice"},
+        {"repeated flag", {"--quiet", "--quiet"}, 2, "--quiet given twice"},
+        {"unknown form", {"--format", "xml"}, 2, "--format: unknown form \"xml\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,10 +223,130 @@ TEST_F(ViewCommandTest, HelpDocumentsEveryOption) {
     EXPECT_EQ(r.code, 0);
     for (const std::string& option : options) {
         // Each on a line of its own in the options list.
-        EXPECT_TRUE(std::regex_search(r.out, std::regex("\n  (-h, )?" + option + "[ ,=\n]")))
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("\n  (-[a-z], )?" + option + "[ ,=\n]")))
             << option << "\n"
             << r.out;
     }
+}
+
+TEST_F(ViewCommandTest, PrintsTheThreeForms) {
+    struct Case {
+        const char* form;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"msvc", {"App/Main.cpp(1): // NOTE:  : zeta TODO: app "}},
+        {"gnu", {"App/Main.cpp:1: // NOTE:  zeta TODO: app "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        Result r = View({"--format", c.form, "--active-only", workspace_});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(Findings(r.out, dir_.Dir()), c.expected);
+    }
+    // JSON: no banner, one object per line, UTF-8 (the Windows-1252 byte
+    // converted), quotes and control characters escaped.
+    dir_.Write("Lib/lib.cpp", "int x;\n// NOTE: say \"hi\"\x01 caf\xE9\n");
+    Result r = View({"--format", "json", "--active", "Lib", "--active-only", workspace_});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"project\":\"Lib\",\"path\":\"" + dir_.Dir() +
+                         "Lib/lib.cpp\",\"line\":2,\"keyword\":\"// NOTE: \",\"text\":\"say "
+                         "\\\"hi\\\"\\u0001 caf\xC3\xA9 \"}\n");
+}
+
+TEST_F(ViewCommandTest, AFolderIsAWorkspaceOfItsOwn) {
+    dir_.Write("tree/top.c", "// NOTE: top\n");
+    dir_.Write("tree/b/deep/x.HPP", "// NOTE: b deep\n");
+    dir_.Write("tree/a/one.cpp", "// NOTE: a one\n");
+    dir_.Write("tree/a/notes.txt", "// NOTE: not a source\n");
+    dir_.Write("tree/.hidden/h.cpp", "// NOTE: hidden\n");
+    dir_.Write("tree/a/.git/g.c", "// NOTE: hidden too\n");
+    const std::string tree = dir_.Dir() + "tree";
+    Result r = View({"--sort", "search-results", tree});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Findings(r.out, tree + "/"),
+              (std::vector<std::string>{"a/one.cpp(1): // NOTE:  : a one ",
+                                        "b/deep/x.HPP(1): // NOTE:  : b deep ",
+                                        "top.c(1): // NOTE:  : top "}));
+    // One project per first-level folder, the top files named after the folder.
+    r = View({"--format", "json", "--active", "tree", "--active-only", tree});
+    EXPECT_NE(r.out.find("\"project\":\"tree\""), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+    r = View({"--active", "B", "--active-only", tree});
+    EXPECT_EQ(Findings(r.out, tree + "/"),
+              (std::vector<std::string>{"b/deep/x.HPP(1): // NOTE:  : b deep "}));
+}
+
+TEST_F(ViewCommandTest, NamesUnreadableSourcesUnlessQuiet) {
+    Result r = View({workspace_});
+    ASSERT_EQ(r.code, 0);
+    EXPECT_NE(r.err.find("warning: cannot read " + dir_.Dir() + "Lib/gone.cpp"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("2 files scanned, 1 listed but not readable"), std::string::npos) << r.err;
+    r = View({"--quiet", workspace_});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Findings(r.out, dir_.Dir()).size(), 2u);
+
+    dir_.Write("notes.txt", "just text\n");
+    r = View({dir_.Dir() + "notes.txt"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.err.find("is not a workspace or project file"), std::string::npos) << r.err;
+}
+
+TEST_F(ViewCommandTest, OpensFilesAsSpelledAndSortsPathsAsKeyed) {
+    // Proj/ and proj/ side by side: each spelling opens its own files.
+    dir_.Write("Proj/p.dsp", "SOURCE=.\\Foo.cpp\nSOURCE=.\\foo.cpp\n");
+    dir_.Write("Proj/Foo.cpp", "// NOTE: upper\n");
+    dir_.Write("Proj/foo.cpp", "// NOTE: lower\n");
+    dir_.Write("proj/p.dsp", "SOURCE=.\\other.cpp\n");
+    dir_.Write("proj/other.cpp", "// NOTE: wrong folder\n");
+    Result r = View({dir_.Dir() + "Proj/p.dsp"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    // Foo.cpp and foo.cpp are one key; the first listed is read.
+    EXPECT_EQ(Findings(r.out, dir_.Dir()),
+              (std::vector<std::string>{"Proj/Foo.cpp(1): // NOTE:  : upper "}));
+
+    // Directories sort by their lower-case form: Common/ between app/ and lib/.
+    dir_.Write("mix/w.dsw", "Project: \"W\"=.\\w.dsp - Package Owner=<4>\n");
+    dir_.Write("mix/w.dsp", "SOURCE=lib\\l.c\nSOURCE=Common\\c.c\nSOURCE=app\\a.c\n");
+    dir_.Write("mix/lib/l.c", "// NOTE: l\n");
+    dir_.Write("mix/Common/c.c", "// NOTE: c\n");
+    dir_.Write("mix/app/a.c", "// NOTE: a\n");
+    r = View({"--sort", "file-directory", dir_.Dir() + "mix/w.dsw"});
+    EXPECT_EQ(
+        Findings(r.out, dir_.Dir() + "mix/"),
+        (std::vector<std::string>{"app/a.c(1): // NOTE:  : a ", "Common/c.c(1): // NOTE:  : c ",
+                                  "lib/l.c(1): // NOTE:  : l "}));
+}
+
+TEST_F(ViewCommandTest, TrueLineNumbersTheExtensionSettingAndAnEmptyStoredKeyword) {
+    dir_.Write("App/Main.cpp", "// x\n" + std::string(10000, 'q') + " // NOTE: in piece two\n" +
+                                   "// NOTE: third\n");
+    dir_.Write("App/App.dsp", "SOURCE=.\\Main.cpp\nSOURCE=.\\extra.inl\n");
+    dir_.Write("App/extra.inl", "// NOTE: inline\n");
+    ASSERT_EQ(Settings({"set", "search\\search2", ""}).code, 0);
+    Result r = View({"--active-only", workspace_});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Findings(r.out, dir_.Dir()),
+              (std::vector<std::string>{"App/Main.cpp(2): // NOTE:  : in piece two NOTE: third ",
+                                        "App/Main.cpp(3): // NOTE:  : third "}));
+    ASSERT_EQ(Settings({"set", "keywords_optdlg\\extensions", ".cpp;.inl;"}).code, 0);
+    r = View({"--active-only", workspace_});
+    EXPECT_EQ(Findings(r.out, dir_.Dir()).size(), 3u);
+    EXPECT_NE(r.out.find("extra.inl(1): // NOTE:  : inline"), std::string::npos) << r.out;
+}
+
+TEST_F(ViewCommandTest, AFifoAsWorkspaceOrProjectIsRefusedWithoutBlocking) {
+    ASSERT_EQ(::mkfifo((dir_.Dir() + "pipe.dsw").c_str(), 0600), 0);
+    Result r = View({dir_.Dir() + "pipe.dsw"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("cannot read workspace"), std::string::npos) << r.err;
+    std::filesystem::remove(dir_.Path() / "App/App.dsp");
+    ASSERT_EQ(::mkfifo((dir_.Dir() + "App/App.dsp").c_str(), 0600), 0);
+    r = View({workspace_});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.err.find("warning: project \"App\""), std::string::npos) << r.err;
 }
 
 TEST_F(ViewCommandTest, TheBinaryPrintsTheDemoWorkspace) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <future>
+
 #include "engine/CKeywordDatabase.h"
 #include "engine/CQuillException.h"
 #include "platform/fs/Path.h"
+#include "support/HoldingGate.h"
 #include "support/TempDir.h"
 
 namespace qm::engine {
@@ -120,8 +123,8 @@ TEST_F(DatabaseTest, HostileSourcesAreSkippedWithoutAHang) {
     EXPECT_EQ(FindingAt(database, p, binary, "// NOTE: ", 2), "ok\n");
 }
 
-// A workspace large enough that the parse is still running when it is
-// stopped or discarded.
+// A workspace of many files; a gate holds its parse at a chosen point, so a
+// test knows the parse is still running when it acts.
 class LargeWorkspace : public DatabaseTest {
 protected:
     void SetUp() override {
@@ -133,43 +136,99 @@ protected:
         }
         project_ = Project("big.dsp", dsp);
     }
+    std::string File(int i) const {
+        return platform::AsciiLower(dir_.Dir() + "f" + std::to_string(i) + ".cpp");
+    }
+    std::vector<std::string> Keywords() const { return {"// NOTE: "}; }
     std::string project_;
 };
 
 TEST_F(LargeWorkspace, DiscardingARunningParseStopsItCleanly) {
-    for (int round = 0; round < 5; ++round) {
-        auto database = std::make_unique<CKeywordDatabase>(std::vector{project_},
-                                                           std::vector<std::string>{"// NOTE: "});
-        platform::ThreadHandle parse = database->RunParse();
-        database.reset();
-        EXPECT_EQ(parse.Wait(0), platform::kWaitObject0);
-    }
-}
-
-TEST_F(LargeWorkspace, AReparseDuringAParseWaitsForItsEnd) {
-    CKeywordDatabase database({project_}, {"// NOTE: "});
-    platform::ThreadHandle parse = database.RunParse();
-    const std::string file = platform::AsciiLower(dir_.Dir() + "f7.cpp");
-    try {
-        database.ReparseFile(project_, file);
-        EXPECT_EQ(parse.Wait(0), platform::kWaitObject0);  // held the lock until done
-    } catch (const CQuillNoElements&) {
-        // Came before the parse thread took the lock: the database was empty.
-    }
-    parse.Wait(platform::kInfinite);
-    EXPECT_EQ(FindingAt(database, project_, file, "// NOTE: ", 2), "n\n");
+    test::HoldingGate gate(File(7));
+    auto database = std::make_unique<CKeywordDatabase>(std::vector{project_}, Keywords());
+    database->SetParseGate(gate.Callable());
+    platform::ThreadHandle parse = database->RunParse();
+    gate.WaitHeld();  // running, holding the lock, at f7
+    EXPECT_TRUE(parse.IsRunning());
+    database.reset();
+    EXPECT_EQ(parse.Wait(0), platform::kWaitObject0);
+    EXPECT_TRUE(gate.LeftByStop());
 }
 
 TEST_F(LargeWorkspace, AStoppedParseLeavesTheLockFreeAndCanRunAgain) {
-    CKeywordDatabase database({project_}, {"// NOTE: "});
+    test::HoldingGate gate(File(7));
+    CKeywordDatabase database({project_}, Keywords());
+    database.SetParseGate(gate.Callable());
     platform::ThreadHandle parse = database.RunParse();
+    gate.WaitHeld();
     database.Stop();
     EXPECT_EQ(parse.Wait(0), platform::kWaitObject0);
-    { auto state = database.Lock(); }  // not held by the stopped thread
+    EXPECT_TRUE(gate.LeftByStop());
+    EXPECT_LT(database.Progress().filesScanned, 400u);
+    // The file it was held at was never scanned.
+    EXPECT_TRUE(database.Lock()->tree.Entries().at(project_).at(File(7)).Entries().empty());
+
+    database.SetParseGate({});
     Parse(database);
-    auto state = database.Lock();
-    EXPECT_EQ(state->tree.Entries().at(project_).size(), 400u);
+    EXPECT_EQ(database.Lock()->tree.Entries().at(project_).size(), 400u);
     EXPECT_EQ(database.Progress().filesScanned, 400u);
+    EXPECT_EQ(FindingAt(database, project_, File(7), "// NOTE: ", 2), "n\n");
+}
+
+TEST_F(LargeWorkspace, AReparseDuringAParseWaitsForItsEnd) {
+    test::HoldingGate gate(File(3));
+    CKeywordDatabase database({project_}, Keywords());
+    database.SetParseGate(gate.Callable());
+    platform::ThreadHandle parse = database.RunParse();
+    gate.WaitHeld();  // the parse holds the lock
+    std::promise<void> calling;
+    platform::Thread saver([&](const std::stop_token&) {
+        calling.set_value();
+        database.ReparseFile(project_, File(7));
+        // The lock came free only with the end of the parse.
+        return parse.Wait(0) == platform::kWaitObject0 ? 1u : 0u;
+    });
+    calling.get_future().wait();
+    gate.Release();
+    ASSERT_EQ(saver.Handle().Wait(platform::kInfinite), platform::kWaitObject0);
+    EXPECT_EQ(saver.Handle().ExitCode(), 1u);
+    EXPECT_FALSE(gate.LeftByStop());
+    EXPECT_EQ(FindingAt(database, project_, File(7), "// NOTE: ", 2), "n\n");
+}
+
+TEST_F(LargeWorkspace, ASecondRunLetsTheRunningParseFinishFirst) {
+    test::HoldingGate gate("");  // the first parse, before it takes the lock
+    CKeywordDatabase database({project_}, Keywords());
+    database.SetParseGate(gate.Callable());
+    platform::ThreadHandle first = database.RunParse();
+    gate.WaitHeld();
+    platform::ThreadHandle second;
+    platform::Thread rerun([&](const std::stop_token&) {
+        second = database.RunParse();
+        return 0u;
+    });
+    gate.Release();
+    rerun.Join();
+    ASSERT_EQ(second.Wait(platform::kInfinite), platform::kWaitObject0);
+    EXPECT_EQ(first.Wait(0), platform::kWaitObject0);
+    EXPECT_FALSE(gate.LeftByStop());  // the first parse was not stopped...
+    EXPECT_EQ(gate.Starts(), 2u);
+    EXPECT_EQ(gate.Files(), 800u);  // ...but scanned every file, then the second did
+    EXPECT_EQ(database.Progress().filesScanned, 400u);
+}
+
+TEST_F(LargeWorkspace, ADatabaseDiscardedFromInsideItsParseIsNeverUsedAfterwards) {
+    auto database = std::make_unique<CKeywordDatabase>(std::vector{project_}, Keywords());
+    // The parse thread itself drops the last owner, as a host callback might.
+    database->SetParseGate([&](std::string_view file, const std::stop_token&) {
+        if (file.empty()) {
+            database.reset();
+        }
+    });
+    platform::ThreadHandle parse = database->RunParse();
+    // Bounded, so a parse that waits for itself fails instead of hanging.
+    ASSERT_EQ(parse.Wait(60000), platform::kWaitObject0);
+    EXPECT_EQ(database, nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "host/api/IApplication.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Encoding.h"
+#include "support/HoldingGate.h"
 #include "support/TempDir.h"
 
 namespace qm::engine {
@@ -160,6 +161,48 @@ TEST_F(OutputJobTest, DestroyingAJobWhilePrintingStopsItsThread) {
     }
     EXPECT_EQ(thread.Wait(0), platform::kWaitObject0);
     EXPECT_EQ(gate->prints.load(), 1);  // left after the line it was printing
+}
+
+TEST_F(OutputJobTest, ResetDoesNotWaitForAParseThatHoldsTheDatabase) {
+    test::HoldingGate gate(platform::AsciiLower(dir_.Dir() + "a/one.cpp"));
+    database_->SetParseGate(gate.Callable());
+    platform::ThreadHandle parse = database_->RunParse();
+    gate.WaitHeld();  // the parse holds the lock until released
+    auto job = std::make_shared<COutputJob>(app_, database_, "", "");
+    platform::ThreadHandle printing = job->Start();
+    platform::Thread resetter([job](const std::stop_token&) {
+        job->Reset();
+        return 0u;
+    });
+    // Bounded, so a Reset that waits for the parse fails instead of hanging.
+    EXPECT_EQ(resetter.Handle().Wait(60000), platform::kWaitObject0);
+    EXPECT_EQ(printing.Wait(0), platform::kWaitObject0);
+    EXPECT_FALSE(gate.LeftByStop());  // the parse was still held throughout
+    gate.Release();
+    resetter.Join();
+    parse.Wait(platform::kInfinite);  // before the gate goes
+    EXPECT_TRUE(app_->Lines().empty());
+}
+
+// Discards the job that prints through it on its first line.
+class DiscardingApplication : public host::IApplication {
+public:
+    host::HRESULT PrintToOutputWindow(std::u16string_view) override {
+        ++prints;
+        job.reset();
+        return platform::S_OK;
+    }
+    std::unique_ptr<COutputJob> job;
+    std::atomic<int> prints{0};
+};
+
+TEST_F(OutputJobTest, AJobDiscardedByItsOwnPrintIsNeverUsedAfterwards) {
+    auto app = std::make_shared<DiscardingApplication>();
+    app->job = std::make_unique<COutputJob>(app, database_, "", "");
+    platform::ThreadHandle printing = app->job->Start();
+    ASSERT_EQ(printing.Wait(60000), platform::kWaitObject0);
+    EXPECT_EQ(app->prints.load(), 1);  // stopped after the line that discarded it
+    EXPECT_EQ(app->job, nullptr);
 }
 
 }  // namespace

@@ -15,10 +15,17 @@ namespace {
 
 using Lines = std::vector<std::pair<std::int32_t, std::string>>;
 
-// The reads an fgets-style reader with an 8192-byte buffer makes.
-std::vector<std::string> Reads(const std::string& content) {
-    std::vector<std::string> reads;
+struct ModelRead {
+    std::string text;
+    std::int32_t line;  // of the line the read belongs to
+};
+
+// The reads an fgets-style reader with an 8192-byte buffer makes, each
+// numbered with its line: a read that ends without '\n' continues the line.
+std::vector<ModelRead> Reads(const std::string& content) {
+    std::vector<ModelRead> reads;
     std::size_t pos = 0;
+    std::int32_t line = 1;
     while (pos < content.size()) {
         std::size_t n = 0;
         while (pos + n < content.size() && n < kReadLimit) {
@@ -27,20 +34,28 @@ std::vector<std::string> Reads(const std::string& content) {
                 break;
             }
         }
-        reads.push_back(content.substr(pos, n));
+        reads.push_back({content.substr(pos, n), line});
+        if (content[pos + n - 1] == '\n') {
+            ++line;
+        }
         pos += n;
     }
     return reads;
 }
 
+// Adds a line's text unless an earlier read of the same line did.
+void AddFirst(Lines& lines, std::int32_t line, std::string text) {
+    if (lines.empty() || lines.back().first != line) {
+        lines.emplace_back(line, std::move(text));
+    }
+}
+
 Lines ModelKeyword(const std::string& content, const std::string& keyword) {
     Lines lines;
-    std::int32_t line = 0;
-    for (const std::string& read : Reads(content)) {
-        ++line;
-        const char* hit = std::strstr(read.c_str(), keyword.c_str());
-        if (hit != nullptr) {
-            lines.emplace_back(line, std::string(hit + keyword.size()));
+    for (const ModelRead& read : Reads(content)) {
+        const char* hit = std::strstr(read.text.c_str(), keyword.c_str());
+        if (hit != nullptr && !keyword.empty()) {
+            AddFirst(lines, read.line, std::string(hit + keyword.size()));
         }
     }
     return lines;
@@ -48,12 +63,11 @@ Lines ModelKeyword(const std::string& content, const std::string& keyword) {
 
 Lines ModelBlocks(const std::string& content) {
     Lines lines;
-    std::vector<std::string> reads = Reads(content);
+    std::vector<ModelRead> reads = Reads(content);
     std::size_t next = 0;
-    std::int32_t line = 0;
     while (next < reads.size()) {
-        std::string current = reads[next++].c_str();
-        ++line;
+        std::int32_t line = reads[next].line;
+        std::string current = reads[next++].text.c_str();
         const char* open = std::strstr(current.c_str(), "/*");
         if (open == nullptr) {
             continue;
@@ -62,15 +76,15 @@ Lines ModelBlocks(const std::string& content) {
         for (;;) {
             std::size_t close = current.find("*/");
             if (close != std::string::npos) {
-                lines.emplace_back(line, current.substr(0, close));
+                AddFirst(lines, line, current.substr(0, close));
                 break;
             }
-            lines.emplace_back(line, current);
+            AddFirst(lines, line, current);
             if (next == reads.size()) {
                 break;
             }
-            current = reads[next++].c_str();
-            ++line;
+            line = reads[next].line;
+            current = reads[next++].text.c_str();
         }
     }
     return lines;
@@ -111,7 +125,7 @@ TEST(TextScanModel, AgreesWithTheLineByLineReader) {
         SCOPED_TRACE("round " + std::to_string(round));
         SourceText text;
         text.Assign(content);
-        for (const std::string keyword : {"// NOTE: ", "// ", "NOTE", "*"}) {
+        for (const std::string keyword : {"// NOTE: ", "// ", "NOTE", "*", ""}) {
             LineTextMap found;
             ScanKeyword(text, keyword, found);
             ASSERT_EQ(ToLines(found), ModelKeyword(content, keyword)) << keyword;

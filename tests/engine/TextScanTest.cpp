@@ -59,23 +59,41 @@ TEST(ScanKeyword, MatchesBytesExactlyAnywhereInALine) {
     }
 }
 
-TEST(ScanKeyword, NumbersThePiecesOfLongLines) {
-    // A line of 10000 characters is read in two pieces, so the line after it
-    // is line 4; a keyword that straddles the piece boundary is not found.
+TEST(ScanKeyword, NumbersLongLinesTrulyAndMatchesEveryPiece) {
+    // A line of 10000 characters is read in two pieces, but the line after
+    // it is still line 3; a keyword that straddles the piece boundary is not
+    // found, one in the second piece is, under the long line's number.
     std::string longLine(kReadLimit - 4, 'x');
     longLine += "// NOTE: split";
-    longLine.resize(10000, 'y');
+    longLine.resize(9000, 'y');
+    longLine += "// NOTE: second piece";
+    longLine.resize(10000, 'z');
     std::string content = "first\n" + longLine + "\n// NOTE: third\n";
     LineTextMap out;
-    ScanKeyword(Text(content), "// NOTE: ", out);
-    EXPECT_EQ(ToLines(out), (Lines{{4, "third\n"}}));
+    EXPECT_EQ(ScanKeyword(Text(content), "// NOTE: ", out), 2);
+    EXPECT_EQ(ToLines(out),
+              (Lines{{2, "second piece" + std::string(979, 'z') + "\n"}, {3, "third\n"}}));
+
+    // Both pieces match: the first stays.
+    std::string both = "// NOTE: one" + std::string(kReadLimit, 'a') + "// NOTE: two\nend\n";
+    out.clear();
+    EXPECT_EQ(ScanKeyword(Text(both), "// NOTE: ", out), 1);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out.begin()->line, 1);
+    EXPECT_TRUE(out.Text(*out.begin()).starts_with("one"));
 
     // Exactly 8191 characters and a newline: the newline is a read of its own.
     std::string exact(kReadLimit - 9, 'z');
     exact += "// NOTE: \n// NOTE: next\n";
     out.clear();
     ScanKeyword(Text(exact), "// NOTE: ", out);
-    EXPECT_EQ(ToLines(out), (Lines{{1, ""}, {3, "next\n"}}));
+    EXPECT_EQ(ToLines(out), (Lines{{1, ""}, {2, "next\n"}}));
+}
+
+TEST(ScanKeyword, AnEmptyKeywordMatchesNothing) {
+    LineTextMap out;
+    EXPECT_EQ(ScanKeyword(Text("a\nb\n"), "", out), 0);
+    EXPECT_TRUE(out.empty());
 }
 
 TEST(ScanBlockComments, CollectsCommentLines) {

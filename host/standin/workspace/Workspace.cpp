@@ -1,7 +1,9 @@
 #include "host/standin/workspace/Workspace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/fs/File.h"
@@ -42,7 +44,7 @@ std::optional<WorkspaceProject> ParseProjectLine(std::string_view line, const st
     if (!full) {
         return std::nullopt;
     }
-    return WorkspaceProject{name, *full};
+    return WorkspaceProject{name, *full, {}};
 }
 
 }  // namespace
@@ -74,9 +76,96 @@ std::optional<Workspace> Workspace::Load(const std::string& path, std::string& e
     Workspace workspace;
     workspace.path_ = *full;
     if (platform::AsciiEqualsIgnoreCase(platform::PathExtension(*full), ".dsp")) {
-        workspace.projects_.push_back({platform::SplitPath(*full).name, *full});
+        workspace.projects_.push_back({platform::SplitPath(*full).name, *full, {}});
+        workspace.recognised_ = text.find("SOURCE=") != std::string::npos;
     } else {
         workspace.projects_ = ParseWorkspaceText(text, platform::DirectoryOf(*full));
+        workspace.recognised_ = !workspace.projects_.empty();
+    }
+    return workspace;
+}
+
+namespace {
+
+bool Listed(const std::filesystem::path& file, const std::vector<std::string>& extensions) {
+    const std::string name = file.filename().string();
+    const std::string_view ext = platform::PathExtension(name);
+    return std::any_of(extensions.begin(), extensions.end(), [&](const std::string& accepted) {
+        return platform::AsciiEqualsIgnoreCase(ext, accepted);
+    });
+}
+
+// Every listed file below `dir`, hidden folders skipped, in byte order.
+std::vector<std::string> SourcesBelow(const std::filesystem::path& dir,
+                                      const std::vector<std::string>& extensions) {
+    std::vector<std::string> sources;
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator it(
+        dir, std::filesystem::directory_options::skip_permission_denied, error);
+    for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kind;
+        if (it->is_directory(kind)) {
+            if (name.starts_with('.')) {
+                it.disable_recursion_pending();
+            }
+            continue;
+        }
+        if (it->is_regular_file(kind) && Listed(it->path(), extensions)) {
+            sources.push_back(it->path().string());
+        }
+    }
+    std::sort(sources.begin(), sources.end());
+    return sources;
+}
+
+}  // namespace
+
+std::optional<Workspace> Workspace::ScanDirectory(const std::string& path,
+                                                  const std::vector<std::string>& extensions,
+                                                  std::string& error) {
+    std::optional<std::string> full = platform::FullPath(path, platform::CurrentDirectory());
+    std::error_code code;
+    if (!full || !std::filesystem::is_directory(*full, code)) {
+        error = path + ": not a folder";
+        return std::nullopt;
+    }
+    std::string root = *full;
+    while (root.size() > 1 && root.back() == '/') {
+        root.pop_back();
+    }
+    Workspace workspace;
+    workspace.path_ = root;
+    // The files at the top: a project named after the folder.
+    WorkspaceProject top{std::filesystem::path(root).filename().string(), root, {}};
+    std::vector<std::filesystem::path> folders;
+    for (std::filesystem::directory_iterator it(root, code), end; !code && it != end;
+         it.increment(code)) {
+        std::error_code kind;
+        const std::string name = it->path().filename().string();
+        if (it->is_directory(kind)) {
+            if (!name.starts_with('.')) {
+                folders.push_back(it->path());
+            }
+        } else if (it->is_regular_file(kind) && Listed(it->path(), extensions)) {
+            top.sources.push_back(it->path().string());
+        }
+    }
+    if (code) {
+        error = path + ": " + code.message();
+        return std::nullopt;
+    }
+    std::sort(top.sources.begin(), top.sources.end());
+    std::sort(folders.begin(), folders.end());
+    if (!top.sources.empty()) {
+        workspace.projects_.push_back(std::move(top));
+    }
+    for (const std::filesystem::path& folder : folders) {
+        std::vector<std::string> sources = SourcesBelow(folder, extensions);
+        if (!sources.empty()) {
+            workspace.projects_.push_back(
+                {folder.filename().string(), folder.string(), std::move(sources)});
+        }
     }
     return workspace;
 }

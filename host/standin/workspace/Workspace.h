@@ -10,6 +10,9 @@ namespace qm::host::standin {
 struct WorkspaceProject {
     std::string name;
     std::string path;
+    // For a folder scanned as a workspace: its sources (full paths as on
+    // disk); `path` is then the folder, not a project file.
+    std::vector<std::string> sources;
 };
 
 // A Visual C++ workspace: a .dsw lists its projects on lines of the form
@@ -20,6 +23,17 @@ public:
     // Reads `path`; on failure returns nothing and sets `error` to a message
     // naming the file and the reason.
     static std::optional<Workspace> Load(const std::string& path, std::string& error);
+    // A folder as a workspace of its own: every file below it with one of
+    // `extensions` (ignoring case), hidden folders skipped; one project per
+    // first-level folder, the files at the top one project named after the
+    // folder; projects and files in byte order of their names.
+    static std::optional<Workspace> ScanDirectory(const std::string& path,
+                                                  const std::vector<std::string>& extensions,
+                                                  std::string& error);
+
+    // False for a file that holds no project line (a .dsw) or no SOURCE=
+    // line (a .dsp): most likely not a workspace at all.
+    bool Recognised() const { return recognised_; }
 
     const std::string& Path() const { return path_; }
     const std::vector<WorkspaceProject>& Projects() const { return projects_; }
@@ -32,6 +46,7 @@ private:
     std::string path_;
     std::vector<WorkspaceProject> projects_;
     std::size_t active_ = 0;
+    bool recognised_ = true;
 };
 
 // The project lines of a .dsw's text, paths resolved against `dir`.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "platform/text/Encoding.h"
 
 namespace qm::platform {
@@ -41,6 +45,34 @@ TEST(Encoding, SafeCutNeverSplitsACharacter) {
     EXPECT_EQ(Utf8SafeCut(text, 3), 2u);
     EXPECT_EQ(Utf8SafeCut(text, 4), 2u);
     EXPECT_EQ(Utf8SafeCut("abc\xE9xyz", 4), 4u);  // Windows-1252 byte: cut anywhere
+}
+
+}  // namespace
+}  // namespace qm::platform
+
+namespace qm::platform {
+namespace {
+
+TEST(Encoding, NarrowToUtf8InOneStepEqualsTheRoundTripThroughUtf16) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<std::string> texts = {
+        "",        "plain",        "caf\xC3\xA9",
+        "caf\xE9", "\x80\x9F\xFF", "\xF0\x9F\x98\x80 and \xED\xA0\x80",
+        "\xC3"};
+    for (int i = 0; i < 200; ++i) {
+        std::string text;
+        for (int k = byte(random) % 40; k > 0; --k) {
+            text += static_cast<char>(byte(random));
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        std::string out = "prefix ";
+        AppendNarrowAsUtf8(out, text);
+        EXPECT_EQ(out, "prefix " + Utf16ToUtf8(NarrowToUtf16(text)));
+    }
 }
 
 }  // namespace
