@@ -1,6 +1,7 @@
 #include "addin/Commands.h"
 
 #include "addin/EmbeddedTypeLib.h"
+#include "addin/stlview/ContainerViewerCommand.h"
 #include "options/log/LogLocation.h"
 
 namespace qm::addin {
@@ -112,7 +113,7 @@ HRESULT Commands::UnTabifyAllInProject() {
 }
 
 HRESULT Commands::STLDebugerView() {
-    return S_OK;
+    return ShowContainerViewer(application_.Get(), settings_);
 }
 
 HRESULT Commands::GetIDsOfNames(const char16_t* const* names, std::uint32_t count, DISPID* ids) {
