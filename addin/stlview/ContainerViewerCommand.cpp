@@ -60,7 +60,13 @@ std::string ExpressionAtCaret(host::IApplication* application) {
     if (FAILED(selection->Text(&text))) {
         return {};
     }
-    return IdentifierAtColumn(Utf16ToUtf8(text), column);
+    // The line without its end, so a caret past the end still finds the
+    // identifier the line ends in.
+    std::string line = Utf16ToUtf8(text);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.pop_back();
+    }
+    return IdentifierAtColumn(line, column);
 }
 
 // The debugger as the evaluators hold it: a counted reference released
