@@ -7,6 +7,7 @@
 #include "cli/ViewCommand.h"
 #include "cli/module/ModuleCommand.h"
 #include "cli/settings/SettingsCommand.h"
+#include "cli/stl/StlCommand.h"
 #include "cli/update/CheckUpdateCommand.h"
 
 namespace {
@@ -20,6 +21,8 @@ verbs:
   view [WORKSPACE]   list the findings (quillmark view --help for options)
   settings ...       list, get, set or delete stored settings
                      (quillmark settings --help)
+  stl PROGRAM ...    walk a container of a program stopped in gdb
+                     (quillmark stl --help)
   check-update       ask the update server for a newer release or beta
                      (quillmark check-update --help)
   register           register the add-in module and switch it on in the IDE
@@ -47,6 +50,10 @@ int main(int argc, char** argv) {
     }
     if (verb == "settings") {
         return qm::cli::RunSettingsCommand(args, std::cout, std::cerr);
+    }
+    if (verb == "stl") {
+        return qm::cli::RunStlCommand(args, argv[0], std::cout, std::cerr,
+                                      ::isatty(STDERR_FILENO) == 1);
     }
     if (verb == "check-update") {
         return qm::cli::RunCheckUpdateCommand(args, std::cin, std::cout, std::cerr,

@@ -371,7 +371,9 @@ void CStlDbgDlg::Evaluate() {
     if (!name_.empty() && std::find(history_.begin(), history_.end(), name_) == history_.end()) {
         history_.push_back(name_);
     }
-    EnableWindow(GetDlgItem(kAbort), true);
+    // Nothing to abort when no walk started (the debugger is not ready):
+    // no notice would ever turn the button off again.
+    EnableWindow(GetDlgItem(kAbort), walkRunning_);
     UpdateData(false);
 }
 
