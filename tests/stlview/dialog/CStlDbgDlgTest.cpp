@@ -183,6 +183,25 @@ TEST_F(CStlDbgDlgTest, CopyOfATextKindTakesThePartsBeforeEscaping) {
     EXPECT_EQ(copies, (std::vector<std::string>{"one\ntwo\r\n", "one\ntwo\r\n"}));
 }
 
+// Ten million by its size, three nodes in fact (and round again through
+// the head): nothing is walked unasked, and only the range asked is shown.
+TEST_F(CStlDbgDlgTest, AGarbageSizeShowsOnlyTheRangeAsked) {
+    ScriptedList list = AddList(*debugger_, "huge", {"1", "2", "3"});
+    debugger_->WithMemory([&](host::standin::ScriptedMemory& memory) {
+        memory.SetField(0x10000, "_Size", "10000000");
+    });
+    RunViewer("huge", [&](HWND viewer, CStlDbgDlg& dialog) {
+        EXPECT_EQ(Text(viewer, kTo), "10000000");
+        EXPECT_FALSE(dialog.WalkRunning());  // too big to expand by itself
+        EXPECT_TRUE(Column(viewer, 0).empty());
+        ASSERT_TRUE(UserType(viewer, kTo, "8"));
+        ASSERT_TRUE(UserClick(viewer, kEvaluate));
+        ASSERT_TRUE(WaitShown(viewer));
+        EXPECT_EQ(Column(viewer, 1),
+                  (std::vector<std::string>{"1", "2", "3", "-1", "1", "2", "3", "-1"}));
+    });
+}
+
 TEST_F(CStlDbgDlgTest, ANameNoKindKnowsLeavesTheRangeAndCopyOff) {
     RunViewer("nothing", [&](HWND viewer, CStlDbgDlg& dialog) {
         EXPECT_EQ(SelectedKind(viewer), "std::string");
