@@ -1,6 +1,7 @@
 #include "ModuleFixture.h"
 
 #include <filesystem>
+#include <thread>
 
 #include "platform/registry/RegistryText.h"
 
@@ -11,6 +12,9 @@ using host::standin::Application;
 
 void ModuleFixture::SetUp() {
     RegistryFixture::SetUp();
+    // The thread sanitizer starts a thread of its own with the process's
+    // first other thread; started here, it is never counted as the module's.
+    std::thread([] {}).join();
     ide_ = ComObject<host::IApplication>::Make<Application>();
 }
 
