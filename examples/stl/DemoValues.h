@@ -20,5 +20,7 @@ inline constexpr const char* kWideName = "Wide name";
 inline constexpr const char* kCaption = "Caption text";
 inline constexpr const char* kLabel = "Label text";
 inline constexpr const char* kMotto = "Walk every container";
+// For the Find/Copy dialog's XML view.
+inline constexpr const char* kMarkup = "<shelf><book>Dune</book><book>Emma</book></shelf>";
 
 }  // namespace demo

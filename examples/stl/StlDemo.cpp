@@ -23,6 +23,7 @@ old::CComBSTR wideName;
 old::BSTR caption;
 old::_bstr_t label;
 char* motto;
+old::string markup;
 
 namespace {
 
@@ -143,6 +144,8 @@ int main(int argc, char** argv) {
     caption = MakeBstr(demo::kCaption);
     label = old::_bstr_t{new old::_bstr_t::Data_t{MakeBstr(demo::kLabel), nullptr, 1}};
     motto = Copy(demo::kMotto);
+    length = static_cast<std::uint32_t>(std::strlen(demo::kMarkup));
+    markup = old::string{0, Copy(demo::kMarkup), length, length};
     Inspect();
     return 0;
 }

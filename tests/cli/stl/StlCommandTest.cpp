@@ -93,6 +93,7 @@ TEST_F(StlCommandTest, EveryKindOfTheDemoIsWalkedThroughGdb) {
         {"caption", text(demo::kCaption)},
         {"label", text(demo::kLabel)},
         {"motto", text(demo::kMotto)},
+        {"markup", text(demo::kMarkup)},
     };
     for (const auto& [name, rows] : cases) {
         SCOPED_TRACE(name);
@@ -122,6 +123,12 @@ TEST_F(StlCommandTest, CopyPrintsTheFindCopyTextAndFindPrintsTheMatch) {
     Result found = Walk("squares", {"--copy", "--find", "1[0-9]", "--regexp"});
     EXPECT_EQ(found.code, 0) << found.err;
     EXPECT_EQ(found.out, "16\n");
+
+    Result xml = Walk("markup", {"--copy", "--xml"});
+    EXPECT_EQ(xml.code, 0) << xml.err;
+    EXPECT_EQ(xml.out,
+              "<shelf>\r\n  <book>\r\n    Dune\r\n  </book>\r\n  <book>\r\n    Emma\r\n"
+              "  </book>\r\n</shelf>\r\n");
 
     Result missing = Walk("greeting", {"--copy", "--find", "absent"});
     EXPECT_EQ(missing.code, 5);
