@@ -273,6 +273,28 @@ TEST_F(CStlDbgDlgTest, AHistoryLongerThanTheLimitKeepsTheNewestAtOpening) {
     EXPECT_EQ(store_->GetList("history\\history%d"), (std::vector<std::string>{"e4", "e5"}));
 }
 
+TEST_F(CStlDbgDlgTest, ControlsFollowTheEdgesTheyAreAnchoredTo) {
+    RunViewer("", [&](HWND viewer, CStlDbgDlg&) {
+        auto rect = [&](int id) {
+            platform::RECT r;
+            platform::GetWindowRect(platform::GetDlgItem(viewer, id), r);
+            return r;
+        };
+        platform::RECT frame;
+        ASSERT_TRUE(platform::GetWindowRect(viewer, frame));
+        const platform::RECT evaluate = rect(kEvaluate), list = rect(kList), label = rect(241),
+                             abort = rect(kAbort);
+        ASSERT_TRUE(platform::UserResize(viewer, frame.Width() + 100, frame.Height() + 50));
+        EXPECT_EQ(rect(kEvaluate).left, evaluate.left + 100);  // right
+        EXPECT_EQ(rect(kEvaluate).top, evaluate.top);
+        EXPECT_EQ(rect(kList).Width(), list.Width() + 100);  // all four edges
+        EXPECT_EQ(rect(kList).Height(), list.Height() + 50);
+        EXPECT_EQ(rect(241).left, label.left);           // not anchored
+        EXPECT_EQ(rect(kAbort).left, abort.left + 100);  // bottom right
+        EXPECT_EQ(rect(kAbort).top, abort.top + 50);
+    });
+}
+
 TEST_F(CStlDbgDlgTest, ColumnWidthsAndPlacementAreRemembered) {
     store_->SetString("stldbgdlg\\valuename", "150");
     RunViewer("", [&](HWND viewer, CStlDbgDlg&) {

@@ -264,6 +264,25 @@ TEST_F(CFindCopyDlgTest, OkPutsTheSelectionOnTheClipboard) {
     EXPECT_EQ(platform::GetClipboardText(), "kept");
 }
 
+TEST_F(CFindCopyDlgTest, TheTextGrowsWithTheWindowAndTheButtonsKeepToTheRight) {
+    Run({"x"}, [&](HWND dialog) {
+        auto rect = [&](int id) {
+            platform::RECT r;
+            platform::GetWindowRect(platform::GetDlgItem(dialog, id), r);
+            return r;
+        };
+        platform::RECT frame;
+        ASSERT_TRUE(platform::GetWindowRect(dialog, frame));
+        const platform::RECT text = rect(kText), ok = rect(platform::IDOK),
+                             matchCase = rect(kMatchCase);
+        ASSERT_TRUE(platform::UserResize(dialog, frame.Width() + 80, frame.Height() + 40));
+        EXPECT_EQ(rect(kText).Width(), text.Width() + 80);
+        EXPECT_EQ(rect(kText).Height(), text.Height() + 40);
+        EXPECT_EQ(rect(platform::IDOK).left, ok.left + 80);
+        EXPECT_EQ(rect(kMatchCase).left, matchCase.left);
+    });
+}
+
 TEST_F(CFindCopyDlgTest, TheWindowHasAMinimumSizeAndIsRemembered) {
     Run({"x"}, [&](HWND dialog) { ASSERT_TRUE(platform::UserResize(dialog, 100, 100)); });
     EXPECT_EQ(store_->GetInt("findcopydlg\\right") - store_->GetInt("findcopydlg\\left"), 460);
