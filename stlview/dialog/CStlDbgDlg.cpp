@@ -93,7 +93,9 @@ CStlDbgDlg::~CStlDbgDlg() {
 }
 
 void CStlDbgDlg::SetVariableName(const std::string& name) {
-    name_ = name;
+    // As much as the name box takes: a longer selection would be refused by
+    // every reading of the controls.
+    name_ = name.substr(0, kNameLimit);
     if (Handle()) {
         UpdateData(false);
     }

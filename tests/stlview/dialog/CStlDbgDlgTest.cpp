@@ -216,6 +216,14 @@ TEST_F(CStlDbgDlgTest, ANameNoKindKnowsLeavesTheRangeAndCopyOff) {
     });
 }
 
+TEST_F(CStlDbgDlgTest, ANameLongerThanTheBoxTakesIsCut) {
+    const std::string name(300, 'n');
+    RunViewer(name, [&](HWND viewer, CStlDbgDlg&) {
+        EXPECT_EQ(Text(viewer, kName), name.substr(0, 200));
+        ASSERT_TRUE(UserClick(viewer, kAutoType));  // no refusal box: none is expected
+    });
+}
+
 TEST_F(CStlDbgDlgTest, ANameEditTurnsTheRangeOffUntilAKindIsChosen) {
     AddIntList("numbers", 5);
     AddIntList("others", 3);
