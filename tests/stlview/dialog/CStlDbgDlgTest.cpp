@@ -95,11 +95,11 @@ TEST_F(CStlDbgDlgTest, TreeKindsAreRefinedByWhatAutoTypeFinds) {
     AddTree(*debugger_, "unique", {{"1", std::nullopt}}, "0", true, 0x300000);
     const std::pair<const char*, const char*> cases[] = {
         {"tags", "std::multiset"}, {"pairs", "std::multimap"}, {"unique", "std::set"}};
-    for (const auto& [name, kind] : cases) {
-        SCOPED_TRACE(name);
-        RunViewer(name, [&](HWND viewer, CStlDbgDlg&) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        RunViewer(c.first, [&](HWND viewer, CStlDbgDlg&) {
             ASSERT_TRUE(WaitShown(viewer));
-            EXPECT_EQ(SelectedKind(viewer), kind);
+            EXPECT_EQ(SelectedKind(viewer), c.second);
         });
     }
 }
@@ -152,12 +152,12 @@ TEST_F(CStlDbgDlgTest, TheEscapeFlagShowsControlCharactersAsEscapes) {
     AddStdString("line", "one\ntwo\tthree");
     const std::pair<const char*, const char*> cases[] = {{"1", "one\\ntwo\\tthree"},
                                                          {"0", "one\ntwo\tthree"}};
-    for (const auto& [flag, shown] : cases) {
-        SCOPED_TRACE(flag);
-        store_->SetString("stldbg_optdlg\\showsymbolchange", flag);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        store_->SetString("stldbg_optdlg\\showsymbolchange", c.first);
         RunViewer("line", [&](HWND viewer, CStlDbgDlg&) {
             ASSERT_TRUE(WaitShown(viewer));
-            EXPECT_EQ(Column(viewer, 1), (std::vector<std::string>{shown}));
+            EXPECT_EQ(Column(viewer, 1), (std::vector<std::string>{c.second}));
         });
     }
 }

@@ -159,7 +159,9 @@ TEST_F(CFindCopyDlgTest, RegularExpressionsFindFromThePositionAndReportBadPatter
 
 TEST_F(CFindCopyDlgTest, MatchCaseCheckedMakesTheRegularExpressionCaseSensitive) {
     const std::pair<bool, bool> cases[] = {{true, false}, {false, true}};
-    for (const auto& [matchCase, found] : cases) {
+    for (const auto& c : cases) {
+        const bool matchCase = c.first;
+        const bool found = c.second;
         SCOPED_TRACE(matchCase);
         Run({"xabc"}, [&](HWND dialog) {
             ASSERT_TRUE(UserClick(dialog, kRegExp));
