@@ -4,6 +4,7 @@
 
 #include "addin/EmbeddedTypeLib.h"
 #include "addin/options/OptionsCommand.h"
+#include "addin/stlview/ContainerViewerCommand.h"
 #include "options/log/LogLocation.h"
 
 namespace qm::addin {
@@ -128,7 +129,7 @@ HRESULT Commands::UnTabifyAllInProject() {
 }
 
 HRESULT Commands::STLDebugerView() {
-    return S_OK;
+    return ShowContainerViewer(application_.Get(), settings_);
 }
 
 HRESULT Commands::GetIDsOfNames(const char16_t* const* names, std::uint32_t count, DISPID* ids) {

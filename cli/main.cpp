@@ -11,6 +11,7 @@
 #include "cli/module/ModuleCommand.h"
 #include "cli/options/OptionsCommand.h"
 #include "cli/settings/SettingsCommand.h"
+#include "cli/stl/StlCommand.h"
 #include "cli/update/CheckUpdateCommand.h"
 
 namespace {
@@ -27,6 +28,8 @@ verbs:
   options [WORKSPACE]
                      print the option sheet's pages as the Options command
                      shows them (quillmark options --help)
+  stl PROGRAM ...    walk a container of a program stopped in gdb
+                     (quillmark stl --help)
   check-update       ask the update server for a newer release or beta
                      (quillmark check-update --help)
   register           register the add-in module and switch it on in the IDE
@@ -62,6 +65,10 @@ int main(int argc, char** argv) {
     }
     if (verb == "settings") {
         return qm::cli::RunSettingsCommand(args, std::cout, std::cerr);
+    }
+    if (verb == "stl") {
+        return qm::cli::RunStlCommand(args, argv[0], std::cout, std::cerr,
+                                      ::isatty(STDERR_FILENO) == 1);
     }
     if (verb == "check-update") {
         return qm::cli::RunCheckUpdateCommand(args, std::cin, std::cout, std::cerr,

@@ -1,5 +1,6 @@
 #include "ModuleFixture.h"
 
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -12,6 +13,9 @@ using host::standin::Application;
 
 void ModuleFixture::SetUp() {
     RegistryFixture::SetUp();
+    // The thread sanitizer starts a thread of its own with the process's
+    // first other thread; started here, it is never counted as the module's.
+    std::thread([] {}).join();
     ide_ = ComObject<host::IApplication>::Make<Application>();
 }
 
@@ -76,6 +80,16 @@ std::size_t ModuleFixture::ThreadCount() {
     for ([[maybe_unused]] const auto& entry :
          std::filesystem::directory_iterator("/proc/self/task")) {
         ++count;
+    }
+    return count;
+}
+
+std::size_t ModuleFixture::SettledThreadCount(std::size_t expected) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::size_t count = ThreadCount();
+    while (count != expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        count = ThreadCount();
     }
     return count;
 }

@@ -33,6 +33,9 @@ protected:
     std::vector<std::u16string> ButtonNames(std::int32_t cookie) const;
 
     static std::size_t ThreadCount();
+    // The count once it is `expected`, or the last count after ten seconds:
+    // a thread already joined may still be listed by the kernel for a moment.
+    static std::size_t SettledThreadCount(std::size_t expected);
     // The count before a module starts any thread.
     static std::size_t BaselineThreadCount();
 

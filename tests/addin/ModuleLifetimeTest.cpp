@@ -26,7 +26,7 @@ TEST_F(ModuleLifetimeTest, AThousandConnectionsLeaveNothingBehind) {
         loader.UnloadAll();
         ASSERT_TRUE(ide_->Commands().Commands().empty());
         ASSERT_EQ(canUnloadNow(), S_OK);
-        ASSERT_EQ(ThreadCount(), threads);
+        ASSERT_EQ(SettledThreadCount(threads), threads);
         ASSERT_EQ(ide_->Events().SinkCount(), 0u);
     }
     EXPECT_EQ(AddInCommHandle(), 0);
@@ -40,10 +40,10 @@ TEST_F(ModuleLifetimeTest, TheModuleIsUnloadedAndNoThreadOfItOutlivesTheDisconne
         loader.LoadEnabled();
         ASSERT_EQ(loader.AddIns().size(), 1u);
         // The IDE's window is hidden: the splash's closing thread is still waiting.
-        ASSERT_EQ(ThreadCount(), threads + 1);
+        ASSERT_EQ(SettledThreadCount(threads + 1), threads + 1);
         ASSERT_NE(GetModuleHandle("Quillmark.so"), nullptr);
         loader.UnloadAll();
-        ASSERT_EQ(ThreadCount(), threads);
+        ASSERT_EQ(SettledThreadCount(threads), threads);
         ASSERT_EQ(GetModuleHandle("Quillmark.so"), nullptr);
     }
 }

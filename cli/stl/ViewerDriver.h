@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "platform/win/ModalHook.h"
+
+namespace qm::cli {
+
+// What the user asks of the container viewer on the command line.
+struct ViewerRequest {
+    std::string name;
+    std::optional<std::string> kind;  // a type list name; none: auto type
+    std::optional<std::string> from;
+    std::optional<std::string> to;
+    bool copy = false;
+    bool xml = false;
+    std::optional<std::string> find;
+    bool regexp = false;
+};
+
+// Plays the user of the viewer and of its Find/Copy dialog from the modal
+// hook: kind, range, Evaluate, then the rows as "path<TAB>value" lines;
+// with `copy` every row goes to Find/Copy, whose text (or, with `find`,
+// the match) is printed instead.
+class ViewerDriver {
+public:
+    enum class Outcome { NotShown, Listed, NoKind, NothingFound };
+
+    ViewerDriver(ViewerRequest request, std::ostream& out, std::ostream& err, bool progress)
+        : request_(std::move(request)), out_(out), err_(err), progress_(progress) {}
+
+    void OnModal(platform::ModalRequest& request);
+    Outcome Result() const { return outcome_; }
+
+private:
+    void DriveViewer(platform::HWND viewer);
+    void DriveFindCopy(platform::HWND dialog);
+    // Dispatches until the viewer has shown a walk's rows.
+    void WaitForRows(platform::HWND viewer);
+
+    ViewerRequest request_;
+    std::ostream& out_;
+    std::ostream& err_;
+    bool progress_;
+    Outcome outcome_ = Outcome::NotShown;
+    bool viewerSeen_ = false;
+};
+
+}  // namespace qm::cli
