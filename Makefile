@@ -30,8 +30,11 @@ test-asan:
 test-tsan:
 	$(MAKE) test PRESET=tsan
 
+# Only the fuzz targets and what they link: the tests are built by the
+# other presets.
 fuzz:
-	$(MAKE) build PRESET=fuzz
+	$(MAKE) configure PRESET=fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target qm_fuzzers
 	scripts/run-fuzzers.sh build/fuzz
 
 bench: build
