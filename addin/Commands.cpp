@@ -1,6 +1,8 @@
 #include "addin/Commands.h"
 
 #include "addin/EmbeddedTypeLib.h"
+#include "addin/tabify/ConvertAllFiles.h"
+#include "addin/view/ViewCommand.h"
 #include "options/log/LogLocation.h"
 
 namespace qm::addin {
@@ -52,6 +54,8 @@ Commands::Commands() : settings_(HKEY_CURRENT_USER, options::kSettingsKeyPath) {
 }
 
 Commands::~Commands() {
+    // The View threads and the parse end before anything they use goes.
+    view_.Shutdown();
     application_.Reset();
     // The crash handler must never write through a logger that is gone.
     crashHandler_.SetLogger(nullptr);
@@ -92,11 +96,11 @@ void Commands::DetachEvents() {
 }
 
 HRESULT Commands::QuillmarkCommandMethod() {
-    return S_OK;
+    return RunViewCommand(*this);
 }
 
 HRESULT Commands::ReparseWorkspace() {
-    return S_OK;
+    return RunReparseCommand(*this);
 }
 
 HRESULT Commands::OptionsForParsing() {
@@ -104,11 +108,11 @@ HRESULT Commands::OptionsForParsing() {
 }
 
 HRESULT Commands::TabifyAllInProject() {
-    return S_OK;
+    return ConvertAllFiles(*this, u"SelectionTabify");
 }
 
 HRESULT Commands::UnTabifyAllInProject() {
-    return S_OK;
+    return ConvertAllFiles(*this, u"SelectionUntabify");
 }
 
 HRESULT Commands::STLDebugerView() {

@@ -4,6 +4,7 @@
 
 #include "addin/EventSinks.h"
 #include "addin/ICommands.h"
+#include "addin/view/ViewState.h"
 #include "host/api/IApplication.h"
 #include "host/api/IDocuments.h"
 #include "options/crash/CrashHandler.h"
@@ -46,6 +47,10 @@ public:
     options::SettingsStore& Settings() { return settings_; }
     options::Logger* Log() const { return logger_.get(); }
     bool HasDebuggerSink() const { return static_cast<bool>(debuggerSink_); }
+    // The database, the parse and the View threads, shared with those threads.
+    ViewState& View() { return view_; }
+    // The IDE's documents, obtained on first need and kept.
+    platform::ComPtr<host::IDocuments>& DocumentsCache() { return documents_; }
 
 private:
     platform::CriticalSection lock_;
@@ -56,6 +61,8 @@ private:
     platform::ComPtr<host::IDocuments> documents_;
     platform::ComPtr<ApplicationEvents> applicationSink_;
     platform::ComPtr<DebuggerEvents> debuggerSink_;
+    // Last: it goes first, so no View thread outlives what it uses.
+    ViewState view_;
 };
 
 }  // namespace qm::addin

@@ -1,0 +1,46 @@
+#include "addin/view/ViewThreads.h"
+
+namespace qm::addin {
+
+using namespace platform;
+
+std::uint32_t OutputWaitThread(ViewState& state, const ViewRequest& request,
+                               const std::stop_token& stop) {
+    if (!request.parseThread) {
+        return kGaveUp;
+    }
+    if (request.parseThread.IsRunning() &&
+        request.parseThread.Wait(request.parseTimeMs, stop) != kWaitObject0) {
+        return kGaveUp;  // the parse goes on; a later View prints
+    }
+    if (stop.stop_requested() || !request.job) {
+        return kGaveUp;
+    }
+    ThreadHandle output = request.job->Start();
+    if (output.Wait(kInfinite, stop) == kWaitStopped) {
+        output.RequestStop();  // it leaves before its next line
+    }
+    state.ClearWaitThread(request);
+    return 0;
+}
+
+std::uint32_t OutputWatchdogThread(ViewState& state, const ViewRequest& request,
+                                   const std::stop_token& stop) {
+    ThreadHandle wait = state.WaitThreadOf(request);
+    if (!wait) {
+        return kGaveUp;
+    }
+    if (wait.Wait(request.showTimeMs, stop) == kWaitTimeout) {
+        // The wait stops its output job; the parse leaves after its current
+        // file with the lock released. Both keep their objects alive.
+        wait.RequestStop();
+        if (request.database) {
+            request.database->Stop();
+        }
+        state.DiscardIf(request.database.get());
+    }
+    state.ClearWatchdogThread(request);
+    return 0;
+}
+
+}  // namespace qm::addin
