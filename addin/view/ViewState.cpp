@@ -8,6 +8,14 @@ namespace qm::addin {
 
 using namespace platform;
 
+std::shared_ptr<engine::CKeywordDatabase> ViewState::MakeDatabase(
+    std::vector<std::string> projects, std::vector<std::string> keywords) const {
+    if (factory_) {
+        return factory_(std::move(projects), std::move(keywords));
+    }
+    return std::make_shared<engine::CKeywordDatabase>(std::move(projects), std::move(keywords));
+}
+
 void ViewState::Discard() {
     std::shared_ptr<engine::CKeywordDatabase> dropped;
     {

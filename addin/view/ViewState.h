@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ public:
         platform::ThreadHandle watchdogThread;
     };
     using Locked = platform::Guarded<Fields>::Locked;
+    using DatabaseFactory = std::function<std::shared_ptr<engine::CKeywordDatabase>(
+        std::vector<std::string> projects, std::vector<std::string> keywords)>;
 
     ViewState() = default;
     ~ViewState() { Shutdown(); }
@@ -48,6 +51,12 @@ public:
     ViewState& operator=(const ViewState&) = delete;
 
     Locked Lock() { return fields_.Lock(); }
+
+    // How databases are made (the IDE's thread makes them): tests hold a
+    // parse at a gate with a database of their own.
+    void SetDatabaseFactory(DatabaseFactory factory) { factory_ = std::move(factory); }
+    std::shared_ptr<engine::CKeywordDatabase> MakeDatabase(std::vector<std::string> projects,
+                                                           std::vector<std::string> keywords) const;
     bool ParseStarted() { return Lock()->parseStarted; }
     std::shared_ptr<engine::CKeywordDatabase> Database() { return Lock()->database; }
     platform::ThreadHandle ParseThread() { return Lock()->parseThread; }
@@ -81,7 +90,8 @@ public:
 
 private:
     platform::Guarded<Fields> fields_;
-    // The IDE's thread alone touches these two.
+    // The IDE's thread alone touches these three.
+    DatabaseFactory factory_;
     platform::Thread wait_;
     platform::Thread watchdog_;
 };

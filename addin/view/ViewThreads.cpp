@@ -17,11 +17,12 @@ std::uint32_t OutputWaitThread(ViewState& state, const ViewRequest& request,
         return kGaveUp;
     }
     ThreadHandle output = request.job->Start();
-    if (output.Wait(kInfinite, stop) == kWaitStopped) {
+    const bool stopped = output.Wait(kInfinite, stop) == kWaitStopped;
+    if (stopped) {
         output.RequestStop();  // it leaves before its next line
     }
     state.ClearWaitThread(request);
-    return 0;
+    return stopped ? kGaveUp : 0;
 }
 
 std::uint32_t OutputWatchdogThread(ViewState& state, const ViewRequest& request,

@@ -9,7 +9,7 @@ namespace qm::addin {
 
 // The View command's wait thread: waits for the parse at most the parse
 // time, then prints through the output job and waits for it. 0 when the
-// job ran, -1 (as unsigned) when it gave up before printing.
+// job printed everything, -1 (as unsigned) when it gave up or was stopped.
 std::uint32_t OutputWaitThread(ViewState& state, const ViewRequest& request,
                                const std::stop_token& stop);
 

@@ -52,7 +52,7 @@ void StartWorkspaceParse(Commands& commands) {
         auto fields = commands.View().Lock();
         fields->projectPaths = paths;
         if (!fields->database) {
-            fields->database = std::make_shared<engine::CKeywordDatabase>(paths, keywords);
+            fields->database = commands.View().MakeDatabase(paths, keywords);
         }
         fields->parseStarted = true;
         database = fields->database;

@@ -45,9 +45,11 @@ TEST_F(ConnectionTest, FirstLoadAddsSixCommandsAndButtonsLaterLoadsOnlyTheComman
         EXPECT_EQ(info->bitmapLarge, 117);
         EXPECT_TRUE(info->commands);
         EXPECT_NE(AddInCommHandle(), 0);
-        // The IDE reaches each command by its method name through the dispatch.
+        // The IDE reaches each command by its method name through the dispatch;
+        // without a modal hook the View popup chooses nothing (S_FALSE).
         for (const auto& name : kTable) {
-            EXPECT_EQ(ide_->ExecuteCommand(name), S_OK);
+            EXPECT_EQ(ide_->ExecuteCommand(name),
+                      name == u"QuillmarkCommandMethod" ? S_FALSE : S_OK);
         }
         EXPECT_EQ(ide_->ExecuteCommand(u"NoSuchCommand"), DISP_E_UNKNOWNNAME);
     }
