@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/ViewCommand.h"
+#include "cli/addin/AddInVerbs.h"
 #include "cli/module/ModuleCommand.h"
 #include "cli/settings/SettingsCommand.h"
 #include "cli/update/CheckUpdateCommand.h"
@@ -18,6 +19,12 @@ files of a Visual C++ workspace and lists them as compiler-style lines.
 
 verbs:
   view [WORKSPACE]   list the findings (quillmark view --help for options)
+  reparse WORKSPACE  the add-in's Reparse and View in the stand-in IDE: print
+                     its Output pane (quillmark reparse --help)
+  tabify WORKSPACE   the add-in's Tabify all: leading spaces to tabs in every
+                     source file; prints the files changed
+  untabify WORKSPACE the add-in's Untabify all: leading tabs to spaces
+                     (quillmark tabify --help)
   settings ...       list, get, set or delete stored settings
                      (quillmark settings --help)
   check-update       ask the update server for a newer release or beta
@@ -44,6 +51,12 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (verb == "view") {
         return qm::cli::RunViewCommand(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+    }
+    if (verb == "reparse") {
+        return qm::cli::RunReparseVerb(args, argv[0], std::cout, std::cerr);
+    }
+    if (verb == "tabify" || verb == "untabify") {
+        return qm::cli::RunTabifyVerb(verb, args, argv[0], std::cout, std::cerr);
     }
     if (verb == "settings") {
         return qm::cli::RunSettingsCommand(args, std::cout, std::cerr);

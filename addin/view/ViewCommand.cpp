@@ -7,6 +7,7 @@
 #include "addin/IdeWindows.h"
 #include "addin/view/OutputPane.h"
 #include "addin/view/PopupPlacement.h"
+#include "addin/view/ViewThreads.h"
 #include "addin/view/WorkspaceParse.h"
 #include "engine/FindingColumn.h"
 #include "platform/win/Geometry.h"
@@ -94,7 +95,9 @@ HRESULT RunViewCommand(Commands& commands) {
         request->parseThread = fields->parseThread;
         request->database = fields->database;
     }
+    request->notify = IdeWindows().MainWindow();
     if (!request->parseThread) {
+        PostMessage(request->notify, kViewEndedMessage, kGaveUp, 0);
         return S_OK;
     }
     view.StopView();  // the previous job goes, its thread stopped, first
@@ -120,7 +123,7 @@ HRESULT RunViewCommand(Commands& commands) {
     }
     request->parseTimeMs = Milliseconds(settings.GetInt("sorting_optdlg\\parsetime"));
     request->showTimeMs = Milliseconds(settings.GetInt("sorting_optdlg\\showtime"));
-    return view.StartView(request) ? S_OK : S_FALSE;
+    return view.StartView(request) ? S_OK : S_FALSE;  // no thread: nothing to announce
 }
 
 HRESULT RunReparseCommand(Commands& commands) {

@@ -10,6 +10,7 @@
 #include "engine/COutputJob.h"
 #include "platform/thread/CriticalSection.h"
 #include "platform/thread/Thread.h"
+#include "platform/win/Window.h"
 
 namespace qm::addin {
 
@@ -22,6 +23,8 @@ struct ViewRequest {
     // Read on the IDE's thread: the settings store has no lock.
     std::uint32_t parseTimeMs = 10000;
     std::uint32_t showTimeMs = 20000;
+    // The IDE's main window, told when the request has ended.
+    platform::HWND notify;
 };
 
 // The fields of Commands that the View threads share with the IDE's thread,

@@ -4,8 +4,10 @@ namespace qm::addin {
 
 using namespace platform;
 
-std::uint32_t OutputWaitThread(ViewState& state, const ViewRequest& request,
-                               const std::stop_token& stop) {
+namespace {
+
+std::uint32_t WaitAndPrint(ViewState& state, const ViewRequest& request,
+                           const std::stop_token& stop) {
     if (!request.parseThread) {
         return kGaveUp;
     }
@@ -23,6 +25,15 @@ std::uint32_t OutputWaitThread(ViewState& state, const ViewRequest& request,
     }
     state.ClearWaitThread(request);
     return stopped ? kGaveUp : 0;
+}
+
+}  // namespace
+
+std::uint32_t OutputWaitThread(ViewState& state, const ViewRequest& request,
+                               const std::stop_token& stop) {
+    const std::uint32_t result = WaitAndPrint(state, request, stop);
+    PostMessage(request.notify, kViewEndedMessage, result, 0);
+    return result;
 }
 
 std::uint32_t OutputWatchdogThread(ViewState& state, const ViewRequest& request,

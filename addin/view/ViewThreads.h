@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stop_token>
 
+#include "addin/view/ViewEndedMessage.h"
 #include "addin/view/ViewState.h"
 
 namespace qm::addin {

@@ -40,6 +40,8 @@ void CommandsFixture::SetUp() {
 
 void CommandsFixture::TearDown() {
     hook_.reset();
+    // The IDE drops the add-in's dispatch, as at unloading: no cycle stays.
+    ide_->Commands().RemoveAddIn(1);
     commands_->DetachEvents();
     commands_.Reset();
     ide_.Reset();
