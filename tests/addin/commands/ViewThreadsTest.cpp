@@ -90,10 +90,12 @@ TEST_F(ViewThreadsTest, TheWatchdogStopsAPrintingJobWhichKeepsItsDatabase) {
     const std::vector<std::string> full = Findings();
     ASSERT_EQ(full.size(), 3u);
 
-    Gate print;
-    ide_->Panes().SetAppendHook([&](const std::string&, const std::string& line) {
+    // Shared with the hook: a printing thread may still leave the gate after
+    // the test has gone on.
+    auto print = std::make_shared<Gate>();
+    ide_->Panes().SetAppendHook([print](const std::string&, const std::string& line) {
         if (line.find("one") != std::string::npos) {
-            print.Wait();
+            print->Wait();
         }
     });
     Limits(kLong, 20);
@@ -104,7 +106,7 @@ TEST_F(ViewThreadsTest, TheWatchdogStopsAPrintingJobWhichKeepsItsDatabase) {
     EXPECT_EQ(State().WatchdogThread().ExitCode(), 0u);
     EXPECT_FALSE(State().Database());  // discarded, though the job may still read it
     EXPECT_FALSE(State().ParseStarted());
-    print.Open();
+    print->Open();
     State().WaitThread().Wait(kInfinite);
     ide_->Panes().SetAppendHook(nullptr);
     // Stopped: what went out is a beginning of the listing, line by whole line.
@@ -123,20 +125,20 @@ TEST_F(ViewThreadsTest, ASecondViewStopsTheFirstJobBeforeItsOwn) {
     const std::vector<std::string> first = Findings();
     ASSERT_EQ(first.size(), 4u);
 
-    Gate print;
-    Arrivals held;
-    ide_->Panes().SetAppendHook([&](const std::string&, const std::string& line) {
-        if (line.find("one") != std::string::npos && held.Count() == 0) {
-            held.Arrive();
-            print.Wait();
+    auto print = std::make_shared<Gate>();
+    auto held = std::make_shared<Arrivals>();
+    ide_->Panes().SetAppendHook([print, held](const std::string&, const std::string& line) {
+        if (line.find("one") != std::string::npos && held->Count() == 0) {
+            held->Arrive();
+            print->Wait();
         }
     });
     EXPECT_EQ(StartView(), S_OK);
-    held.WaitFor(1);
+    held->WaitFor(1);
     ThreadHandle firstWait = State().WaitThread();
     EXPECT_TRUE(firstWait.IsRunning());
     // The held print is let go once the second View stops the first.
-    std::stop_callback release(firstWait.StopToken(), [&] { print.Open(); });
+    std::stop_callback release(firstWait.StopToken(), [print] { print->Open(); });
     EXPECT_EQ(StartView("// TODO: "), S_OK);
     // The first request had ended before the second one's job was made.
     EXPECT_EQ(firstWait.Wait(0), kWaitObject0);
