@@ -1,5 +1,7 @@
 #include "cli/standin/RunRegistry.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <system_error>
 
@@ -18,8 +20,13 @@ RunRegistry::RunRegistry(const std::string& userFile)
         warning_ = platform::RegistryLastError() + "; using the default settings";
     }
     std::error_code ec;
-    std::string pattern =
-        (std::filesystem::temp_directory_path(ec) / "quillmark-run-XXXXXX").string();
+    // The file lives for one run only: memory-backed when the system has
+    // it, so the registry's synced writes cost nothing.
+    std::filesystem::path base = "/dev/shm";
+    if (::access(base.c_str(), W_OK | X_OK) != 0) {
+        base = std::filesystem::temp_directory_path(ec);
+    }
+    std::string pattern = (base / "quillmark-run-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         warning_ = "cannot make a temp folder for the run's registry";
         platform::RegistryUseFile(previous_);
