@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "CommandsFixture.h"
+#include "host/standin/ide/EarlyBound.h"
 
 namespace qm::test {
 namespace {
@@ -32,6 +33,35 @@ std::string WithoutLeadingWhiteSpace(const std::string& bytes) {
     }
     return rest;
 }
+
+// An open window that is not a document (a resource editor, say).
+class WindowItem : public host::standin::EarlyBound<IDispatch> {};
+
+// The IDE's documents with such a window second in the collection.
+class DocumentsWithWindow : public host::standin::EarlyBound<host::IDocuments> {
+public:
+    explicit DocumentsWithWindow(ComPtr<host::standin::Documents> documents)
+        : documents_(std::move(documents)) {}
+    HRESULT Count(std::int32_t* count) override {
+        documents_->Count(count);
+        *count += 1;
+        return S_OK;
+    }
+    HRESULT Item(const VARIANT& index, IDispatch** item) override {
+        if (index.lVal == 2) {
+            *item = ComObject<IDispatch>::Make<WindowItem>().Detach();
+            return S_OK;
+        }
+        return documents_->Item(Variant(index.lVal > 2 ? index.lVal - 1 : index.lVal), item);
+    }
+    HRESULT Open(std::u16string_view path, std::u16string_view type, std::u16string_view readOnly,
+                 IDispatch** document) override {
+        return documents_->Open(path, type, readOnly, document);
+    }
+
+private:
+    ComPtr<host::standin::Documents> documents_;
+};
 
 class TabifyTest : public CommandsFixture {
 protected:
@@ -134,6 +164,20 @@ TEST_F(TabifyTest, AReadOnlyOrVanishedFileIsSkippedAndTheWalkGoesOn) {
     ASSERT_EQ(refused.size(), 2u);
     EXPECT_EQ(refused[0], PathOf("app", "a.cpp"));
     EXPECT_NE(refused[1].find("b.cpp"), std::string::npos);
+}
+
+TEST_F(TabifyTest, AnItemThatIsNoDocumentEndsTheListOfDocumentsToReopen) {
+    OpenWorkspace({{"app", {{"a.cpp", "    a;\n"}}}});
+    auto first = dir_.Write("first.cpp", "first\n");
+    auto second = dir_.Write("second.cpp", "second\n");
+    ASSERT_TRUE(ide_->DocumentList().OpenFile(first.string()));
+    ASSERT_TRUE(ide_->DocumentList().OpenFile(second.string()));
+    Commands().DocumentsCache() = ComObject<host::IDocuments>::Make<DocumentsWithWindow>(
+        ComPtr<host::standin::Documents>(&ide_->DocumentList()));
+    EXPECT_EQ(Commands().TabifyAllInProject(), S_OK);
+    EXPECT_EQ(ReadBytes(PathOf("app", "a.cpp")), "\ta;\n");
+    // The listing stopped at the window: the document after it stays closed.
+    EXPECT_EQ(OpenPaths(), std::vector<std::string>{first.string()});
 }
 
 TEST_F(TabifyTest, WithoutAWorkspaceTheDocumentsAreSavedClosedAndReopened) {
