@@ -1,6 +1,7 @@
 #include "ModuleFixture.h"
 
 #include <filesystem>
+#include <thread>
 
 #include "platform/registry/RegistryText.h"
 
@@ -11,6 +12,9 @@ using host::standin::Application;
 
 void ModuleFixture::SetUp() {
     RegistryFixture::SetUp();
+    // The thread sanitizer starts a thread of its own at the first thread the
+    // process makes; made here, it is part of every count the tests take.
+    std::thread([] {}).join();
     ide_ = ComObject<host::IApplication>::Make<Application>();
 }
 
