@@ -89,6 +89,9 @@ HRESULT RunViewCommand(Commands& commands) {
         return S_FALSE;
     }
     ViewState& view = commands.View();
+    // The previous job goes first, its thread stopped; its watchdog cannot
+    // discard the database this request takes from here on.
+    view.StopView();
     auto request = std::make_shared<ViewRequest>();
     {
         auto fields = view.Lock();
@@ -100,7 +103,6 @@ HRESULT RunViewCommand(Commands& commands) {
         PostMessage(request->notify, kViewEndedMessage, kGaveUp, 0);
         return S_OK;
     }
-    view.StopView();  // the previous job goes, its thread stopped, first
 
     // Under the project filter's mend: 1 lists the active project alone
     // (every project when there is none), 0 or nothing lists every project.
