@@ -31,7 +31,8 @@ protected:
             "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Penwright\\Quilldesk Add-in\\search]\n"
             "\"search1\"=\"// NOTE: \"\n");
         dir_.Write("ws/app/app.dsp", "SOURCE=.\\main.cpp\nSOURCE=.\\Util.H\nSOURCE=.\\plain.cpp\n");
-        dir_.Write("ws/app/main.cpp", "int main() {\n    // NOTE: check\n\n    // TODO: later\n}\n");
+        dir_.Write("ws/app/main.cpp",
+                   "int main() {\n    // NOTE: check\n\n    // TODO: later\n}\n");
         dir_.Write("ws/app/util.h", "\t// NOTE: tabbed\r\n");
         dir_.Write("ws/app/plain.cpp", "int plain;\n");
         dir_.Write("ws/ws.dsw", "Project: \"app\"=.\\app\\app.dsp - Package Owner=<4>\n");
@@ -88,7 +89,8 @@ TEST_F(AddInVerbsTest, TabifyAndUntabifyChangeOnlyLeadingWhiteSpaceAndNameWhatTh
     Result tabbed = Run("tabify", {});
     EXPECT_EQ(tabbed.code, 0) << tabbed.err;
     EXPECT_EQ(tabbed.out, File("main.cpp") + "\n");  // util.h has tabs already, plain none
-    EXPECT_EQ(ReadBytes(File("main.cpp")), "int main() {\n\t// NOTE: check\n\n\t// TODO: later\n}\n");
+    EXPECT_EQ(ReadBytes(File("main.cpp")),
+              "int main() {\n\t// NOTE: check\n\n\t// TODO: later\n}\n");
     Result spaced = Run("untabify", {});
     EXPECT_EQ(spaced.code, 0) << spaced.err;
     EXPECT_EQ(spaced.out, File("main.cpp") + "\n" + File("util.h") + "\n");
