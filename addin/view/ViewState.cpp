@@ -80,6 +80,9 @@ void ViewState::StopView() {
     watchdog_.RequestStop();
     wait_.Join();
     watchdog_.Join();
+    // Empty from here on, so nobody mistakes them for a later request's.
+    wait_ = Thread();
+    watchdog_ = Thread();
     if (job) {
         job->Reset();  // stops its output thread before anything else goes
     }

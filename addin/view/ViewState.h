@@ -87,7 +87,8 @@ public:
     void ClearWaitThread(const ViewRequest& request);
     void ClearWatchdogThread(const ViewRequest& request);
 
-    // The current request's threads, for whoever must wait for them.
+    // The current request's threads, for whoever must wait for them; empty
+    // when the last View started none.
     platform::ThreadHandle WaitThread() const { return wait_.Handle(); }
     platform::ThreadHandle WatchdogThread() const { return watchdog_.Handle(); }
 

@@ -40,9 +40,12 @@ std::uint32_t OutputWatchdogThread(ViewState& state, const ViewRequest& request,
                                    const std::stop_token& stop) {
     ThreadHandle wait = state.WaitThreadOf(request);
     if (!wait) {
+        state.ClearWatchdogThread(request);  // the wait has ended already
         return kGaveUp;
     }
-    if (wait.Wait(request.showTimeMs, stop) == kWaitTimeout) {
+    // A wait that ended right at the limit has printed everything: nothing
+    // to stop, nothing to discard.
+    if (wait.Wait(request.showTimeMs, stop) == kWaitTimeout && wait.IsRunning()) {
         // The wait stops its output job; the parse leaves after its current
         // file with the lock released. Both keep their objects alive.
         wait.RequestStop();

@@ -62,7 +62,10 @@ TEST_F(StressTest, CommandsEventsAndTimeOutsLoseNothing) {
                 break;
         }
         WaitForView();
-        const std::uint32_t result = State().WaitThread().ExitCode();
+        // A View that found its database discarded (a time-out raced it)
+        // starts no thread and prints nothing.
+        const bool started = static_cast<bool>(State().WaitThread());
+        const std::uint32_t result = started ? State().WaitThread().ExitCode() : addin::kGaveUp;
         if (roomy) {
             ASSERT_EQ(result, 0u) << "run " << i;
         }

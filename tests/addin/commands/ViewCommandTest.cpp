@@ -3,6 +3,7 @@
 #include "CommandsFixture.h"
 #include "addin/view/OutputPane.h"
 #include "addin/view/PopupPlacement.h"
+#include "addin/view/ViewThreads.h"
 #include "platform/text/Encoding.h"
 
 namespace qm::test {
@@ -44,9 +45,11 @@ TEST_F(ViewCommandTest, ShowAllListsEveryFindingAfterTheBanner) {
     EXPECT_EQ(ide_->Panes().Selected(), "Macro");
     ASSERT_EQ(popups_.size(), 1u);
     EXPECT_EQ(popups_[0].items, (std::vector<std::string>{"Show &All...", "-", kNote}));
-    // Both threads ended by themselves and cleared their handles.
+    // Both threads ended by themselves and cleared their handles; the
+    // watchdog found the wait still running (0) or over already (-1).
     EXPECT_EQ(State().WaitThread().ExitCode(), 0u);
-    EXPECT_EQ(State().WatchdogThread().ExitCode(), 0u);
+    const std::uint32_t watchdog = State().WatchdogThread().ExitCode();
+    EXPECT_TRUE(watchdog == 0u || watchdog == addin::kGaveUp) << watchdog;
     EXPECT_FALSE(State().Lock()->waitThread);
     EXPECT_FALSE(State().Lock()->watchdogThread);
 }
