@@ -5,6 +5,7 @@
 #include "addin/view/PopupPlacement.h"
 #include "addin/view/ViewThreads.h"
 #include "platform/text/Encoding.h"
+#include "platform/win/MessageQueue.h"
 
 namespace qm::test {
 namespace {
@@ -52,6 +53,16 @@ TEST_F(ViewCommandTest, ShowAllListsEveryFindingAfterTheBanner) {
     EXPECT_TRUE(watchdog == 0u || watchdog == addin::kGaveUp) << watchdog;
     EXPECT_FALSE(State().Lock()->waitThread);
     EXPECT_FALSE(State().Lock()->watchdogThread);
+    // The IDE's main window was told once that the listing had ended, all printed.
+    std::vector<WPARAM> ended;
+    Message message;
+    while (MessageQueue::ForCurrentThread()->Peek(message)) {
+        if (message.message == addin::kViewEndedMessage) {
+            EXPECT_TRUE(message.window == ide_->Frame().main->Handle());
+            ended.push_back(message.wParam);
+        }
+    }
+    EXPECT_EQ(ended, std::vector<WPARAM>{0});
 }
 
 TEST_F(ViewCommandTest, WithoutKeywordsOnlyShowAllIsOfferedAndNothingIsListed) {
