@@ -5,6 +5,8 @@
 #include "addin/EmbeddedTypeLib.h"
 #include "addin/options/OptionsCommand.h"
 #include "addin/stlview/ContainerViewerCommand.h"
+#include "addin/tabify/ConvertAllFiles.h"
+#include "addin/view/ViewCommand.h"
 #include "options/log/LogLocation.h"
 
 namespace qm::addin {
@@ -56,7 +58,8 @@ Commands::Commands() : settings_(HKEY_CURRENT_USER, options::kSettingsKeyPath) {
 }
 
 Commands::~Commands() {
-    workspace_.Discard();
+    // The View threads and the parse end before anything they use goes.
+    view_.Shutdown();
     application_.Reset();
     // The crash handler must never write through a logger that is gone.
     crashHandler_.SetLogger(nullptr);
@@ -109,11 +112,11 @@ void Commands::DetachEvents() {
 }
 
 HRESULT Commands::QuillmarkCommandMethod() {
-    return S_OK;
+    return RunViewCommand(*this);
 }
 
 HRESULT Commands::ReparseWorkspace() {
-    return S_OK;
+    return RunReparseCommand(*this);
 }
 
 HRESULT Commands::OptionsForParsing() {
@@ -121,11 +124,11 @@ HRESULT Commands::OptionsForParsing() {
 }
 
 HRESULT Commands::TabifyAllInProject() {
-    return S_OK;
+    return ConvertAllFiles(*this, u"SelectionTabify");
 }
 
 HRESULT Commands::UnTabifyAllInProject() {
-    return S_OK;
+    return ConvertAllFiles(*this, u"SelectionUntabify");
 }
 
 HRESULT Commands::STLDebugerView() {

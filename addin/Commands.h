@@ -4,7 +4,7 @@
 
 #include "addin/EventSinks.h"
 #include "addin/ICommands.h"
-#include "addin/WorkspaceDatabase.h"
+#include "addin/view/ViewState.h"
 #include "host/api/IApplication.h"
 #include "host/api/IDocuments.h"
 #include "options/crash/CrashHandler.h"
@@ -46,12 +46,14 @@ public:
     const platform::ComPtr<host::IApplication>& Application() const { return application_; }
     options::SettingsStore& Settings() { return settings_; }
     options::Logger* Log() const { return logger_.get(); }
-    // The findings database the commands share.
-    WorkspaceDatabase& Workspace() { return workspace_; }
     // Logging on (1) opens the log file when it is closed, off (0) closes
     // it; the crash handler writes through the log that is open.
     void SwitchLogging(int logging);
     bool HasDebuggerSink() const { return static_cast<bool>(debuggerSink_); }
+    // The database, the parse and the View threads, shared with those threads.
+    ViewState& View() { return view_; }
+    // The IDE's documents, obtained on first need and kept.
+    platform::ComPtr<host::IDocuments>& DocumentsCache() { return documents_; }
 
 private:
     platform::CriticalSection lock_;
@@ -59,10 +61,11 @@ private:
     options::SettingsStore settings_;
     options::CrashHandler crashHandler_;
     std::unique_ptr<options::Logger> logger_;
-    WorkspaceDatabase workspace_;
     platform::ComPtr<host::IDocuments> documents_;
     platform::ComPtr<ApplicationEvents> applicationSink_;
     platform::ComPtr<DebuggerEvents> debuggerSink_;
+    // Last: it goes first, so no View thread outlives what it uses.
+    ViewState view_;
 };
 
 }  // namespace qm::addin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "addin/events/WorkspaceEvents.h"
 #include "host/api/IApplicationEvents.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ConnectionPoint.h"
@@ -44,13 +45,15 @@ public:
     platform::HRESULT BeforeApplicationShutDown() override { return platform::S_OK; }
     platform::HRESULT DocumentOpen(platform::IDispatch*) override { return platform::S_OK; }
     platform::HRESULT BeforeDocumentClose(platform::IDispatch*) override { return platform::S_OK; }
-    platform::HRESULT DocumentSave(platform::IDispatch*) override { return platform::S_OK; }
+    platform::HRESULT DocumentSave(platform::IDispatch* document) override {
+        return OnDocumentSave(Owner(), document);
+    }
     platform::HRESULT NewDocument(platform::IDispatch*) override { return platform::S_OK; }
     platform::HRESULT WindowActivate(platform::IDispatch*) override { return platform::S_OK; }
     platform::HRESULT WindowDeactivate(platform::IDispatch*) override { return platform::S_OK; }
-    platform::HRESULT WorkspaceOpen() override { return platform::S_OK; }
+    platform::HRESULT WorkspaceOpen() override { return OnWorkspaceChanged(Owner()); }
     platform::HRESULT WorkspaceClose() override { return platform::S_OK; }
-    platform::HRESULT NewWorkspace() override { return platform::S_OK; }
+    platform::HRESULT NewWorkspace() override { return OnWorkspaceChanged(Owner()); }
 };
 
 // The debugger's events.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/ViewCommand.h"
+#include "cli/addin/AddInVerbs.h"
 #include "cli/module/ModuleCommand.h"
 #include "cli/options/OptionsCommand.h"
 #include "cli/settings/SettingsCommand.h"
@@ -23,6 +24,12 @@ files of a Visual C++ workspace and lists them as compiler-style lines.
 
 verbs:
   view [WORKSPACE]   list the findings (quillmark view --help for options)
+  reparse WORKSPACE  the add-in's Reparse and View in the stand-in IDE: print
+                     its Output pane (quillmark reparse --help)
+  tabify WORKSPACE   the add-in's Tabify all: leading spaces to tabs in every
+                     source file; prints the files changed
+  untabify WORKSPACE the add-in's Untabify all: leading tabs to spaces
+                     (quillmark tabify --help)
   settings ...       list, get, set or delete stored settings
                      (quillmark settings --help)
   options [WORKSPACE]
@@ -62,6 +69,12 @@ int main(int argc, char** argv) {
         std::cerr.flush();
         std::fflush(nullptr);
         std::_Exit(code);
+    }
+    if (verb == "reparse") {
+        return qm::cli::RunReparseVerb(args, argv[0], std::cout, std::cerr);
+    }
+    if (verb == "tabify" || verb == "untabify") {
+        return qm::cli::RunTabifyVerb(verb, args, argv[0], std::cout, std::cerr);
     }
     if (verb == "settings") {
         return qm::cli::RunSettingsCommand(args, std::cout, std::cerr);

@@ -6,6 +6,7 @@
 #include "addin/Commands.h"
 #include "addin/IdeWindows.h"
 #include "addin/help/CHHPropSheet.h"
+#include "addin/view/WorkspaceParse.h"
 #include "options/pages/CShtAbout.h"
 #include "options/pages/CShtBugReport.h"
 #include "options/pages/CShtKeywords.h"
@@ -46,8 +47,8 @@ void ReportShell(const ShellOpenReport& report) {
 }
 
 // False when a parse still runs after the stored parse time.
-bool ParseEndsInTime(const WorkspaceDatabase& workspace, options::SettingsStore& settings) {
-    ThreadHandle parse = workspace.ParseThread();
+bool ParseEndsInTime(ViewState& view, options::SettingsStore& settings) {
+    ThreadHandle parse = view.ParseThread();
     if (!parse || !parse.IsRunning()) {
         return true;
     }
@@ -65,13 +66,13 @@ void EnableModeless(Commands& commands, bool enable) {
 
 HRESULT RunOptionsCommand(Commands& commands) {
     options::SettingsStore& settings = commands.Settings();
-    WorkspaceDatabase& workspace = commands.Workspace();
-    if (!workspace.ParseStarted() || !workspace.Database()) {
-        workspace.StartWorkspaceParse(commands.Application().Get(), settings);
+    ViewState& view = commands.View();
+    if (!view.ParseStarted() || !view.Database()) {
+        StartWorkspaceParse(commands);
     }
     // Also a parse another command started: the Workspace page would wait
     // for it without a limit.
-    if (!ParseEndsInTime(workspace, settings)) {
+    if (!ParseEndsInTime(view, settings)) {
         return S_OK;
     }
 
@@ -80,7 +81,7 @@ HRESULT RunOptionsCommand(Commands& commands) {
         EnableModeless(commands, false);
         IdeWindows windows;
         const std::vector<std::string> addins = windows.EnabledAddIns();
-        options::CShtWorkspace workspacePage(&settings, workspace.Database());
+        options::CShtWorkspace workspacePage(&settings, view.Database());
         options::CShtKeywords keywords(&settings);
         options::CShtSorting sorting(&settings);
         options::CShtSTLDbg stlDebug(&settings);
@@ -100,7 +101,7 @@ HRESULT RunOptionsCommand(Commands& commands) {
         commands.SwitchLogging(bugReport.logging);
         EnableModeless(commands, true);
     }
-    workspace.Discard();
+    view.Discard();
     return S_OK;
 }
 

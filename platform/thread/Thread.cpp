@@ -12,7 +12,7 @@ namespace qm::platform {
 namespace detail {
 struct ThreadState {
     std::mutex mutex;
-    std::condition_variable ended;
+    std::condition_variable_any ended;
     bool done = false;
     std::uint32_t exitCode = kStillActive;
     std::uint32_t id = 0;
@@ -48,6 +48,25 @@ std::uint32_t ThreadHandle::Wait(std::uint32_t ms) const {
     }
     return state_->ended.wait_for(lock, std::chrono::milliseconds(ms), ended) ? kWaitObject0
                                                                               : kWaitTimeout;
+}
+
+std::uint32_t ThreadHandle::Wait(std::uint32_t ms, const std::stop_token& stop) const {
+    if (!state_) {
+        return kWaitObject0;
+    }
+    std::unique_lock lock(state_->mutex);
+    auto ended = [this] { return state_->done; };
+    bool done = ms == kInfinite
+                    ? state_->ended.wait(lock, stop, ended)
+                    : state_->ended.wait_for(lock, stop, std::chrono::milliseconds(ms), ended);
+    if (done) {
+        return kWaitObject0;
+    }
+    return stop.stop_requested() ? kWaitStopped : kWaitTimeout;
+}
+
+std::stop_token ThreadHandle::StopToken() const {
+    return state_ ? state_->stop.get_token() : std::stop_token();
 }
 
 void ThreadHandle::RequestStop() const {

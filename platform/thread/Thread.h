@@ -14,6 +14,8 @@ inline constexpr std::uint32_t kStillActive = 259;  // STILL_ACTIVE
 inline constexpr std::uint32_t kWaitObject0 = 0;    // WAIT_OBJECT_0
 inline constexpr std::uint32_t kWaitTimeout = 258;  // WAIT_TIMEOUT
 inline constexpr std::uint32_t kInfinite = 0xFFFFFFFFu;
+// A wait given up because the waiting thread was asked to stop.
+inline constexpr std::uint32_t kWaitStopped = 0xC0;  // as WAIT_IO_COMPLETION
 
 namespace detail {
 struct ThreadState;
@@ -33,9 +35,15 @@ public:
     // kWaitObject0 once the thread has ended, kWaitTimeout when `ms` passed
     // first; an empty handle counts as ended.
     std::uint32_t Wait(std::uint32_t ms) const;
+    // As Wait, but kWaitStopped as soon as `stop` is requested, so a waiting
+    // thread can itself be stopped.
+    std::uint32_t Wait(std::uint32_t ms, const std::stop_token& stop) const;
     // Asks the routine to leave at its next check of its stop token.
     void RequestStop() const;
     bool StopRequested() const;
+    // The routine's stop token (a never-stopped one for an empty handle),
+    // for callbacks that should run when a stop is requested.
+    std::stop_token StopToken() const;
 
 private:
     friend class Thread;

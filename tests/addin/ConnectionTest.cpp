@@ -46,9 +46,11 @@ TEST_F(ConnectionTest, FirstLoadAddsSixCommandsAndButtonsLaterLoadsOnlyTheComman
         EXPECT_EQ(info->bitmapLarge, 117);
         EXPECT_TRUE(info->commands);
         EXPECT_NE(AddInCommHandle(), 0);
-        // The IDE reaches each command by its method name through the dispatch.
+        // The IDE reaches each command by its method name through the dispatch;
+        // without a modal hook the View popup chooses nothing (S_FALSE).
         for (const auto& name : kTable) {
-            EXPECT_EQ(ide_->ExecuteCommand(name), S_OK);
+            EXPECT_EQ(ide_->ExecuteCommand(name),
+                      name == u"QuillmarkCommandMethod" ? S_FALSE : S_OK);
         }
         EXPECT_EQ(ide_->ExecuteCommand(u"NoSuchCommand"), DISP_E_UNKNOWNNAME);
     }
@@ -78,8 +80,10 @@ TEST_F(ConnectionTest, TheCommandDispatchAnswersByTheTypeLibrarysNamesAndDispids
         DISPID id = 0;
         ASSERT_EQ(commands->GetIDsOfNames(names, 1, &id), S_OK);
         EXPECT_EQ(id, static_cast<DISPID>(i + 1));
+        // Headless, each command runs with its popup or dialog unanswered:
+        // View then starts nothing (S_FALSE), the others end at once.
         DISPPARAMS none;
-        EXPECT_EQ(commands->Invoke(id, DISPATCH_METHOD, &none, nullptr), S_OK);
+        EXPECT_TRUE(SUCCEEDED(commands->Invoke(id, DISPATCH_METHOD, &none, nullptr)));
     }
     const char16_t* lower[] = {u"reparseworkspace"};
     DISPID id = 0;

@@ -153,6 +153,22 @@ void Application::SetDebugger(std::shared_ptr<IDebugger> debugger) {
                          : nullptr;
 }
 
+HRESULT Application::ClickToolbarButton(std::u16string_view command) {
+    std::size_t index = 0;
+    for (const CommandBarButton& button : commands_.Buttons()) {
+        if (button.command == command) {
+            break;
+        }
+        ++index;
+    }
+    if (index == commands_.Buttons().size()) {
+        index = 0;
+    }
+    POINT at = frame_.ButtonCentre(index);
+    SetCursorPos(at.x, at.y);
+    return commands_.Execute(command);
+}
+
 bool Application::RunEditorCommand(std::u16string_view command) {
     auto active = documents_->Active();
     if (command == u"ActivateOutputWindow") {

@@ -22,8 +22,7 @@ namespace qm::host::standin {
 // commands, the debugger, the application events and the commands add-ins
 // add. Made on the IDE's thread, which makes every call but
 // PrintToOutputWindow (any thread) and the debugger's operations.
-class Application
-    : public platform::ComObject<IApplication, platform::IConnectionPointContainer> {
+class Application : public platform::ComObject<IApplication, platform::IConnectionPointContainer> {
 public:
     explicit Application(int dockBarId = kFirstDockBarId);
     ~Application() override;
@@ -33,8 +32,7 @@ public:
     HRESULT SetAddInInfo(void* instance, IDispatch* commands, std::int32_t bitmapMedium,
                          std::int32_t bitmapLarge, std::int32_t cookie) override;
     HRESULT AddCommand(std::u16string_view commandText, std::u16string_view methodName,
-                       std::int32_t bitmapIndex, std::int32_t cookie,
-                       VARIANT_BOOL* added) override;
+                       std::int32_t bitmapIndex, std::int32_t cookie, VARIANT_BOOL* added) override;
     HRESULT AddCommandBarButton(std::int32_t type, std::u16string_view command,
                                 std::int32_t cookie) override;
     HRESULT ExecuteCommand(std::u16string_view command) override;
@@ -64,6 +62,12 @@ public:
     bool ModelessEnabled() const { return modeless_; }
     // The main window is shown (the IDE has started).
     void Show();
+
+    // Runs an add-in's command as a click on its toolbar button does: the
+    // pointer over the button (or the toolbar's start when the command has
+    // none), then the command's method.
+    HRESULT ClickToolbarButton(std::u16string_view command);
+    void DockToolbar(ToolbarDock dock) { frame_.DockToolbar(dock); }
 
     // The IDE's own editor commands; false for any other name.
     bool RunEditorCommand(std::u16string_view command);

@@ -13,7 +13,8 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
     std::size_t start = 0;
     while (true) {
         auto end = text.find(u'\n', start);
-        parts.emplace_back(text.substr(start, end == std::u16string_view::npos ? end : end - start));
+        parts.emplace_back(
+            text.substr(start, end == std::u16string_view::npos ? end : end - start));
         if (end == std::u16string_view::npos) {
             return parts;
         }
@@ -34,8 +35,8 @@ bool CommandRegistry::AddCommand(std::u16string_view commandText, std::u16string
     if (parts[0].empty() || Find(parts[0]) != nullptr) {
         return false;
     }
-    commands_.push_back({parts[0], parts[1], parts[2], parts[3], std::u16string(method),
-                         bitmapIndex, cookie});
+    commands_.push_back(
+        {parts[0], parts[1], parts[2], parts[3], std::u16string(method), bitmapIndex, cookie});
     return true;
 }
 

@@ -1,8 +1,9 @@
 #include "host/standin/ide/Documents.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
-#include <unistd.h>
 
 #include "host/api/IApplicationEvents.h"
 #include "platform/fs/File.h"
@@ -56,6 +57,9 @@ ComPtr<TextDocument> Documents::OpenFile(const std::string& path) {
     std::string resolved;
     UniqueFd fd = OpenRegularFile(path, error, &resolved);
     if (!fd) {
+        if (report_) {
+            report_({DocumentReport::Kind::OpenFailed, path, error});
+        }
         return nullptr;
     }
     std::error_code ec;
@@ -87,8 +91,18 @@ ComPtr<TextDocument> Documents::Active() const {
 }
 
 bool Documents::Save(const ComPtr<TextDocument>& document) {
-    if (!document || !document->Save()) {
+    if (!document) {
         return false;
+    }
+    if (document->Modified()) {
+        const bool written = document->Save();
+        if (report_) {
+            report_({written ? DocumentReport::Kind::Written : DocumentReport::Kind::SaveFailed,
+                     document->Path(), written ? 0 : document->SaveError()});
+        }
+        if (!written) {
+            return false;
+        }
     }
     Raise([&](IApplicationEvents* sink) { sink->DocumentSave(document.Get()); });
     return true;

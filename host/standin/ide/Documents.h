@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,15 @@
 #include "platform/com/ConnectionPoint.h"
 
 namespace qm::host::standin {
+
+// What became of a document the IDE was asked to open or save: written
+// (changed bytes reached the file), or refused with an errno value.
+struct DocumentReport {
+    enum class Kind { Written, SaveFailed, OpenFailed };
+    Kind kind = Kind::Written;
+    std::string path;
+    int error = 0;
+};
 
 // The open documents, in the order they were opened; the last one opened
 // (or activated) is the active one. Opening, saving and closing raise the
@@ -30,10 +40,18 @@ public:
     const std::vector<platform::ComPtr<TextDocument>>& All() const { return open_; }
 
     // Saves (raising DocumentSave) and closes (raising BeforeDocumentClose).
+    // An unchanged document is not written; one that cannot be written
+    // raises nothing and is reported.
     bool Save(const platform::ComPtr<TextDocument>& document);
     void Close(const platform::ComPtr<TextDocument>& document);
     void SaveAll();
     void CloseAll();
+
+    // Called for every write, refused save and failed open (the IDE would
+    // show a message); none by default.
+    void SetReport(std::function<void(const DocumentReport&)> report) {
+        report_ = std::move(report);
+    }
 
 private:
     template <typename F>
@@ -41,6 +59,7 @@ private:
 
     platform::ComPtr<platform::ConnectionPoint> events_;
     std::vector<platform::ComPtr<TextDocument>> open_;
+    std::function<void(const DocumentReport&)> report_;
 };
 
 }  // namespace qm::host::standin

@@ -46,11 +46,39 @@ IdeFrame IdeFrame::Create(std::shared_ptr<OutputPanes> panes, int dockBarId) {
     auto outer = Window::Create<Window>(dock->Handle(), "AfxFrameOrView", kOutputFrameId, "Output");
     auto inner = Window::Create<Window>(outer->Handle(), "AfxWnd", kOutputFrameId, "");
     frame.tabStrip = Window::Create<OutputTabStrip>(inner->Handle(), panes);
-    for (const auto& window :
-         std::initializer_list<std::shared_ptr<Window>>{dock, outer, inner, frame.tabStrip}) {
-        ShowWindow(window->Handle(), SW_SHOW);
+    MoveWindow(frame.tabStrip->Handle(), 0, 0, frame.tabStrip->ClientWidth(), 24);
+    frame.toolbar = Window::Create<Window>(frame.main->Handle(), "ToolbarWindow32", kToolbarId, "");
+    frame.toolbar->State().style |= WS_CHILD;
+    for (const auto& window : std::initializer_list<std::shared_ptr<Window>>{
+             dock, outer, inner, frame.tabStrip, frame.toolbar}) {
+        window->SetVisible(true);
     }
+    frame.DockToolbar(ToolbarDock::Top);
     return frame;
+}
+
+void IdeFrame::DockToolbar(ToolbarDock dock) {
+    dock_ = dock;
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    if (dock == ToolbarDock::Top) {
+        MoveWindow(toolbar->Handle(), 0, 0, width, kToolbarThickness);
+    } else {
+        MoveWindow(toolbar->Handle(), 0, kToolbarThickness, kToolbarThickness,
+                   height - kToolbarThickness);
+    }
+}
+
+POINT IdeFrame::ButtonCentre(std::size_t index) const {
+    RECT bar;
+    GetWindowRect(toolbar->Handle(), bar);
+    const int i = static_cast<int>(index);
+    if (dock_ == ToolbarDock::Top) {
+        return POINT{bar.left + 4 + i * kButtonWidth + kButtonWidth / 2,
+                     bar.top + 3 + kButtonHeight / 2};
+    }
+    return POINT{bar.left + 3 + kButtonWidth / 2,
+                 bar.top + 4 + i * kButtonHeight + kButtonHeight / 2};
 }
 
 }  // namespace qm::host::standin

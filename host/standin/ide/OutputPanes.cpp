@@ -27,7 +27,20 @@ std::vector<std::string> OutputPanes::Names() const {
     return names;
 }
 
+void OutputPanes::SetAppendHook(AppendHook hook) {
+    std::lock_guard lock(mutex_);
+    hook_ = std::move(hook);
+}
+
 void OutputPanes::Append(const std::string& pane, std::string line) {
+    AppendHook hook;
+    {
+        std::lock_guard lock(mutex_);
+        hook = hook_;
+    }
+    if (hook) {
+        hook(pane, line);
+    }
     std::lock_guard lock(mutex_);
     if (Pane* target = Find(pane)) {
         target->lines.push_back(std::move(line));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ public:
 
     std::vector<std::string> Names() const;
     void Append(const std::string& pane, std::string line);
+    // Called on the printing thread before each line is appended, outside
+    // the panes' lock: tests hold a printing thread there.
+    using AppendHook = std::function<void(const std::string& pane, const std::string& line)>;
+    void SetAppendHook(AppendHook hook);
     void Clear(const std::string& pane);
     std::vector<std::string> Lines(const std::string& pane) const;
 
@@ -30,6 +35,7 @@ private:
     Pane* Find(const std::string& name);
 
     mutable std::mutex mutex_;
+    AppendHook hook_;  // under mutex_
     std::vector<Pane> panes_;
     std::size_t selected_ = 0;
 };

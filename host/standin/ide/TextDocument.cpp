@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/fs/File.h"
@@ -88,16 +89,30 @@ std::string TextDocument::Content() const {
 
 bool TextDocument::Save() {
     struct stat st {};
-    mode_t mode = ::stat(path_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    std::string temp = path_ + ".qmsave";
-    UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
-    if (!fd || !WriteAll(fd.Get(), Content()) || ::fsync(fd.Get()) != 0) {
-        ::unlink(temp.c_str());
+    if (::stat(path_.c_str(), &st) != 0) {
+        saveError_ = errno;  // gone: writing would make it anew
         return false;
     }
-    ::fchmod(fd.Get(), mode);
+    // The write bit is what the user set; access() alone lets root write anything.
+    if ((st.st_mode & S_IWUSR) == 0 || ::access(path_.c_str(), W_OK) != 0) {
+        saveError_ = EACCES;
+        return false;
+    }
+    const mode_t mode = st.st_mode & 07777;
+    std::string temp = path_ + ".qmsave";
+    UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd) {
+        saveError_ = errno;
+        return false;
+    }
+    bool written =
+        WriteAll(fd.Get(), Content()) && ::fchmod(fd.Get(), mode) == 0 && ::fsync(fd.Get()) == 0;
+    saveError_ = written ? 0 : errno;
     fd.Reset();
-    if (::rename(temp.c_str(), path_.c_str()) != 0) {
+    if (!written || ::rename(temp.c_str(), path_.c_str()) != 0) {
+        if (saveError_ == 0) {
+            saveError_ = errno;
+        }
         ::unlink(temp.c_str());
         return false;
     }

@@ -24,9 +24,11 @@ public:
     const std::string& Path() const { return path_; }
     std::string Content() const;
     bool Modified() const { return modified_; }
-    // Writes the content atomically (a temporary file beside it, renamed
-    // over it), keeping the file's mode.
+    // Writes the content atomically (a temporary file beside it, synced,
+    // renamed over it), keeping the file's mode. A read-only file or one
+    // that is gone is left alone: false, with the errno value in SaveError.
     bool Save();
+    int SaveError() const { return saveError_; }
 
     // The caret, line and column from 1; selects nothing.
     void SetCaret(int line, int column);
@@ -48,6 +50,7 @@ private:
     std::size_t firstSelected_ = 0;
     std::size_t lastSelected_ = 0;
     bool modified_ = false;
+    int saveError_ = 0;
 };
 
 // The selection of one document, as the add-in sees it.

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <future>
-
+#include "GatedDatabase.h"
 #include "addin/Commands.h"
 #include "host/standin/ide/Application.h"
 #include "platform/registry/RegistryFixture.h"
@@ -43,18 +42,14 @@ protected:
 };
 
 TEST_F(LongParseTest, TheSheetIsShownOnlyOnceTheParseHasEnded) {
-    WorkspaceDatabase& workspace = commands_->Workspace();
-    // The parse waits at a gate the test opens, then runs as always.
-    std::promise<void> gate;
-    std::shared_future<void> opened = gate.get_future().share();
-    Thread parse;
-    workspace.SetParseStarter([&](engine::CKeywordDatabase& database) {
-        parse = Thread([&database, opened](const std::stop_token&) {
-            opened.wait();
-            return database.RunParse().Wait(kInfinite);
+    ViewState& view = commands_->View();
+    // The parse is held at a gate the test opens, then runs as always.
+    auto gate = std::make_shared<test::Gate>();
+    view.SetDatabaseFactory(
+        [gate](std::vector<std::string> projects, std::vector<std::string> keywords) {
+            return std::make_shared<test::GatedDatabase>(std::move(projects), std::move(keywords),
+                                                         gate);
         });
-        return parse.Handle();
-    });
     std::vector<std::string> counts;
     ScopedModalHook hook([&](ModalRequest& request) {
         ASSERT_EQ(request.kind, ModalKind::PropertySheet);
@@ -64,17 +59,17 @@ TEST_F(LongParseTest, TheSheetIsShownOnlyOnceTheParseHasEnded) {
 
     EXPECT_EQ(commands_->OptionsForParsing(), S_OK);
     EXPECT_TRUE(counts.empty());  // the limit passed: no sheet
-    EXPECT_TRUE(parse.Handle().IsRunning());
-    auto database = workspace.Database();
-    EXPECT_TRUE(database);  // the parse goes on, the database stays
-    EXPECT_TRUE(workspace.ParseStarted());
+    ThreadHandle parse = view.ParseThread();
+    EXPECT_TRUE(parse.IsRunning());
+    EXPECT_TRUE(view.Database());  // the parse goes on, the database stays
+    EXPECT_TRUE(view.ParseStarted());
 
-    gate.set_value();
-    ASSERT_EQ(parse.Handle().Wait(kInfinite), kWaitObject0);
+    gate->Open();
+    ASSERT_EQ(parse.Wait(kInfinite), kWaitObject0);
     EXPECT_EQ(commands_->OptionsForParsing(), S_OK);
     EXPECT_EQ(counts, std::vector<std::string>{"1"});
-    EXPECT_FALSE(workspace.Database());  // discarded with the sheet
-    EXPECT_FALSE(workspace.ParseStarted());
+    EXPECT_FALSE(view.Database());  // discarded with the sheet
+    EXPECT_FALSE(view.ParseStarted());
 }
 
 }  // namespace

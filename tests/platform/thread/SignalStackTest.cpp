@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 
 #include "platform/thread/SignalStack.h"
 #include "platform/thread/Thread.h"
@@ -34,6 +35,10 @@ TEST(SignalStack, EveryThreadHasItsOwnWhileItRunsAndFreesItAtExit) {
     std::size_t sizes[2] = {};
     for (int i = 0; i < 2; ++i) {
         Thread worker([&, i](std::stop_token) -> std::uint32_t {
+            // The thread's first allocation makes its malloc arena; made at
+            // exit instead, it may be mapped where the freed stack was.
+            auto warm = std::make_unique<std::uint64_t[]>(64);
+            warm[0] = 1;
             stack_t current = CurrentSignalStack();
             EXPECT_EQ(current.ss_flags & SS_DISABLE, 0);
             stacks[i] = current.ss_sp;

@@ -58,6 +58,33 @@ TEST(Thread, ARoutineMayDiscardItsOwnThreadObject) {
     EXPECT_EQ(handle.Wait(kInfinite), kWaitObject0);
 }
 
+TEST(Thread, AWaitEndsWhenTheWaiterIsAskedToStop) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    Thread target([released](const std::stop_token&) {
+        released.wait();
+        return 3u;
+    });
+    ThreadHandle handle = target.Handle();
+    // A waiter that is itself a thread, stopped while it waits.
+    Thread waiter([handle](const std::stop_token& stop) { return handle.Wait(kInfinite, stop); });
+    std::stop_source never;
+    EXPECT_EQ(handle.Wait(0, never.get_token()), kWaitTimeout);
+    waiter.RequestStop();
+    EXPECT_EQ(waiter.Handle().Wait(kInfinite), kWaitObject0);
+    EXPECT_EQ(waiter.Handle().ExitCode(), kWaitStopped);
+    EXPECT_TRUE(handle.IsRunning());
+    // A callback on the target's own token runs when its stop is asked for.
+    bool called = false;
+    std::stop_callback noted(handle.StopToken(), [&] { called = true; });
+    handle.RequestStop();
+    EXPECT_TRUE(called);
+    release.set_value();
+    EXPECT_EQ(handle.Wait(kInfinite, never.get_token()), kWaitObject0);
+    EXPECT_EQ(ThreadHandle().Wait(5, never.get_token()), kWaitObject0);
+    EXPECT_FALSE(ThreadHandle().StopToken().stop_possible());
+}
+
 TEST(CriticalSection, IsReentrantAndGuardsItsValue) {
     Guarded<int> counter(0);
     {

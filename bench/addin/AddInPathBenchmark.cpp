@@ -1,0 +1,229 @@
+// Times a listing of a generated workspace three ways in one run: through
+// the add-in module in the headless stand-in IDE (register, load, Reparse,
+// View, unload: what the command line does), straight through the engine
+// (parse and output job), and ripgrep searching the same files. The
+// add-in's own share is the first against the second; the commands alone
+// (the module loaded once) show what is left without the run's setup.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <ostream>
+#include <streambuf>
+
+#include "bench/engine/SyntheticWorkspace.h"
+#include "cli/ConsoleApplication.h"
+#include "cli/standin/HeadlessIde.h"
+#include "cli/standin/RunRegistry.h"
+#include "engine/CKeywordDatabase.h"
+#include "engine/COutputJob.h"
+#include "options/settings/SettingsStore.h"
+#include "platform/registry/Registry.h"
+
+namespace {
+
+using qm::bench::SyntheticWorkspace;
+
+struct Workspace {
+    SyntheticWorkspace files;
+    std::string dsw;
+
+    Workspace()
+        : files(
+              [] {
+                  const char* count = std::getenv("QM_BENCH_FILES");
+                  return count != nullptr ? std::strtoul(count, nullptr, 10) : 4000ul;
+              }(),
+              16) {
+        dsw = (files.root / "bench.dsw").string();
+        std::ofstream out(dsw, std::ios::binary);
+        for (std::size_t p = 0; p < files.projects.size(); ++p) {
+            out << "Project: \"p" << p << "\"=.\\projects\\p" << p << ".dsp - Package Owner=<4>\n";
+        }
+    }
+};
+
+Workspace& Generated() {
+    static Workspace workspace;
+    return workspace;
+}
+
+// Standard output of the runs: its lines counted, then dropped.
+class NullBuffer : public std::streambuf {
+public:
+    std::size_t Lines() const { return lines_; }
+
+protected:
+    int overflow(int c) override {
+        lines_ += c == '\n' ? 1 : 0;
+        return c;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize n) override {
+        lines_ += static_cast<std::size_t>(std::count(text, text + n, '\n'));
+        return n;
+    }
+
+private:
+    std::size_t lines_ = 0;
+};
+
+void Print(const std::vector<std::string>& lines) {
+    NullBuffer buffer;
+    std::ostream out(&buffer);
+    for (const std::string& line : lines) {
+        out << line << '\n';
+    }
+}
+
+double lastLines = 0;
+
+void BM_EnginePath(benchmark::State& state) {
+    Workspace& ws = Generated();
+    for (auto _ : state) {
+        auto database = std::make_shared<qm::engine::CKeywordDatabase>(
+            ws.files.projects, std::vector<std::string>{"// NOTE: "});
+        database->RunParse().Wait(qm::platform::kInfinite);
+        // As `quillmark view` prints: UTF-8 lines to standard output.
+        NullBuffer buffer;
+        std::ostream out(&buffer);
+        auto output = std::make_shared<qm::cli::ConsoleApplication>(out);
+        qm::engine::COutputJob job(output, database, "", "");
+        job.AddSortKey(qm::engine::FindingColumn::FileDirectory);
+        job.Start().Wait(qm::platform::kInfinite);
+        lastLines = static_cast<double>(buffer.Lines());
+    }
+    state.counters["lines"] = lastLines;
+}
+
+void BM_AddInPath(benchmark::State& state) {
+    Workspace& ws = Generated();
+    const std::string none = (ws.files.root / "no-settings.reg").string();
+    double lines = 0;
+    for (auto _ : state) {
+        qm::cli::RunRegistry registry(none);
+        {
+            qm::options::SettingsStore store(qm::platform::HKEY_CURRENT_USER,
+                                             qm::options::kSettingsKeyPath);
+            store.Load();
+            store.SetInt("sorting_optdlg\\parsetime", INT_MAX);
+            store.SetInt("sorting_optdlg\\showtime", INT_MAX);
+            store.Save();
+        }
+        qm::cli::HeadlessIde ide;
+        std::string error;
+        if (!ide.LoadAddIn(QM_ADDIN_MODULE, error) || !ide.OpenWorkspace(ws.dsw, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        ide.Run(u"ReparseWorkspace");
+        if (ide.View("Show &All...") != 0u) {
+            state.SkipWithError("the View did not list everything");
+            break;
+        }
+        ide.Unload();
+        Print(ide.MacroPane());
+        lines = static_cast<double>(ide.MacroPane().size()) - 1;  // the banner
+    }
+    state.counters["lines"] = lines;
+}
+
+// The commands alone, the add-in loaded once: Reparse and View per round.
+void BM_AddInCommands(benchmark::State& state) {
+    Workspace& ws = Generated();
+    qm::cli::RunRegistry registry((ws.files.root / "no-settings.reg").string());
+    {
+        qm::options::SettingsStore store(qm::platform::HKEY_CURRENT_USER,
+                                         qm::options::kSettingsKeyPath);
+        store.Load();
+        store.SetInt("sorting_optdlg\\parsetime", INT_MAX);
+        store.SetInt("sorting_optdlg\\showtime", INT_MAX);
+        store.Save();
+    }
+    qm::cli::HeadlessIde ide;
+    std::string error;
+    if (!ide.LoadAddIn(QM_ADDIN_MODULE, error) || !ide.OpenWorkspace(ws.dsw, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        ide.Run(u"ReparseWorkspace");
+        if (ide.View("Show &All...") != 0u) {
+            state.SkipWithError("the View did not list everything");
+            break;
+        }
+        Print(ide.MacroPane());
+    }
+    state.counters["lines"] = static_cast<double>(ide.MacroPane().size()) - 1;
+}
+
+void BM_Ripgrep(benchmark::State& state) {
+    Workspace& ws = Generated();
+    const std::string command =
+        "rg -F -n --no-heading -e '// NOTE: ' '" + ws.files.sources.string() + "' > /dev/null";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("rg failed (is ripgrep installed?)");
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_AddInPath)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_AddInCommands)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_EnginePath)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Ripgrep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+    }
+    void Summary() const {
+        auto find = [&](const std::string& prefix) {
+            for (const auto& [name, time] : times_) {
+                if (name.rfind(prefix, 0) == 0) {
+                    return time;
+                }
+            }
+            return 0.0;
+        };
+        const double addIn = find("BM_AddInPath");
+        const double commands = find("BM_AddInCommands");
+        const double engine = find("BM_EnginePath");
+        const double rg = find("BM_Ripgrep");
+        if (addIn > 0 && engine > 0) {
+            std::cout << "\nadd-in overhead = " << 100.0 * (addIn - engine) / engine
+                      << "% of the direct path (target: under 5%)\n";
+        }
+        if (commands > 0 && engine > 0) {
+            std::cout << "add-in commands alone = " << 100.0 * (commands - engine) / engine
+                      << "% over the direct path\n";
+        }
+        if (engine > 0 && rg > 0) {
+            std::cout << "direct path / ripgrep = " << engine / rg << "\n";
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::cout << "workspace: " << Generated().files.files.size() << " files, "
+              << Generated().files.bytes / 1e6 << " MB\n";
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.Summary();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,254 @@
+#include "cli/addin/AddInVerbs.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <optional>
+
+#include "cli/CommandLine.h"
+#include "cli/module/ModuleCommand.h"
+#include "cli/standin/HeadlessIde.h"
+#include "cli/standin/RunRegistry.h"
+#include "options/settings/SettingsStore.h"
+
+namespace qm::cli {
+
+namespace {
+
+using host::standin::DocumentReport;
+
+constexpr int kExitError = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitTimeLimit = 3;
+constexpr char kShowAll[] = "Show &All...";
+
+struct Options {
+    std::string workspace;
+    std::optional<std::string> keyword;
+    std::optional<std::string> active;
+    std::string registry;
+    bool storedLimits = false;
+    bool help = false;
+};
+
+bool Parse(const std::vector<std::string>& args, bool view, Options& options, std::string& error) {
+    CommandLine line(args);
+    options.help = line.Flag("--help") || line.Flag("-h");
+    if (view) {
+        options.storedLimits = line.Flag("--stored-limits");
+        options.keyword = line.Value("--keyword", error);
+    }
+    if (error.empty()) {
+        options.active = line.Value("--active", error);
+    }
+    if (error.empty()) {
+        options.registry = line.Value("--registry", error).value_or("");
+    }
+    if (!error.empty()) {
+        return false;
+    }
+    if (options.keyword && options.keyword->empty()) {
+        error = "--keyword: the keyword is empty";
+        return false;
+    }
+    std::vector<std::string> positional = line.Positional(error);
+    if (!error.empty()) {
+        return false;
+    }
+    if (options.help) {
+        return true;
+    }
+    if (positional.size() != 1) {
+        error = positional.empty() ? "no workspace given" : "more than one workspace given";
+        return false;
+    }
+    options.workspace = positional.front();
+    return true;
+}
+
+// What the run's copy of the settings needs before the add-in reads them:
+// the keyword of --keyword (for this run only) and, unless the stored
+// limits are asked for, no time limits, as `quillmark view` waits.
+void PrepareSettings(const Options& options) {
+    options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
+    try {
+        store.Load();
+        std::vector<std::string> keywords = store.GetList("search\\search%d");
+        if (options.keyword &&
+            std::find(keywords.begin(), keywords.end(), *options.keyword) == keywords.end()) {
+            keywords.push_back(*options.keyword);
+            store.SetList("search\\search%d", keywords);
+        }
+        if (!options.storedLimits) {
+            store.SetInt("sorting_optdlg\\parsetime", INT_MAX);
+            store.SetInt("sorting_optdlg\\showtime", INT_MAX);
+        }
+        store.Save();
+    } catch (const options::SettingsStoreError&) {
+        // The add-in runs on its defaults.
+    }
+}
+
+// The stand-in IDE with the add-in and the workspace; none (after a
+// message on `err`) when any of them cannot be had.
+std::unique_ptr<HeadlessIde> StartIde(const std::string& verb, const Options& options,
+                                      const std::string& program, std::ostream& err, int& code) {
+    auto ide = std::make_unique<HeadlessIde>();
+    std::string error;
+    if (!ide->LoadAddIn(FindAddInModule(program), error)) {
+        err << "quillmark " << verb << ": cannot load the add-in: " << error << "\n";
+        code = kExitError;
+        return nullptr;
+    }
+    if (!ide->OpenWorkspace(options.workspace, error)) {
+        err << "quillmark " << verb << ": cannot read workspace " << error << "\n";
+        code = kExitError;
+        return nullptr;
+    }
+    if (options.active && !ide->SetActiveProject(*options.active)) {
+        err << "quillmark " << verb << ": no project named \"" << *options.active << "\"\n";
+        code = kExitUsage;
+        return nullptr;
+    }
+    return ide;
+}
+
+bool Usage(const std::string& verb, const std::vector<std::string>& args, bool view,
+           Options& options, const char* usage, std::ostream& out, std::ostream& err, int& code) {
+    std::string error;
+    if (!Parse(args, view, options, error)) {
+        err << "quillmark " << verb << ": " << error << "\n(see quillmark " << verb << " --help)\n";
+        code = kExitUsage;
+        return true;
+    }
+    if (options.help) {
+        out << usage;
+        code = 0;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+const char* ReparseUsage() {
+    return R"(usage: quillmark reparse WORKSPACE [options]
+
+Loads the add-in into the stand-in IDE, opens WORKSPACE (.dsw or .dsp),
+runs the add-in's Reparse command and then its View command, and prints the
+Output window's "Macro" pane: the add-in's banner, then one finding a line.
+The settings are read from the settings file and used in a copy, so the run
+changes nothing there.
+
+options:
+  --keyword TEXT     choose this keyword's item in the View popup (added to
+                     the keywords for this run when it is not stored);
+                     default: "Show &All..."
+  --active NAME      make project NAME the active project (default: the first)
+  --stored-limits    keep sorting_optdlg\parsetime and sorting_optdlg\showtime
+                     (default: wait for the parse and the listing)
+  --registry FILE    the settings (registry) file to read
+  -h, --help         show this text
+
+exit codes: 0 listed, 1 the workspace or the add-in cannot be loaded, 2 bad
+command line, 3 a time limit passed before everything was printed.
+)";
+}
+
+const char* TabifyUsage() {
+    return R"(usage: quillmark tabify WORKSPACE [options]
+       quillmark untabify WORKSPACE [options]
+
+Loads the add-in into the stand-in IDE, opens WORKSPACE and runs the add-in's
+Tabify all (leading spaces to tabs) or Untabify all (tabs to spaces, tab
+width 4) on every source file of every project. Only the leading white space
+of a line changes; each file is written atomically with its mode kept.
+Prints every file that changed; a file that cannot be opened or written
+(read-only, gone) is named on standard error and the others go on.
+
+options:
+  --active NAME      make project NAME the active project (default: the first)
+  --registry FILE    the settings (registry) file to read
+  -h, --help         show this text
+
+exit codes: 0 done, 1 the workspace or the add-in cannot be loaded or a file
+could not be converted, 2 bad command line.
+)";
+}
+
+int RunReparseVerb(const std::vector<std::string>& args, const std::string& program,
+                   std::ostream& out, std::ostream& err) {
+    Options options;
+    int code = 0;
+    if (Usage("reparse", args, true, options, ReparseUsage(), out, err, code)) {
+        return code;
+    }
+    RunRegistry registry(options.registry);
+    if (!registry.Warning().empty()) {
+        err << "quillmark reparse: warning: " << registry.Warning() << "\n";
+    }
+    if (!registry.Ready()) {
+        return kExitError;
+    }
+    PrepareSettings(options);
+    auto ide = StartIde("reparse", options, program, err, code);
+    if (!ide) {
+        return code;
+    }
+    ide->Run(u"ReparseWorkspace");
+    std::optional<std::uint32_t> result = ide->View(options.keyword.value_or(kShowAll));
+    ide->Unload();  // every thread of the add-in has ended: the pane is whole
+    for (const std::string& line : ide->MacroPane()) {
+        out << line << '\n';
+    }
+    out.flush();
+    if (!out) {
+        err << "quillmark reparse: cannot write the findings to standard output\n";
+        return kExitError;
+    }
+    if (!result || *result != 0) {
+        err << "quillmark reparse: the listing did not finish within the time limits\n";
+        return kExitTimeLimit;
+    }
+    return 0;
+}
+
+int RunTabifyVerb(const std::string& verb, const std::vector<std::string>& args,
+                  const std::string& program, std::ostream& out, std::ostream& err) {
+    Options options;
+    int code = 0;
+    if (Usage(verb, args, false, options, TabifyUsage(), out, err, code)) {
+        return code;
+    }
+    RunRegistry registry(options.registry);
+    if (!registry.Warning().empty()) {
+        err << "quillmark " << verb << ": warning: " << registry.Warning() << "\n";
+    }
+    if (!registry.Ready()) {
+        return kExitError;
+    }
+    PrepareSettings(options);
+    auto ide = StartIde(verb, options, program, err, code);
+    if (!ide) {
+        return code;
+    }
+    bool skipped = false;
+    ide->Ide().DocumentList().SetReport([&](const DocumentReport& report) {
+        if (report.kind == DocumentReport::Kind::Written) {
+            out << report.path << '\n';
+            return;
+        }
+        skipped = true;
+        err << "quillmark " << verb << ": skipped " << report.path << ": "
+            << (report.kind == DocumentReport::Kind::OpenFailed ? "cannot open: "
+                                                                : "cannot write: ")
+            << std::strerror(report.error) << "\n";
+    });
+    ide->Run(verb == "tabify" ? u"TabifyAllInProject" : u"UnTabifyAllInProject");
+    ide->Unload();
+    ide->Ide().DocumentList().SetReport(nullptr);
+    out.flush();
+    return skipped || !out ? kExitError : 0;
+}
+
+}  // namespace qm::cli

@@ -1,0 +1,99 @@
+#include "cli/standin/HeadlessIde.h"
+
+#include "addin/view/ViewEndedMessage.h"
+#include "platform/dynlib/DynLib.h"
+#include "platform/registry/RegistryText.h"
+#include "platform/win/Menu.h"
+#include "platform/win/MessageQueue.h"
+
+namespace qm::cli {
+
+using namespace platform;
+
+HeadlessIde::HeadlessIde()
+    : ide_(ComObject<host::IApplication>::Make<host::standin::Application>()) {
+    ide_->Show();
+    hook_ = std::make_unique<ScopedModalHook>([this](ModalRequest& request) {
+        if (request.kind != ModalKind::PopupMenu || request.menu == nullptr) {
+            return;  // the default answer
+        }
+        for (const auto& item : request.menu->Items()) {
+            if (!choice_.empty() && (item.flags & MF_SEPARATOR) == 0 && item.text == choice_) {
+                request.answer = static_cast<int>(item.id);
+                offered_ = true;
+            }
+        }
+    });
+}
+
+HeadlessIde::~HeadlessIde() {
+    Unload();
+    hook_.reset();
+}
+
+bool HeadlessIde::LoadAddIn(const std::string& module, std::string& error) {
+    Library library(LoadLibrary(module));
+    if (!library) {
+        error = DynLibLastError();
+        return false;
+    }
+    auto registerServer = library.Function<HRESULT (*)()>("DllRegisterServer");
+    if (registerServer == nullptr || FAILED(registerServer())) {
+        error = module + ": the module does not register itself";
+        return false;
+    }
+    RegSetText(HKEY_CURRENT_USER, std::string(host::standin::kIdeAddInsKey) + "\\" + kAddInProgId,
+               nullptr, "1");
+    loader_ = std::make_unique<host::standin::AddInLoader>(*ide_);
+    if (!loader_->Load(kAddInProgId, error)) {
+        return false;
+    }
+    if (!loader_->AddIns().back().connected) {
+        error = module + ": the add-in refused the connection";
+        return false;
+    }
+    return true;
+}
+
+bool HeadlessIde::OpenWorkspace(const std::string& path, std::string& error) {
+    return ide_->OpenWorkspace(path, error);
+}
+
+HRESULT HeadlessIde::Run(std::u16string_view command, const std::string& choice) {
+    choice_ = choice;
+    offered_ = false;
+    return ide_->ClickToolbarButton(command);
+}
+
+std::optional<std::uint32_t> HeadlessIde::View(const std::string& choice) {
+    if (Run(u"QuillmarkCommandMethod", choice) != S_OK) {
+        return std::nullopt;
+    }
+    // The add-in announces the listing's end to the main window; other
+    // messages for this thread's windows go their way meanwhile.
+    auto queue = MessageQueue::ForCurrentThread();
+    HWND main = ide_->Frame().main->Handle();
+    for (;;) {
+        Message message;
+        if (!queue->Get(message, 0xFFFFFFFFu)) {
+            return std::nullopt;
+        }
+        if (message.message == addin::kViewEndedMessage && message.window == main) {
+            return static_cast<std::uint32_t>(message.wParam);
+        }
+        DispatchMessage(message);
+    }
+}
+
+void HeadlessIde::Unload() {
+    if (loader_) {
+        loader_->UnloadAll();
+        loader_.reset();
+    }
+}
+
+std::vector<std::string> HeadlessIde::MacroPane() const {
+    return ide_->Panes().Lines(host::standin::OutputPanes::kMacro);
+}
+
+}  // namespace qm::cli

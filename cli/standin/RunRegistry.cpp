@@ -1,0 +1,55 @@
+#include "cli/standin/RunRegistry.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/registry/Registry.h"
+
+namespace qm::cli {
+
+RunRegistry::RunRegistry(const std::string& userFile)
+    : previous_(platform::RegistryFileOverride()) {
+    if (!userFile.empty()) {
+        platform::RegistryUseFile(userFile);
+    }
+    const std::string source = platform::RegistryFilePath();
+    bool readable = platform::RegistryCheck() == platform::ERROR_SUCCESS;
+    if (!readable) {
+        warning_ = platform::RegistryLastError() + "; using the default settings";
+    }
+    std::error_code ec;
+    // The file lives for one run only: memory-backed when the system has
+    // it, so the registry's synced writes cost nothing.
+    std::filesystem::path base = "/dev/shm";
+    if (::access(base.c_str(), W_OK | X_OK) != 0) {
+        base = std::filesystem::temp_directory_path(ec);
+    }
+    std::string pattern = (base / "quillmark-run-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        warning_ = "cannot make a temp folder for the run's registry";
+        platform::RegistryUseFile(previous_);
+        return;
+    }
+    folder_ = pattern;
+    const auto copy = folder_ / "registry.reg";
+    if (readable && std::filesystem::exists(source, ec)) {
+        std::filesystem::copy_file(source, copy, ec);
+        if (ec) {
+            warning_ = source + ": " + ec.message() + "; using the default settings";
+        }
+    }
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ec);
+    platform::RegistryUseFile(copy.string());
+}
+
+RunRegistry::~RunRegistry() {
+    if (!folder_.empty()) {
+        platform::RegistryUseFile(previous_);
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+}
+
+}  // namespace qm::cli

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace qm::cli {
+
+// A registry file of its own for one run of the stand-in IDE: the user's
+// file (or `userFile` when given) copied into a fresh temp folder, used
+// while the object lives and removed with it, so registering the module
+// and what the add-in writes during the run never reach the user's file.
+class RunRegistry {
+public:
+    explicit RunRegistry(const std::string& userFile);
+    ~RunRegistry();
+    RunRegistry(const RunRegistry&) = delete;
+    RunRegistry& operator=(const RunRegistry&) = delete;
+
+    // Why the user's settings could not be copied (they are then the
+    // defaults), or empty.
+    const std::string& Warning() const { return warning_; }
+    // False when no temp folder could be made (the error is in Warning).
+    bool Ready() const { return !folder_.empty(); }
+
+private:
+    std::filesystem::path folder_;
+    std::string previous_;
+    std::string warning_;
+};
+
+}  // namespace qm::cli

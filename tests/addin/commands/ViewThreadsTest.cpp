@@ -1,0 +1,160 @@
+#include <algorithm>
+#include <thread>
+
+#include "CommandsFixture.h"
+#include "addin/view/ViewThreads.h"
+
+namespace qm::test {
+namespace {
+
+using namespace platform;
+using addin::kGaveUp;
+
+class ViewThreadsTest : public CommandsFixture {
+protected:
+    void SetUp() override {
+        CommandsFixture::SetUp();
+        OpenWorkspace({{"app",
+                        {{"a.cpp", "// NOTE: one\n// NOTE: two\n"},
+                         {"b.cpp", "// NOTE: three\n// TODO: four\n"}}}});
+    }
+    void Limits(int parseMs, int showMs) {
+        Commands().Settings().SetInt("sorting_optdlg\\parsetime", parseMs);
+        Commands().Settings().SetInt("sorting_optdlg\\showtime", showMs);
+    }
+    // Clicks View without waiting for its threads.
+    HRESULT StartView(const std::string& choice = "Show &All...") {
+        choice_ = choice;
+        return ide_->ClickToolbarButton(u"QuillmarkCommandMethod");
+    }
+    static constexpr int kLong = 600000;
+};
+
+TEST_F(ViewThreadsTest, TheWaitGivesUpAtOnceWithoutAParse) {
+    addin::ViewState state;
+    addin::ViewRequest request;  // no parse thread
+    EXPECT_EQ(addin::OutputWaitThread(state, request, std::stop_token()), kGaveUp);
+}
+
+TEST_F(ViewThreadsTest, TheWatchdogGivesUpAtOnceWithoutAWaitThread) {
+    addin::ViewState state;
+    addin::ViewRequest request;  // not the state's request: no wait thread
+    EXPECT_EQ(addin::OutputWatchdogThread(state, request, std::stop_token()), kGaveUp);
+}
+
+TEST_F(ViewThreadsTest, AParseBeyondTheParseTimePrintsNothingAndGoesOn) {
+    auto gate = std::make_shared<Gate>();
+    GateParses(gate);
+    Limits(1, kLong);
+    EXPECT_EQ(StartView(), S_OK);
+    WaitForView();
+    EXPECT_EQ(State().WaitThread().ExitCode(), kGaveUp);
+    EXPECT_EQ(State().WatchdogThread().ExitCode(), 0u);
+    EXPECT_TRUE(Findings().empty());
+    // The parse is still held and still running, and the database stays.
+    ThreadHandle parse = State().ParseThread();
+    EXPECT_TRUE(parse.IsRunning());
+    EXPECT_TRUE(State().ParseStarted());
+    ASSERT_TRUE(State().Database());
+    gate->Open();
+    parse.Wait(kInfinite);
+    Limits(kLong, kLong);
+    EXPECT_EQ(View(), S_OK);
+    EXPECT_EQ(Findings().size(), 3u);
+}
+
+TEST_F(ViewThreadsTest, TheWatchdogStopsAWaitForTheParseAndDiscardsTheDatabase) {
+    auto gate = std::make_shared<Gate>();
+    GateParses(gate);
+    Limits(kLong, 1);
+    EXPECT_EQ(StartView(), S_OK);
+    ThreadHandle parse = State().ParseThread();
+    WaitForView();
+    EXPECT_EQ(State().WatchdogThread().ExitCode(), 0u);
+    EXPECT_EQ(State().WaitThread().ExitCode(), kGaveUp);
+    // The parse was stopped (through the gate) and the database dropped.
+    EXPECT_EQ(parse.Wait(kInfinite), kWaitObject0);
+    EXPECT_TRUE(parse.StopRequested());
+    EXPECT_FALSE(State().Database());
+    EXPECT_FALSE(State().ParseStarted());
+    EXPECT_TRUE(Findings().empty());
+    // The next View parses anew.
+    Limits(kLong, kLong);
+    EXPECT_EQ(View(), S_OK);
+    EXPECT_EQ(Findings().size(), 3u);
+}
+
+TEST_F(ViewThreadsTest, TheWatchdogStopsAPrintingJobWhichKeepsItsDatabase) {
+    Limits(kLong, kLong);
+    EXPECT_EQ(View(), S_OK);  // parsed: the next request goes straight to printing
+    const std::vector<std::string> full = Findings();
+    ASSERT_EQ(full.size(), 3u);
+
+    // Shared with the hook: a printing thread may still leave the gate after
+    // the test has gone on.
+    auto print = std::make_shared<Gate>();
+    ide_->Panes().SetAppendHook([print](const std::string&, const std::string& line) {
+        if (line.find("one") != std::string::npos) {
+            print->Wait();
+        }
+    });
+    Limits(kLong, 20);
+    EXPECT_EQ(StartView(), S_OK);
+    // Whether the job reached its first line or not, the wait thread is
+    // held past the show time, so the watchdog fires.
+    State().WatchdogThread().Wait(kInfinite);
+    EXPECT_EQ(State().WatchdogThread().ExitCode(), 0u);
+    EXPECT_FALSE(State().Database());  // discarded, though the job may still read it
+    EXPECT_FALSE(State().ParseStarted());
+    print->Open();
+    State().WaitThread().Wait(kInfinite);
+    ide_->Panes().SetAppendHook(nullptr);
+    // Stopped: what went out is a beginning of the listing, line by whole line.
+    std::vector<std::string> lines = Findings();
+    ASSERT_LE(lines.size(), full.size());
+    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), full.begin()));
+    if (lines.size() < full.size()) {
+        EXPECT_EQ(State().WaitThread().ExitCode(), kGaveUp);
+    }
+}
+
+TEST_F(ViewThreadsTest, ASecondViewStopsTheFirstJobBeforeItsOwn) {
+    Commands().Settings().SetList("search\\search%d", {"// NOTE: ", "// TODO: "});
+    Limits(kLong, kLong);
+    EXPECT_EQ(View(), S_OK);
+    const std::vector<std::string> first = Findings();
+    ASSERT_EQ(first.size(), 4u);
+
+    auto print = std::make_shared<Gate>();
+    auto held = std::make_shared<Arrivals>();
+    ide_->Panes().SetAppendHook([print, held](const std::string&, const std::string& line) {
+        if (line.find("one") != std::string::npos && held->Count() == 0) {
+            held->Arrive();
+            print->Wait();
+        }
+    });
+    EXPECT_EQ(StartView(), S_OK);
+    held->WaitFor(1);
+    ThreadHandle firstWait = State().WaitThread();
+    EXPECT_TRUE(firstWait.IsRunning());
+    // The held print is let go once the second View stops the first.
+    std::stop_callback release(firstWait.StopToken(), [print] { print->Open(); });
+    EXPECT_EQ(StartView("// TODO: "), S_OK);
+    // The first request had ended before the second one's job was made.
+    EXPECT_EQ(firstWait.Wait(0), kWaitObject0);
+    WaitForView();
+    ide_->Panes().SetAppendHook(nullptr);
+    EXPECT_EQ(State().WaitThread().ExitCode(), 0u);
+    // Lines of the first listing that went out after the clear come first;
+    // the second listing follows them, whole.
+    const std::string todo = Line(PathOf("app", "b.cpp"), 2, "// TODO: ", "four ");
+    std::vector<std::string> lines = Findings();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), todo);
+    lines.pop_back();
+    ASSERT_LE(lines.size(), first.size());
+    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), first.begin()));
+}
+
+}  // namespace
+}  // namespace qm::test
