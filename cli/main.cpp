@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/ViewCommand.h"
+#include "cli/gui/GuiCommand.h"
 #include "cli/module/ModuleCommand.h"
 #include "cli/settings/SettingsCommand.h"
 #include "cli/update/CheckUpdateCommand.h"
@@ -22,6 +23,8 @@ verbs:
                      (quillmark settings --help)
   check-update       ask the update server for a newer release or beta
                      (quillmark check-update --help)
+  gui [WORKSPACE]    the stand-in IDE with the add-in in desktop windows
+                     (quillmark gui --help)
   register           register the add-in module and switch it on in the IDE
   unregister         remove the add-in module's registration
   help               show this text
@@ -51,6 +54,9 @@ int main(int argc, char** argv) {
     if (verb == "check-update") {
         return qm::cli::RunCheckUpdateCommand(args, std::cin, std::cout, std::cerr,
                                               ::isatty(STDIN_FILENO) == 1);
+    }
+    if (verb == "gui") {
+        return qm::cli::RunGuiCommand(args, std::cout, std::cerr);
     }
     if (verb == "register" || verb == "unregister") {
         return qm::cli::RunModuleCommand(verb, args, argv[0], std::cout, std::cerr);

@@ -22,8 +22,7 @@ namespace qm::host::standin {
 // commands, the debugger, the application events and the commands add-ins
 // add. Made on the IDE's thread, which makes every call but
 // PrintToOutputWindow (any thread) and the debugger's operations.
-class Application
-    : public platform::ComObject<IApplication, platform::IConnectionPointContainer> {
+class Application : public platform::ComObject<IApplication, platform::IConnectionPointContainer> {
 public:
     explicit Application(int dockBarId = kFirstDockBarId);
     ~Application() override;
@@ -33,8 +32,7 @@ public:
     HRESULT SetAddInInfo(void* instance, IDispatch* commands, std::int32_t bitmapMedium,
                          std::int32_t bitmapLarge, std::int32_t cookie) override;
     HRESULT AddCommand(std::u16string_view commandText, std::u16string_view methodName,
-                       std::int32_t bitmapIndex, std::int32_t cookie,
-                       VARIANT_BOOL* added) override;
+                       std::int32_t bitmapIndex, std::int32_t cookie, VARIANT_BOOL* added) override;
     HRESULT AddCommandBarButton(std::int32_t type, std::u16string_view command,
                                 std::int32_t cookie) override;
     HRESULT ExecuteCommand(std::u16string_view command) override;
@@ -51,6 +49,11 @@ public:
     // `error` set when it cannot be read.
     bool OpenWorkspace(const std::string& path, std::string& error);
     void CloseWorkspace();
+    // Writes an empty workspace file at `path`, opens it and raises
+    // NewWorkspace; false with `error` set when it cannot be written.
+    bool NewWorkspace(const std::string& path, std::string& error);
+    // The open workspace, if any.
+    const Workspace* OpenedWorkspace() const { return workspace_ ? &*workspace_ : nullptr; }
     bool SetActiveProject(const std::string& name);
     // The debugger object the add-in reaches; none: no debugger.
     void SetDebugger(std::shared_ptr<IDebugger> debugger);

@@ -24,6 +24,9 @@ public:
     const std::string& Path() const { return path_; }
     std::string Content() const;
     bool Modified() const { return modified_; }
+    // An editor's whole text after the user changed it; the caret and the
+    // selection stay inside it.
+    void ReplaceContent(const std::string& bytes);
     // Writes the content atomically (a temporary file beside it, renamed
     // over it), keeping the file's mode.
     bool Save();

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/toolbar.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "GuiDriver.h"
+#include "gui/EditorPage.h"
+#include "gui/GuiApp.h"
+#include "host/standin/addins/AddInLoader.h"
+#include "platform/dynlib/DynLib.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryText.h"
+#include "platform/text/Encoding.h"
+#include "support/TempDir.h"
+
+namespace qm::gui::test {
+namespace {
+
+using namespace platform;
+
+// The desktop IDE on the demo workspace with the add-in registered and
+// switched on in a registry of the test's own, as `quillmark register`
+// leaves it.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegistryUseFile(dir_.Dir() + "registry.reg");
+        Library module(LoadLibrary(QM_ADDIN_MODULE));
+        ASSERT_TRUE(module) << DynLibLastError();
+        auto doRegister = module.Function<HRESULT (*)()>("DllRegisterServer");
+        ASSERT_NE(doRegister, nullptr);
+        ASSERT_EQ(doRegister(), S_OK);
+        RegSetText(HKEY_CURRENT_USER,
+                   std::string(host::standin::kIdeAddInsKey) + "\\Quillmark.DSAddIn.1", nullptr,
+                   "1");
+        app_ = std::make_unique<GuiApp>(QM_DEMO_WORKSPACE);
+        ASSERT_TRUE(app_->Start());
+        main_ = app_->Main();
+    }
+    void TearDown() override {
+        app_->Stop();
+        app_.reset();
+        RegistryUseFile("");
+    }
+
+    qm::test::TempDir dir_;
+    std::unique_ptr<GuiApp> app_;
+    MainWindow* main_ = nullptr;
+};
+
+TEST_F(MainWindowTest, ShowsTheWorkspaceTheToolbarAndTheOutputWindow) {
+    wxTreeCtrl* tree = main_->Tree();
+    ASSERT_TRUE(tree->GetRootItem().IsOk());
+    EXPECT_EQ(tree->GetItemText(tree->GetRootItem()), "Workspace 'demo'");
+    EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem(), false), 2u);
+    wxToolBar* tools = main_->AddInToolBar();
+    ASSERT_EQ(tools->GetToolsCount(), 6u);
+    EXPECT_EQ(tools->GetToolByPos(0)->GetLabel(), "View");
+    EXPECT_EQ(tools->GetToolByPos(5)->GetLabel(), "STL Debug help view");
+    EXPECT_TRUE(tools->GetToolByPos(0)->GetNormalBitmap().IsOk());
+    OutputWindow* output = main_->Output();
+    ASSERT_EQ(output->GetPageCount(), 7u);
+    EXPECT_EQ(output->GetPageText(0), "Build");
+    EXPECT_EQ(output->GetPageText(6), "Macro");
+}
+
+TEST_F(MainWindowTest, AButtonRunsItsCommandAndADoubleClickOpensTheFileAtTheLine) {
+    const std::string source =
+        (std::filesystem::path(QM_DEMO_WORKSPACE).parent_path() / "App" / "Main.cpp").string();
+    host::standin::Application& ide = app_->Session()->App();
+    wxListBox* macro = main_->Output()->Pane("Macro");
+    ASSERT_NE(macro, nullptr);
+    Script script;
+    script
+        .Do("press View",
+            [&] {
+                wxToolBar* tools = main_->AddInToolBar();
+                wxCommandEvent press(wxEVT_TOOL, main_->ToolOf("QuillmarkCommandMethod"));
+                press.SetEventObject(tools);
+                tools->ProcessWindowEvent(press);
+            })
+        .Then(
+            "the command ran",
+            [&] { return main_->StatusText() == "QuillmarkCommandMethod: done"; },
+            [&] {
+                // What the add-in does with a finding: print it, show the Macro tab.
+                ide.PrintToOutputWindow(NarrowToUtf16(source + "(3): // NOTE:  : check this"));
+                const int x = 6 * host::standin::OutputTabStrip::kTabWidth + 1;
+                SendMessage(ide.Frame().tabStrip->Handle(), WM_LBUTTONDOWN, MK_LBUTTON,
+                            MAKELPARAM(x, 4));
+            })
+        .Then(
+            "the Macro pane shows the line",
+            [&] { return macro->GetCount() == 1 && main_->Output()->GetSelection() == 6; },
+            [&] {
+                macro->SetSelection(0);
+                wxCommandEvent click(wxEVT_LISTBOX_DCLICK, macro->GetId());
+                click.SetEventObject(macro);
+                click.SetInt(0);
+                macro->ProcessWindowEvent(click);
+            })
+        .Then(
+            "the file is open at the line",
+            [&] {
+                EditorPage* page = main_->ActiveEditor();
+                return page != nullptr && page->GetCurrentLine() == 2;
+            },
+            [&] {
+                EditorPage* page = main_->ActiveEditor();
+                EXPECT_EQ(std::filesystem::path(page->Document()->Path()).filename(), "Main.cpp");
+                EXPECT_EQ(page->Document()->CaretLine(), 3);
+                EXPECT_EQ(page->GetLexer(), wxSTC_LEX_CPP);
+                EXPECT_GT(page->GetMarginWidth(0), 0);
+                EXPECT_TRUE(Screenshot(main_, std::string(QM_SCREENSHOT_DIR) + "/main.png"));
+            });
+    ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
+    EXPECT_EQ(ide.Panes().Selected(), "Macro");
+}
+
+}  // namespace
+}  // namespace qm::gui::test
