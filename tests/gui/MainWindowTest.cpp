@@ -121,5 +121,31 @@ TEST_F(MainWindowTest, AButtonRunsItsCommandAndADoubleClickOpensTheFileAtTheLine
     EXPECT_EQ(ide.Panes().Selected(), "Macro");
 }
 
+TEST_F(MainWindowTest, TheDebugMenuStopsAProgramAtTheCaretLine) {
+    EditorPage* page = main_->OpenDocument(QM_FIXTURE_SOURCE);
+    ASSERT_NE(page, nullptr);
+    int line = 0;
+    for (int i = 0; i < page->GetLineCount(); ++i) {
+        if (page->GetLine(i).Trim(false).StartsWith("Checkpoint();")) {
+            line = i + 1;
+        }
+    }
+    ASSERT_GT(line, 0);
+    page->GoToLine(line);
+    EXPECT_FALSE(main_->BreakpointAtCaret());  // no program yet
+    ASSERT_TRUE(main_->StartDebugging(QM_FIXTURE_PATH)) << main_->StatusText();
+    ASSERT_TRUE(main_->BreakpointAtCaret()) << main_->StatusText();
+    ASSERT_TRUE(main_->RunOrContinue()) << main_->StatusText();
+    EXPECT_EQ(main_->StatusText(), "Stopped");
+    // The add-in's debugger object is the stopped program's.
+    host::standin::DebuggerObject* debugger = app_->Session()->App().DebuggerObjectOrNull();
+    ASSERT_NE(debugger, nullptr);
+    std::u16string value;
+    ASSERT_EQ(debugger->Evaluate(u"sizeof(int)", &value), S_OK);
+    EXPECT_EQ(Utf16ToUtf8(value), "4");
+    EXPECT_FALSE(main_->RunOrContinue());  // runs to its end
+    EXPECT_EQ(main_->StatusText(), "The program ended");
+}
+
 }  // namespace
 }  // namespace qm::gui::test
