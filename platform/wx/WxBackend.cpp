@@ -201,9 +201,9 @@ void WxBackend::SyncHelpPopup(Window& popup) {
         return;
     }
     if (tipModel_ == popup.Handle()) {
-        // The user closed the wx popup: the model's goes too.
+        // The user closed the wx popup: the model's is hidden too.
         tipModel_ = HWND();
-        CloseHelpPopup();
+        ShowWindow(popup.Handle(), SW_HIDE);
         return;
     }
     if (tip_ != nullptr) {

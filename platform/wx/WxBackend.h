@@ -43,6 +43,7 @@ public:
     // and the popup menu open now.
     wxWindow* WidgetOf(const HWND& model) const;
     wxMenu* OpenMenu() const { return openMenu_; }
+    wxTipWindow* HelpTip() const { return tip_; }
 
     void WindowCreated(Window& window) override;
     void WindowDestroyed(Window& window) override;

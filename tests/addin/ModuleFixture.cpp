@@ -1,6 +1,7 @@
 #include "ModuleFixture.h"
 
 #include <filesystem>
+#include <thread>
 
 #include "platform/registry/RegistryText.h"
 
@@ -10,6 +11,9 @@ using namespace platform;
 using host::standin::Application;
 
 void ModuleFixture::SetUp() {
+    // The thread sanitizer's runtime starts a thread of its own with the
+    // process's first one; it must not count as the module's.
+    std::thread([] {}).join();
     RegistryFixture::SetUp();
     ide_ = ComObject<host::IApplication>::Make<Application>();
 }

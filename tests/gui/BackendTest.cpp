@@ -1,16 +1,20 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
+#include <wx/tipwin.h>
 
 #include <memory>
 #include <string>
 
 #include "GuiDriver.h"
 #include "options/placement/AnchoredControl.h"
+#include "platform/help/HtmlHelp.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/Edit.h"
@@ -262,6 +266,42 @@ TEST_F(BackendTest, APopupMenuIsARealMenuAndReturnsTheChosenItem) {
     EXPECT_EQ(chosen, 300);
     backend_->SetDesktop(HWND(), nullptr);
     owner->Destroy();
+}
+
+TEST_F(BackendTest, AHelpPopupIsATipWindowAndClosingItHidesTheModels) {
+    HWND popup;
+    wxFrame frame(nullptr, wxID_ANY, "owner");
+    frame.Show();
+    Script script;
+    script
+        .Do("ask for a popup",
+            [&] {
+                HH_POPUP request;
+                request.pszText = "Shows the elements of the container.";
+                request.pt = POINT{200, 200};
+                popup = HtmlHelpA(HWND(), nullptr, HH_DISPLAY_TEXT_POPUP,
+                                  reinterpret_cast<std::uintptr_t>(&request));
+            })
+        .Then(
+            "the tip is shown", [&] { return backend_->HelpTip() != nullptr; },
+            [&] {
+                EXPECT_TRUE(IsWindowVisible(popup));
+                backend_->HelpTip()->Close();  // the user clicks it away
+            })
+        .Then("the model's popup is hidden", [&] { return !IsWindowVisible(popup); });
+    ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
+    CloseHelpPopup();
+}
+
+TEST_F(BackendTest, TheClipboardIsTheDesktops) {
+    SetClipboardText("numbers[1] = 10");
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTextDataObject data;
+    EXPECT_TRUE(wxTheClipboard->GetData(data));
+    wxTheClipboard->SetData(new wxTextDataObject("from the desktop"));
+    wxTheClipboard->Close();
+    EXPECT_EQ(data.GetText(), "numbers[1] = 10");
+    EXPECT_EQ(GetClipboardText(), "from the desktop");
 }
 
 }  // namespace
