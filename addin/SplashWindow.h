@@ -17,6 +17,8 @@ public:
     static constexpr int kDialogId = 115;
     static constexpr int kBitmapId = 100;
     static constexpr int kPictureId = -1;
+    static constexpr int kWidthUnits = 267;
+    static constexpr int kHeightUnits = 86;
 
     // How long the closing thread waits first, then between looks.
     struct Timing {

@@ -3,6 +3,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/gauge.h>
+#include <wx/image.h>
 #include <wx/imaglist.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
@@ -124,7 +125,9 @@ public:
     StaticPeer(ContainerPeer& owner, wxWindow* parent, Window& model, int bitmap)
         : ControlPeer(owner, model.Handle()), bitmap_(bitmap) {
         if (bitmap != 0) {
-            widget_ = new wxStaticBitmap(parent, wxID_ANY, LoadResourceBitmap(bitmap));
+            picture_ = LoadResourceBitmap(bitmap);
+            image_ = new wxStaticBitmap(parent, wxID_ANY, picture_);
+            widget_ = image_;
         } else {
             label_ = new wxStaticText(parent, wxID_ANY, Wx(model.Text()), wxDefaultPosition,
                                       wxDefaultSize, wxST_NO_AUTORESIZE);
@@ -137,10 +140,22 @@ private:
         if (label_ != nullptr && label_->GetLabel() != Wx(model.Text())) {
             label_->SetLabel(Wx(model.Text()));
         }
+        // The picture covers the place the template gives it, at any scale.
+        const wxSize size = widget_->GetSize();
+        if (image_ != nullptr && picture_.IsOk() && size != shownSize_ && size.x > 0 &&
+            size.y > 0) {
+            shownSize_ = size;
+            wxImage image = picture_.ConvertToImage();
+            image.Rescale(size.x, size.y, wxIMAGE_QUALITY_NEAREST);
+            image_->SetBitmap(wxBitmap(image));
+        }
     }
 
     int bitmap_;
     wxStaticText* label_ = nullptr;
+    wxStaticBitmap* image_ = nullptr;
+    wxBitmap picture_;
+    wxSize shownSize_;
 };
 
 class EditPeer : public ControlPeer {

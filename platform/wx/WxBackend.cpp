@@ -299,7 +299,7 @@ bool WxBackend::RunModal(ModalRequest& request) {
             return true;
         }
         case ModalKind::MessageBox:
-            request.answer = ShowMessageBox(OwnerOf(request.window), request);
+            request.answer = ShowMessageBox(OwnerOf(request.window), request, &openBox_);
             return true;
         case ModalKind::PopupMenu:
             request.answer = RunMenu(request);

@@ -12,6 +12,7 @@
 #include "platform/win/WindowBackend.h"
 
 class wxTipWindow;
+class wxDialog;
 
 namespace qm::platform::wx {
 
@@ -43,6 +44,7 @@ public:
     // and the popup menu open now.
     wxWindow* WidgetOf(const HWND& model) const;
     wxMenu* OpenMenu() const { return openMenu_; }
+    wxDialog* OpenMessageBox() const { return openBox_; }
     wxTipWindow* HelpTip() const { return tip_; }
 
     void WindowCreated(Window& window) override;
@@ -72,6 +74,7 @@ private:
     HWND desktopModel_;
     wxWindow* desktop_ = nullptr;
     wxMenu* openMenu_ = nullptr;
+    wxDialog* openBox_ = nullptr;
     HWND tipModel_;
     wxTipWindow* tip_ = nullptr;
     MessageQueue* guiQueue_ = nullptr;

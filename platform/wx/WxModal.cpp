@@ -19,7 +19,7 @@ wxString Wx(const std::string& text) {
 }
 }  // namespace
 
-int ShowMessageBox(wxWindow* owner, const ModalRequest& request) {
+int ShowMessageBox(wxWindow* owner, const ModalRequest& request, wxDialog** shown) {
     long style = 0;
     switch (request.type & MB_TYPEMASK) {
         case MB_OKCANCEL:
@@ -48,7 +48,10 @@ int ShowMessageBox(wxWindow* owner, const ModalRequest& request) {
             break;
     }
     wxMessageDialog box(owner, Wx(request.text), Wx(request.caption), style);
-    switch (box.ShowModal()) {
+    *shown = &box;
+    const int closedBy = box.ShowModal();
+    *shown = nullptr;
+    switch (closedBy) {
         case wxID_OK:
             return IDOK;
         case wxID_YES:

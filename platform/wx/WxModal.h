@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/window.h>
 
@@ -12,7 +13,8 @@
 namespace qm::platform::wx {
 
 // The button that closed the box: IDOK, IDCANCEL, IDYES or IDNO.
-int ShowMessageBox(wxWindow* owner, const ModalRequest& request);
+// `shown` points at the box while it is open.
+int ShowMessageBox(wxWindow* owner, const ModalRequest& request, wxDialog** shown);
 // A model menu with its popups, ids and grey and checked items.
 std::unique_ptr<wxMenu> ToWxMenu(const Menu& menu);
 // IDOK with the request's font and colour changed, or IDCANCEL.

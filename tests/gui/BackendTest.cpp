@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
@@ -21,6 +22,7 @@
 #include "platform/win/Geometry.h"
 #include "platform/win/ListView.h"
 #include "platform/win/Menu.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/ProgressBar.h"
 #include "platform/win/PropertySheet.h"
 #include "platform/win/ResourceModule.h"
@@ -266,6 +268,37 @@ TEST_F(BackendTest, APopupMenuIsARealMenuAndReturnsTheChosenItem) {
     EXPECT_EQ(chosen, 300);
     backend_->SetDesktop(HWND(), nullptr);
     owner->Destroy();
+}
+
+// A click on a button of a GTK dialog (a native message box).
+void Respond(wxDialog& dialog, int response) {
+    using Response = void (*)(void*, int);
+    auto respond = reinterpret_cast<Response>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    ASSERT_NE(respond, nullptr);
+    respond(dialog.m_widget, response);
+}
+
+TEST_F(BackendTest, AMessageBoxIsTheDesktopsAndAnswersWithTheButtonClicked) {
+    constexpr int kGtkResponseNo = -9;
+    wxFrame frame(nullptr, wxID_ANY, "owner");
+    frame.Show();
+    int answer = 0;
+    Script script;
+    script
+        .Do("ask",
+            [&] {
+                answer = MessageBox(HWND(), "Copy the selected rows?", "Notify",
+                                    MB_YESNO | MB_ICONQUESTION);
+            })
+        .Then(
+            "the box is open", [&] { return backend_->OpenMessageBox() != nullptr; },
+            [&] {
+                EXPECT_EQ(backend_->OpenMessageBox()->GetTitle(), "Notify");
+                Respond(*backend_->OpenMessageBox(), kGtkResponseNo);
+            })
+        .Then("the box closed", [&] { return answer != 0; });
+    ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
+    EXPECT_EQ(answer, IDNO);
 }
 
 TEST_F(BackendTest, AHelpPopupIsATipWindowAndClosingItHidesTheModels) {

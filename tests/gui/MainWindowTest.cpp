@@ -15,6 +15,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryText.h"
 #include "platform/text/Encoding.h"
+#include "platform/wx/ModelDialog.h"
 #include "support/TempDir.h"
 
 namespace qm::gui::test {
@@ -119,6 +120,33 @@ TEST_F(MainWindowTest, AButtonRunsItsCommandAndADoubleClickOpensTheFileAtTheLine
             });
     ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
     EXPECT_EQ(ide.Panes().Selected(), "Macro");
+}
+
+// The add-in's splash (window 115) while it is on the screen.
+wx::ModelDialog* ShownSplash() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wx::ModelDialog*>(window);
+        auto model = dialog != nullptr ? dialog->Model().Lock() : nullptr;
+        if (model && model->Id() == 115 && dialog->IsShown()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(MainWindowTest, TheSplashShowsItsPictureUntilTheIdeIsUp) {
+    Script script;
+    script
+        .Then(
+            "the splash is up", [] { return ShownSplash() != nullptr; },
+            [] {
+                wx::ModelDialog* splash = ShownSplash();
+                EXPECT_GT(splash->GetSize().x, 200);
+                EXPECT_TRUE(Screenshot(splash, std::string(QM_SCREENSHOT_DIR) + "/splash.png"));
+            })
+        .Then("the splash went once the IDE's window was shown",
+              [] { return ShownSplash() == nullptr; });
+    ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
 }
 
 TEST_F(MainWindowTest, TheDebugMenuStopsAProgramAtTheCaretLine) {
