@@ -305,10 +305,10 @@ bool WxBackend::RunModal(ModalRequest& request) {
             request.answer = RunMenu(request);
             return true;
         case ModalKind::FontDialog:
-            request.answer = ShowFontDialog(OwnerOf(request.window), request);
+            request.answer = ShowFontDialog(OwnerOf(request.window), request, &openBox_);
             return true;
         case ModalKind::FileDialog:
-            request.answer = ShowFileDialog(OwnerOf(request.window), request);
+            request.answer = ShowFileDialog(OwnerOf(request.window), request, &openBox_);
             return true;
     }
     return false;

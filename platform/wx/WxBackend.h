@@ -44,6 +44,7 @@ public:
     // and the popup menu open now.
     wxWindow* WidgetOf(const HWND& model) const;
     wxMenu* OpenMenu() const { return openMenu_; }
+    // The message box, or the font or file dialog, open now.
     wxDialog* OpenMessageBox() const { return openBox_; }
     wxTipWindow* HelpTip() const { return tip_; }
 

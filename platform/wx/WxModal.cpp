@@ -86,7 +86,7 @@ std::unique_ptr<wxMenu> ToWxMenu(const Menu& menu) {
     return result;
 }
 
-int ShowFontDialog(wxWindow* owner, ModalRequest& request) {
+int ShowFontDialog(wxWindow* owner, ModalRequest& request, wxDialog** shown) {
     if (request.font == nullptr) {
         return IDCANCEL;
     }
@@ -105,7 +105,10 @@ int ShowFontDialog(wxWindow* owner, ModalRequest& request) {
         data.SetColour(wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
     }
     wxFontDialog dialog(owner, data);
-    if (dialog.ShowModal() != wxID_OK) {
+    *shown = &dialog;
+    const int closedBy = dialog.ShowModal();
+    *shown = nullptr;
+    if (closedBy != wxID_OK) {
         return IDCANCEL;
     }
     const wxFontData& chosen = dialog.GetFontData();
@@ -125,7 +128,7 @@ int ShowFontDialog(wxWindow* owner, ModalRequest& request) {
     return IDOK;
 }
 
-int ShowFileDialog(wxWindow* owner, ModalRequest& request) {
+int ShowFileDialog(wxWindow* owner, ModalRequest& request, wxDialog** shown) {
     if (request.file == nullptr) {
         return IDCANCEL;
     }
@@ -143,7 +146,10 @@ int ShowFileDialog(wxWindow* owner, ModalRequest& request) {
     wxFileDialog dialog(owner, "Open", Wx(initial.parent_path().string()),
                         Wx(initial.filename().string()),
                         filter.empty() ? wxString("*") : Wx(filter), style);
-    if (dialog.ShowModal() != wxID_OK) {
+    *shown = &dialog;
+    const int closedBy = dialog.ShowModal();
+    *shown = nullptr;
+    if (closedBy != wxID_OK) {
         return IDCANCEL;
     }
     file.file = std::string(dialog.GetPath().utf8_str());

@@ -18,8 +18,8 @@ int ShowMessageBox(wxWindow* owner, const ModalRequest& request, wxDialog** show
 // A model menu with its popups, ids and grey and checked items.
 std::unique_ptr<wxMenu> ToWxMenu(const Menu& menu);
 // IDOK with the request's font and colour changed, or IDCANCEL.
-int ShowFontDialog(wxWindow* owner, ModalRequest& request);
+int ShowFontDialog(wxWindow* owner, ModalRequest& request, wxDialog** shown);
 // IDOK with the chosen path in the request, or IDCANCEL.
-int ShowFileDialog(wxWindow* owner, ModalRequest& request);
+int ShowFileDialog(wxWindow* owner, ModalRequest& request, wxDialog** shown);
 
 }  // namespace qm::platform::wx

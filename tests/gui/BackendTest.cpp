@@ -17,6 +17,7 @@
 #include "platform/help/HtmlHelp.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/ComboBox.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/Edit.h"
 #include "platform/win/Geometry.h"
@@ -29,6 +30,7 @@
 #include "platform/wx/DrawnControls.h"
 #include "platform/wx/WxBackend.h"
 #include "res/embed/Resources.h"
+#include "support/TempDir.h"
 
 namespace qm::gui::test {
 namespace {
@@ -270,6 +272,13 @@ TEST_F(BackendTest, APopupMenuIsARealMenuAndReturnsTheChosenItem) {
     owner->Destroy();
 }
 
+// The native dialog is on the screen, so a click can reach it.
+bool Mapped(wxDialog* dialog) {
+    using IsMapped = int (*)(void*);
+    auto mapped = reinterpret_cast<IsMapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    return dialog != nullptr && mapped != nullptr && mapped(dialog->m_widget) != 0;
+}
+
 // A click on a button of a GTK dialog (a native message box).
 void Respond(wxDialog& dialog, int response) {
     using Response = void (*)(void*, int);
@@ -291,7 +300,7 @@ TEST_F(BackendTest, AMessageBoxIsTheDesktopsAndAnswersWithTheButtonClicked) {
                                     MB_YESNO | MB_ICONQUESTION);
             })
         .Then(
-            "the box is open", [&] { return backend_->OpenMessageBox() != nullptr; },
+            "the box is open", [&] { return Mapped(backend_->OpenMessageBox()); },
             [&] {
                 EXPECT_EQ(backend_->OpenMessageBox()->GetTitle(), "Notify");
                 Respond(*backend_->OpenMessageBox(), kGtkResponseNo);
@@ -299,6 +308,90 @@ TEST_F(BackendTest, AMessageBoxIsTheDesktopsAndAnswersWithTheButtonClicked) {
         .Then("the box closed", [&] { return answer != 0; });
     ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
     EXPECT_EQ(answer, IDNO);
+}
+
+template <typename F>
+F Gtk(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+TEST_F(BackendTest, TheFileDialogIsTheDesktopsAndGivesTheChosenPath) {
+    constexpr int kGtkResponseAccept = -3;
+    qm::test::TempDir dir;
+    const std::string file = dir.Write("help.chm.txt", "x").string();
+    wxFrame frame(nullptr, wxID_ANY, "owner");
+    frame.Show();
+    OPENFILENAME request;
+    request.filter = "All Files (*.*)|*.*||";
+    request.file = dir.Dir();
+    request.Flags = OFN_FILEMUSTEXIST;
+    bool chosen = false;
+    bool closed = false;
+    Script script;
+    script
+        .Do("open the file dialog",
+            [&] {
+                chosen = GetOpenFileName(request);
+                closed = true;
+            })
+        .Then(
+            "the dialog is open", [&] { return Mapped(backend_->OpenMessageBox()); },
+            [&] {
+                auto setFile = Gtk<int (*)(void*, const char*)>("gtk_file_chooser_set_filename");
+                ASSERT_NE(setFile, nullptr);
+                EXPECT_NE(setFile(backend_->OpenMessageBox()->m_widget, file.c_str()), 0);
+            })
+        .Then(
+            "the chooser has selected the file (it reads the folder first)",
+            [&] {
+                auto getFile = Gtk<char* (*)(void*)>("gtk_file_chooser_get_filename");
+                auto release = Gtk<void (*)(void*)>("g_free");
+                char* selected = getFile(backend_->OpenMessageBox()->m_widget);
+                const bool there = selected != nullptr && file == selected;
+                release(selected);
+                return there;
+            },
+            [&] { Respond(*backend_->OpenMessageBox(), kGtkResponseAccept); })
+        .Then("the dialog closed", [&] { return closed; });
+    ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(request.file, file);
+}
+
+TEST_F(BackendTest, TheFontDialogIsTheDesktopsAndGivesTheChosenFont) {
+    constexpr int kGtkResponseOk = -5;
+    wxFrame frame(nullptr, wxID_ANY, "owner");
+    frame.Show();
+    LOGFONT font;
+    std::string("Sans").copy(font.lfFaceName, LF_FACESIZE - 1);
+    font.lfHeight = -13;
+    font.lfWeight = 400;
+    CHOOSEFONT request;
+    request.lpLogFont = &font;
+    request.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+    bool chosen = false;
+    bool closed = false;
+    Script script;
+    script
+        .Do("open the font dialog",
+            [&] {
+                chosen = ChooseFont(request);
+                closed = true;
+            })
+        .Then(
+            "the dialog is open", [&] { return Mapped(backend_->OpenMessageBox()); },
+            [&] {
+                auto setFont = Gtk<void (*)(void*, const char*)>("gtk_font_chooser_set_font");
+                ASSERT_NE(setFont, nullptr);
+                setFont(backend_->OpenMessageBox()->m_widget, "Monospace Bold 12");
+                Respond(*backend_->OpenMessageBox(), kGtkResponseOk);
+            })
+        .Then("the dialog closed", [&] { return closed; });
+    ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
+    ASSERT_TRUE(chosen);
+    EXPECT_STREQ(font.lfFaceName, "Monospace");
+    EXPECT_EQ(font.lfWeight, 700);
+    EXPECT_EQ(font.lfHeight, -16);  // 12 points at 96 dots per inch
 }
 
 TEST_F(BackendTest, AHelpPopupIsATipWindowAndClosingItHidesTheModels) {
