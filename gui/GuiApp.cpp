@@ -28,8 +28,8 @@ bool GuiApp::Start() {
     main_ = new MainWindow(*session_);
     main_->Show();
     session_->App().Show();
-    if (!workspace_.empty()) {
-        main_->OpenWorkspace(workspace_);
+    if (!workspace_.empty() && !main_->OpenWorkspace(workspace_)) {
+        std::cerr << "quillmark gui: " << main_->StatusText() << "\n";
     }
     main_->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         event.Skip();

@@ -44,6 +44,11 @@ ModelDialog::ModelDialog(wxWindow* parent, Window& model)
         }
     });
     Sync();
+    // The control the dialog manager gave the focus to has it here too.
+    if (wxWindow* focused = peer_->WidgetOf(platform::GetFocus());
+        focused != nullptr && focused != this) {
+        focused->SetFocus();
+    }
     const RECT& rect = model.State().rect;
     if (parent != nullptr && (model.State().style & WS_CAPTION) == WS_CAPTION) {
         CentreOnParent();
