@@ -20,7 +20,6 @@
 namespace qm::platform::wx {
 
 namespace {
-std::weak_ptr<WxBackend> installed;
 std::atomic<WxBackend*> current{nullptr};  // read by any thread that destroys a window
 
 // Windows of the model that are top-level windows of the desktop.
@@ -41,7 +40,6 @@ std::shared_ptr<WxBackend> WxBackend::Install() {
     std::shared_ptr<WxBackend> backend(new WxBackend());
     backend->guiQueueHold_ = MessageQueue::ForCurrentThread();
     backend->guiQueue_ = backend->guiQueueHold_.get();
-    installed = backend;
     current = backend.get();
     std::vector<RECT> screens;
     const wxRect area = wxGetClientDisplayRect();
@@ -62,7 +60,6 @@ void WxBackend::Uninstall() {
     }
     peers_.clear();
     current = nullptr;
-    installed.reset();
 }
 
 WxBackend* WxBackend::Current() {
@@ -82,10 +79,6 @@ void WxBackend::WindowCreated(Window& window) {
 }
 
 void WxBackend::WindowDestroyed(Window& window) {
-    if (window.OwnerThread() != std::this_thread::get_id() || current == nullptr ||
-        !wxIsMainThread()) {
-        return;
-    }
     // Nothing may refer to the window after this (the module that made it
     // may be unloaded next): its peer goes now and lets go of it.
     {
@@ -96,6 +89,10 @@ void WxBackend::WindowDestroyed(Window& window) {
                                             return !alive || alive.get() == &window;
                                         }),
                          topLevels_.end());
+    }
+    if (window.OwnerThread() != std::this_thread::get_id() || current == nullptr ||
+        !wxIsMainThread()) {
+        return;
     }
     for (ModelDialog* peer : peers_) {
         auto model = peer->Model().Lock();
@@ -115,7 +112,7 @@ void WxBackend::MessagePosted(MessageQueue& queue) {
     if (&queue != guiQueue_ || pumpQueued_.exchange(true)) {
         return;
     }
-    std::weak_ptr<WxBackend> self = installed;
+    std::weak_ptr<WxBackend> self = weak_from_this();
     if (wxTheApp != nullptr) {
         wxTheApp->CallAfter([self] {
             if (auto backend = self.lock()) {
