@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "GuiDriver.h"
@@ -120,6 +121,31 @@ TEST_F(MainWindowTest, AButtonRunsItsCommandAndADoubleClickOpensTheFileAtTheLine
             });
     ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
     EXPECT_EQ(ide.Panes().Selected(), "Macro");
+}
+
+TEST_F(MainWindowTest, WhatIsTypedIsSavedAndANewWorkspaceReplacesTheTree) {
+    const auto source = dir_.Write("edit.cpp", "int x;\n");
+    EditorPage* page = main_->OpenDocument(source.string(), 1);
+    ASSERT_NE(page, nullptr);
+    page->DocumentEnd();
+    page->AddText("// NOTE: typed\n");
+    EXPECT_TRUE(page->Document()->Modified());
+    main_->Sync();
+    EXPECT_TRUE(page->Title().EndsWith("*"));
+    wxCommandEvent save(wxEVT_MENU, wxID_SAVE);
+    save.SetEventObject(main_);
+    main_->ProcessWindowEvent(save);
+    std::ifstream in(source, std::ios::binary);
+    std::stringstream saved;
+    saved << in.rdbuf();
+    EXPECT_EQ(saved.str(), "int x;\n// NOTE: typed\n");
+    main_->Sync();
+    EXPECT_EQ(page->Title(), "edit.cpp");
+
+    ASSERT_TRUE(main_->NewWorkspace((dir_.Path() / "fresh.dsw").string())) << main_->StatusText();
+    wxTreeCtrl* tree = main_->Tree();
+    EXPECT_EQ(tree->GetItemText(tree->GetRootItem()), "Workspace 'fresh'");
+    EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem(), false), 0u);
 }
 
 // The add-in's splash (window 115) while it is on the screen.
