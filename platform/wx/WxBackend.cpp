@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/tipwin.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -14,6 +15,7 @@
 #include "platform/win/ModalHook.h"
 #include "platform/win/PropertySheet.h"
 #include "platform/win/Styles.h"
+#include "platform/win/WaitCursor.h"
 #include "platform/wx/ModelDialog.h"
 #include "platform/wx/WxModal.h"
 
@@ -59,6 +61,10 @@ void WxBackend::Uninstall() {
         peer->Destroy();
     }
     peers_.clear();
+    if (busy_) {
+        wxEndBusyCursor();
+        busy_ = false;
+    }
     current = nullptr;
 }
 
@@ -243,6 +249,15 @@ void WxBackend::SyncAll() {
             Show(*window)->Show();
         } else if (!visible && peer != nullptr && !peer->IsModal()) {
             Forget(peer);
+        }
+    }
+    // The model's hourglass over a wait that outlasts one event (a walk on a worker).
+    if (IsWaitCursorShown() != busy_) {
+        busy_ = !busy_;
+        if (busy_) {
+            wxBeginBusyCursor();
+        } else {
+            wxEndBusyCursor();
         }
     }
     if (tip_ != nullptr && !tipModel_.IsWindow()) {

@@ -82,6 +82,7 @@ private:
     std::shared_ptr<MessageQueue> guiQueueHold_;
     std::atomic<bool> pumpQueued_{false};
     int syncDepth_ = 0;
+    bool busy_ = false;
 };
 
 }  // namespace qm::platform::wx

@@ -8,6 +8,7 @@
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/tipwin.h>
+#include <wx/utils.h>
 
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "platform/win/ProgressBar.h"
 #include "platform/win/PropertySheet.h"
 #include "platform/win/ResourceModule.h"
+#include "platform/win/WaitCursor.h"
 #include "platform/wx/DrawnControls.h"
 #include "platform/wx/WxBackend.h"
 #include "res/embed/Resources.h"
@@ -417,6 +419,15 @@ TEST_F(BackendTest, AHelpPopupIsATipWindowAndClosingItHidesTheModels) {
         .Then("the model's popup is hidden", [&] { return !IsWindowVisible(popup); });
     ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
     CloseHelpPopup();
+}
+
+TEST_F(BackendTest, TheModelsHourglassIsTheDesktopsBusyCursor) {
+    BeginWaitCursor();
+    backend_->SyncAll();
+    EXPECT_TRUE(wxIsBusy());
+    EndWaitCursor();
+    backend_->SyncAll();
+    EXPECT_FALSE(wxIsBusy());
 }
 
 TEST_F(BackendTest, TheClipboardIsTheDesktops) {
