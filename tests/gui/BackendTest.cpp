@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
@@ -13,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "GtkInput.h"
 #include "GuiDriver.h"
 #include "options/placement/AnchoredControl.h"
 #include "platform/help/HtmlHelp.h"
@@ -233,16 +233,6 @@ TEST_F(BackendTest, APropertySheetShowsItsPagesAsTabs) {
     EXPECT_EQ(result, IDOK);
 }
 
-// A click on a menu item as GTK delivers it (the item's activation).
-void ActivateMenuItem(wxMenu& menu, int id) {
-    using Activate = void (*)(void*, void*, int);
-    auto activate = reinterpret_cast<Activate>(dlsym(RTLD_DEFAULT, "gtk_menu_shell_activate_item"));
-    ASSERT_NE(activate, nullptr);
-    wxMenuItem* item = menu.FindItem(id);
-    ASSERT_NE(item, nullptr);
-    activate(menu.m_menu, item->GetMenuItem(), 1);
-}
-
 TEST_F(BackendTest, APopupMenuIsARealMenuAndReturnsTheChosenItem) {
     HMENU menus;
     std::string error;
@@ -262,7 +252,7 @@ TEST_F(BackendTest, APopupMenuIsARealMenuAndReturnsTheChosenItem) {
                 ASSERT_EQ(menu.GetMenuItemCount(), 3u);
                 EXPECT_EQ(menu.FindItemByPosition(0)->GetItemLabel(), "Show &All...");
                 EXPECT_TRUE(menu.FindItemByPosition(1)->IsSeparator());
-                ActivateMenuItem(menu, 300);
+                EXPECT_TRUE(ActivateMenuItem(menu, 300));
             })
         .Then("the menu closed with the choice", [&] { return chosen != -1; });
     wxFrame frame(nullptr, wxID_ANY, "owner");
@@ -272,21 +262,6 @@ TEST_F(BackendTest, APopupMenuIsARealMenuAndReturnsTheChosenItem) {
     EXPECT_EQ(chosen, 300);
     backend_->SetDesktop(HWND(), nullptr);
     owner->Destroy();
-}
-
-// The native dialog is on the screen, so a click can reach it.
-bool Mapped(wxDialog* dialog) {
-    using IsMapped = int (*)(void*);
-    auto mapped = reinterpret_cast<IsMapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
-    return dialog != nullptr && mapped != nullptr && mapped(dialog->m_widget) != 0;
-}
-
-// A click on a button of a GTK dialog (a native message box).
-void Respond(wxDialog& dialog, int response) {
-    using Response = void (*)(void*, int);
-    auto respond = reinterpret_cast<Response>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
-    ASSERT_NE(respond, nullptr);
-    respond(dialog.m_widget, response);
 }
 
 TEST_F(BackendTest, AMessageBoxIsTheDesktopsAndAnswersWithTheButtonClicked) {
@@ -305,16 +280,11 @@ TEST_F(BackendTest, AMessageBoxIsTheDesktopsAndAnswersWithTheButtonClicked) {
             "the box is open", [&] { return Mapped(backend_->OpenMessageBox()); },
             [&] {
                 EXPECT_EQ(backend_->OpenMessageBox()->GetTitle(), "Notify");
-                Respond(*backend_->OpenMessageBox(), kGtkResponseNo);
+                EXPECT_TRUE(Respond(*backend_->OpenMessageBox(), kGtkResponseNo));
             })
         .Then("the box closed", [&] { return answer != 0; });
     ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
     EXPECT_EQ(answer, IDNO);
-}
-
-template <typename F>
-F Gtk(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
 }
 
 TEST_F(BackendTest, TheFileDialogIsTheDesktopsAndGivesTheChosenPath) {
@@ -353,7 +323,7 @@ TEST_F(BackendTest, TheFileDialogIsTheDesktopsAndGivesTheChosenPath) {
                 release(selected);
                 return there;
             },
-            [&] { Respond(*backend_->OpenMessageBox(), kGtkResponseAccept); })
+            [&] { EXPECT_TRUE(Respond(*backend_->OpenMessageBox(), kGtkResponseAccept)); })
         .Then("the dialog closed", [&] { return closed; });
     ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
     ASSERT_TRUE(chosen);
@@ -386,7 +356,7 @@ TEST_F(BackendTest, TheFontDialogIsTheDesktopsAndGivesTheChosenFont) {
                 auto setFont = Gtk<void (*)(void*, const char*)>("gtk_font_chooser_set_font");
                 ASSERT_NE(setFont, nullptr);
                 setFont(backend_->OpenMessageBox()->m_widget, "Monospace Bold 12");
-                Respond(*backend_->OpenMessageBox(), kGtkResponseOk);
+                EXPECT_TRUE(Respond(*backend_->OpenMessageBox(), kGtkResponseOk));
             })
         .Then("the dialog closed", [&] { return closed; });
     ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
