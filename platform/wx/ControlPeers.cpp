@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -447,11 +448,25 @@ private:
                                     wxLIST_STATE_SELECTED);
             }
         }
-        list_->Refresh();
+        // The rows in view are drawn again only when their texts changed.
+        std::size_t shown = static_cast<std::size_t>(view.GetItemCount());
+        const long top = list_->GetTopItem();
+        const long last = std::min<long>(view.GetItemCount(), top + list_->GetCountPerPage() + 1);
+        for (long row = std::max(0L, top); row < last; ++row) {
+            for (int c = 0; c < view.GetColumnCount(); ++c) {
+                shown = shown * 31 +
+                        std::hash<std::string>()(view.GetItemText(static_cast<int>(row), c));
+            }
+        }
+        if (shown != shownRows_) {
+            shownRows_ = shown;
+            list_->Refresh();
+        }
     }
 
     ModelListCtrl* list_;
     std::vector<int> widths_;
+    std::size_t shownRows_ = 0;
 };
 
 class TreeItemHandle : public wxTreeItemData {
