@@ -27,6 +27,7 @@ OutputWindow::OutputWindow(wxWindow* parent, host::standin::OutputPanes& panes, 
         AddPage(list, wxString::FromUTF8(name.c_str()));
         lists_.push_back(list);
         shown_.push_back(0);
+        clears_.push_back(0);
     }
     Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
         event.Skip();
@@ -51,24 +52,25 @@ wxListBox* OutputWindow::Pane(const std::string& name) const {
 
 void OutputWindow::Sync() {
     for (std::size_t i = 0; i < names_.size(); ++i) {
-        std::vector<std::string> lines = panes_.Lines(names_[i]);
+        std::size_t clears = 0;
+        std::vector<std::string> added = panes_.LinesFrom(names_[i], shown_[i], clears);
         wxListBox* list = lists_[i];
-        const bool replaced = shown_[i] > 0 && lines.size() >= shown_[i] &&
-                              list->GetString(static_cast<unsigned>(shown_[i] - 1)) !=
-                                  wxString::FromUTF8(lines[shown_[i] - 1].c_str());
-        if (lines.size() < shown_[i] || replaced) {
-            list->Clear();  // the pane was cleared
+        if (clears != clears_[i]) {
+            // The pane was cleared since: show it from its start.
+            clears_[i] = clears;
+            list->Clear();
             shown_[i] = 0;
+            added = panes_.LinesFrom(names_[i], 0, clears);
         }
-        if (lines.size() == shown_[i]) {
+        if (added.empty()) {
             continue;
         }
-        wxArrayString added;
-        for (std::size_t line = shown_[i]; line < lines.size(); ++line) {
-            added.Add(wxString::FromUTF8(lines[line].c_str()));
+        wxArrayString lines;
+        for (const std::string& line : added) {
+            lines.Add(wxString::FromUTF8(line.c_str()));
         }
-        list->Append(added);
-        shown_[i] = lines.size();
+        list->Append(lines);
+        shown_[i] += added.size();
     }
     const std::string selected = panes_.Selected();
     for (std::size_t i = 0; i < names_.size(); ++i) {

@@ -34,6 +34,7 @@ private:
     std::vector<std::string> names_;
     std::vector<wxListBox*> lists_;
     std::vector<std::size_t> shown_;
+    std::vector<std::size_t> clears_;
 };
 
 }  // namespace qm::gui

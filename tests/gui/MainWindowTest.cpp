@@ -118,7 +118,13 @@ TEST_F(MainWindowTest, AButtonRunsItsCommandAndADoubleClickOpensTheFileAtTheLine
                 EXPECT_EQ(page->GetLexer(), wxSTC_LEX_CPP);
                 EXPECT_GT(page->GetMarginWidth(0), 0);
                 EXPECT_TRUE(Screenshot(main_, std::string(QM_SCREENSHOT_DIR) + "/main.png"));
-            });
+                // The add-in clears its pane before it prints anew.
+                SendMessage(ide.Frame().main->Handle(), WM_COMMAND,
+                            host::standin::kClearOutputPaneCommand, 0);
+                ide.PrintToOutputWindow(u"a new listing");
+            })
+        .Then("the pane starts over",
+              [&] { return macro->GetCount() == 1 && macro->GetString(0) == "a new listing"; });
     ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
     EXPECT_EQ(ide.Panes().Selected(), "Macro");
 }
