@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= default
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: all deps configure build run test test-asan test-tsan fuzz bench format tidy clean
+.PHONY: all deps configure build run gui test test-gui test-asan test-tsan fuzz bench format tidy clean
 
 all: build
 
@@ -21,8 +21,19 @@ run: configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target quillmark
 	$(BUILD_DIR)/cli/quillmark view
 
+# The stand-in IDE in desktop windows on the demo workspace, with the
+# add-in registered (in the registry of README.md) and loaded.
+gui: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target quillmark Quillmark
+	$(BUILD_DIR)/cli/quillmark register
+	$(BUILD_DIR)/cli/quillmark gui
+
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
+
+# Only the tests with real windows (under xvfb-run; make test runs them too).
+test-gui: build
+	ctest --preset $(PRESET) -R qm_gui_tests
 
 test-asan:
 	$(MAKE) test PRESET=asan

@@ -6,8 +6,11 @@
 #include <system_error>
 
 #include "platform/com/ComModule.h"
+#include "platform/win/ActiveWindow.h"
+#include "platform/win/Dialog.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/Styles.h"
 
 namespace qm::addin {
 
@@ -66,8 +69,18 @@ SplashWindow::~SplashWindow() {
 
 SplashWindow::Shown SplashWindow::Show(HWND topLevel) {
     auto splash = Window::Create<SplashWindow>(HWND(), topLevel);
+    // The template's popup, centred on the screen, the picture covering it.
+    const RECT client = MapDialogRect(0, 0, kWidthUnits, kHeightUnits);
+    const std::vector<RECT> screens = GetScreens();
+    const RECT screen = screens.empty() ? RECT{} : screens.front();
+    const int x = screen.left + (screen.Width() - client.Width()) / 2;
+    const int y = screen.top + (screen.Height() - client.Height()) / 2;
+    splash->State().style = WS_POPUP;
+    splash->State().rect = RECT{x, y, x + client.Width(), y + client.Height()};
     auto picture = Window::Create<Window>(splash->Handle(), "Static", kPictureId, "#100");
-    ShowWindow(picture->Handle(), SW_SHOW);
+    picture->State().style = WS_CHILD | SS_BITMAP;
+    picture->State().rect = client;
+    picture->SetVisible(true);
     splash->self_ = splash;
     ShowWindow(splash->Handle(), SW_SHOW);
     Shown shown;

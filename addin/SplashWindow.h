@@ -20,6 +20,8 @@ public:
     static constexpr int kPictureId = -1;
     // The closing thread's request to look at the IDE's window.
     static constexpr platform::UINT kCheckMessage = platform::WM_USER + 0x115;
+    static constexpr int kWidthUnits = 267;
+    static constexpr int kHeightUnits = 86;
 
     // How long the closing thread waits first, then between looks.
     struct Timing {

@@ -9,6 +9,7 @@
 
 #include "cli/ViewCommand.h"
 #include "cli/addin/AddInVerbs.h"
+#include "cli/gui/GuiCommand.h"
 #include "cli/module/ModuleCommand.h"
 #include "cli/options/OptionsCommand.h"
 #include "cli/settings/SettingsCommand.h"
@@ -39,6 +40,8 @@ verbs:
                      (quillmark stl --help)
   check-update       ask the update server for a newer release or beta
                      (quillmark check-update --help)
+  gui [WORKSPACE]    the stand-in IDE with the add-in in desktop windows
+                     (quillmark gui --help)
   register           register the add-in module and switch it on in the IDE
   unregister         remove the add-in module's registration
   help               show this text
@@ -89,6 +92,9 @@ int main(int argc, char** argv) {
     }
     if (verb == "options") {
         return qm::cli::RunOptionsCommand(args, argv[0], std::cout, std::cerr);
+    }
+    if (verb == "gui") {
+        return qm::cli::RunGuiCommand(args, std::cout, std::cerr);
     }
     if (verb == "register" || verb == "unregister") {
         return qm::cli::RunModuleCommand(verb, args, argv[0], std::cout, std::cerr);

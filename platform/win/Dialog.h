@@ -52,6 +52,9 @@ public:
         return dynamic_cast<T*>(window.get());
     }
     int DefaultButton() const;
+    // EndDialog was called since the window was made (a front end's modal
+    // loop ends then).
+    bool ModalEnded() const { return ended_; }
 
     // Controls to members (false) or members to controls after validation
     // (true); false when a value is refused.

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/thread/Thread.h"
+#include "platform/win/WindowBackend.h"
 
 namespace qm::platform {
 
@@ -35,12 +36,17 @@ std::shared_ptr<MessageQueue> MessageQueue::ForCurrentThread() {
 }
 
 bool MessageQueue::Post(Message message) {
-    std::lock_guard guard(mutex_);
-    if (closed_) {
-        return false;
+    {
+        std::lock_guard guard(mutex_);
+        if (closed_) {
+            return false;
+        }
+        messages_.push_back(std::move(message));
+        posted_.notify_one();
     }
-    messages_.push_back(std::move(message));
-    posted_.notify_one();
+    if (auto backend = GetWindowBackend()) {
+        backend->MessagePosted(*this);  // a front end's own loop may be waiting, not Get
+    }
     return true;
 }
 

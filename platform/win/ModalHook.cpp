@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/win/MessageQueue.h"
+#include "platform/win/WindowBackend.h"
 
 namespace qm::platform {
 
@@ -67,6 +68,9 @@ bool RunModalHook(ModalRequest& request) {
     }
     if (hook) {
         hook(request);  // outside the lock: the hook may open modal windows itself
+        return true;
+    }
+    if (auto backend = GetWindowBackend(); backend && backend->RunModal(request)) {
         return true;
     }
     std::string line = Describe(request);

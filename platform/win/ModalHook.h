@@ -49,7 +49,8 @@ struct ModalRequest {
 using ModalHook = std::function<void(ModalRequest&)>;
 
 // The one hook of the process; returns the one it replaces. Without a hook
-// every modal request gets its default and is written to the modal log.
+// a front end's window backend shows the request (WindowBackend.h); with
+// neither it gets its default and is written to the modal log.
 ModalHook SetModalHook(ModalHook hook);
 
 // Installs a hook for a scope (a test) and puts the old one back.

@@ -7,6 +7,7 @@
 #include "platform/win/Geometry.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ModalHook.h"
+#include "platform/win/ResourceModule.h"
 #include "platform/win/Styles.h"
 
 namespace qm::platform {
@@ -14,7 +15,18 @@ namespace qm::platform {
 PropertyPage::PropertyPage(int templateId) : Dialog(templateId) {}
 
 std::string PropertyPage::Caption() const {
-    return caption_.empty() ? Template().caption : caption_;
+    if (!caption_.empty()) {
+        return caption_;
+    }
+    if (!Template().caption.empty()) {
+        return Template().caption;
+    }
+    // A tab shows its page's caption before the page was first shown.
+    DialogTemplate unloaded;
+    std::string error;
+    auto module = GetResourceModule();
+    return module && module->LoadDialog(TemplateId(), unloaded, error) ? unloaded.caption
+                                                                       : std::string();
 }
 
 bool PropertyPage::OnSetActive() {

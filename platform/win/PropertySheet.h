@@ -74,6 +74,8 @@ public:
     // The sheet whose window `window` is, or null.
     static PropertySheet* FromHandle(HWND window);
     const std::string& Caption() const { return caption_; }
+    // The sheet was closed since DoModal made its window.
+    bool ModalEnded() const { return ended_; }
 
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win/MessageQueue.h"
+#include "platform/win/WindowBackend.h"
 
 namespace qm::platform {
 
@@ -26,6 +27,9 @@ void Window::Attach(HWND parent) {
     parent_ = parent;
     if (auto owner = parent.Lock()) {
         owner->children_.push_back(shared_from_this());
+    }
+    if (auto backend = GetWindowBackend()) {
+        backend->WindowCreated(*this);
     }
 }
 
@@ -54,6 +58,9 @@ void Window::Destroy() {
     if (auto owner = parent_.Lock()) {
         auto& siblings = owner->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+    }
+    if (auto backend = GetWindowBackend()) {
+        backend->WindowDestroyed(*this);
     }
 }
 

@@ -12,6 +12,9 @@ using namespace platform;
 using host::standin::Application;
 
 void ModuleFixture::SetUp() {
+    // The thread sanitizer's runtime starts a thread of its own with the
+    // process's first one; it must not count as the module's.
+    std::thread([] {}).join();
     RegistryFixture::SetUp();
     // The thread sanitizer starts a thread of its own with the process's
     // first other thread; started here, it is never counted as the module's.

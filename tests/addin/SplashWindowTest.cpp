@@ -2,6 +2,8 @@
 
 #include "addin/SplashWindow.h"
 #include "platform/com/ComModule.h"
+#include "platform/win/ActiveWindow.h"
+#include "platform/win/Dialog.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/MessageQueue.h"
 
@@ -26,6 +28,16 @@ TEST_F(SplashWindowTest, GoesOnceTheIdeWindowIsVisible) {
     EXPECT_EQ(shown.threadError, 0);
     EXPECT_TRUE(IsWindowVisible(shown.window));
     EXPECT_EQ(shown.window.Lock()->Id(), SplashWindow::kDialogId);
+    // The template's size, centred on the screen, the picture covering it.
+    RECT rect;
+    ASSERT_TRUE(GetWindowRect(shown.window, rect));
+    const RECT size = MapDialogRect(0, 0, SplashWindow::kWidthUnits, SplashWindow::kHeightUnits);
+    EXPECT_EQ(rect.Width(), size.Width());
+    EXPECT_EQ(rect.Height(), size.Height());
+    EXPECT_EQ(rect.left + rect.right, GetScreens().front().left + GetScreens().front().right);
+    RECT picture;
+    ASSERT_TRUE(GetWindowRect(GetDlgItem(shown.window, SplashWindow::kPictureId), picture));
+    EXPECT_EQ(picture, rect);
     EXPECT_EQ(ComModule::LockCount(), before + 1);
     // The IDE is still hidden: the thread keeps looking.
     EXPECT_TRUE(shown.closing.Handle().IsRunning());

@@ -1,5 +1,7 @@
 #include "host/standin/ide/Application.h"
 
+#include <fstream>
+
 #include "host/api/IApplicationEvents.h"
 #include "platform/text/Encoding.h"
 #include "platform/win/ActiveWindow.h"
@@ -141,6 +143,27 @@ void Application::CloseWorkspace() {
     workspace_.reset();
     projects_.Reset();
     events_->Fire<IApplicationEvents>([](IApplicationEvents* sink) { sink->WorkspaceClose(); });
+}
+
+bool Application::NewWorkspace(const std::string& path, std::string& error) {
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file << "Microsoft Developer Studio Workspace File, Format Version 6.00\r\n"
+                "# WARNING: DO NOT EDIT OR DELETE THIS WORKSPACE FILE!\r\n\r\n";
+        if (!file.flush()) {
+            error = path + ": cannot be written";
+            return false;
+        }
+    }
+    auto workspace = Workspace::Load(path, error);
+    if (!workspace) {
+        return false;
+    }
+    CloseWorkspace();
+    workspace_ = std::move(workspace);
+    projects_ = ComObject<IProjects>::Make<standin::Projects>(std::vector<std::string>{});
+    events_->Fire<IApplicationEvents>([](IApplicationEvents* sink) { sink->NewWorkspace(); });
+    return true;
 }
 
 bool Application::SetActiveProject(const std::string& name) {

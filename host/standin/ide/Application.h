@@ -49,6 +49,11 @@ public:
     // `error` set when it cannot be read.
     bool OpenWorkspace(const std::string& path, std::string& error);
     void CloseWorkspace();
+    // Writes an empty workspace file at `path`, opens it and raises
+    // NewWorkspace; false with `error` set when it cannot be written.
+    bool NewWorkspace(const std::string& path, std::string& error);
+    // The open workspace, if any.
+    const Workspace* OpenedWorkspace() const { return workspace_ ? &*workspace_ : nullptr; }
     bool SetActiveProject(const std::string& name);
     // The debugger object the add-in reaches; none: no debugger.
     void SetDebugger(std::shared_ptr<IDebugger> debugger);

@@ -51,6 +51,7 @@ void OutputPanes::Clear(const std::string& pane) {
     std::lock_guard lock(mutex_);
     if (Pane* target = Find(pane)) {
         target->lines.clear();
+        ++target->clears;
     }
 }
 
@@ -61,6 +62,23 @@ std::vector<std::string> OutputPanes::Lines(const std::string& pane) const {
             return item.lines;
         }
     }
+    return {};
+}
+
+std::vector<std::string> OutputPanes::LinesFrom(const std::string& pane, std::size_t first,
+                                                std::size_t& clears) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& item : panes_) {
+        if (item.name == pane) {
+            clears = item.clears;
+            if (first >= item.lines.size()) {
+                return {};
+            }
+            return std::vector<std::string>(item.lines.begin() + static_cast<std::ptrdiff_t>(first),
+                                            item.lines.end());
+        }
+    }
+    clears = 0;
     return {};
 }
 

@@ -23,6 +23,11 @@ public:
     void SetAppendHook(AppendHook hook);
     void Clear(const std::string& pane);
     std::vector<std::string> Lines(const std::string& pane) const;
+    // What a window showing the pane needs to catch up: the lines from
+    // `first` on, and how often the pane was cleared so far (a change
+    // there means it starts over).
+    std::vector<std::string> LinesFrom(const std::string& pane, std::size_t first,
+                                       std::size_t& clears) const;
 
     std::string Selected() const;
     void Select(std::size_t index);
@@ -31,6 +36,7 @@ private:
     struct Pane {
         std::string name;
         std::vector<std::string> lines;
+        std::size_t clears = 0;
     };
     Pane* Find(const std::string& name);
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -77,6 +78,16 @@ HRESULT TextDocument::Selection(IDispatch** selection) {
     *selection =
         ComObject<ITextSelection>::Make<TextSelection>(ComPtr<TextDocument>(this)).Detach();
     return S_OK;
+}
+
+void TextDocument::ReplaceContent(const std::string& bytes) {
+    if (bytes == Content()) {
+        return;
+    }
+    lines_ = SplitKeepingEnds(bytes);
+    modified_ = true;
+    firstSelected_ = lastSelected_ = 0;
+    caretLine_ = std::min(caretLine_, std::max(1, static_cast<int>(lines_.size())));
 }
 
 std::string TextDocument::Content() const {

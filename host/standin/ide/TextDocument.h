@@ -24,6 +24,9 @@ public:
     const std::string& Path() const { return path_; }
     std::string Content() const;
     bool Modified() const { return modified_; }
+    // An editor's whole text after the user changed it; the caret and the
+    // selection stay inside it.
+    void ReplaceContent(const std::string& bytes);
     // Writes the content atomically (a temporary file beside it, synced,
     // renamed over it), keeping the file's mode. A read-only file or one
     // that is gone is left alone: false, with the errno value in SaveError.

@@ -62,7 +62,8 @@ TEST_F(PropertySheetTest, PagesAreMadeWhenFirstShownAndAllSaveWhenTheSheetCloses
             EXPECT_EQ(GetWindowText(request.window), "Add-on options dialog...");
             EXPECT_EQ(request.sheet->GetActiveIndex(), 0);
             EXPECT_TRUE(IsWindowVisible(workspace.Handle()));
-            EXPECT_FALSE(keywords.Handle());  // never shown yet
+            EXPECT_FALSE(keywords.Handle());                  // never shown yet
+            EXPECT_EQ(keywords.Caption(), "Quill Keywords");  // its tab shows it all the same
             EXPECT_TRUE(PropertySheet::FromHandle(request.window) == request.sheet);
             EXPECT_TRUE(UserSelectPage(request.window, 2));
             EXPECT_FALSE(IsWindowVisible(workspace.Handle()));

@@ -35,7 +35,7 @@ public:
     HRESULT WindowDeactivate(IDispatch*) override { return S_OK; }
     HRESULT WorkspaceOpen() override { return Note("WorkspaceOpen", nullptr); }
     HRESULT WorkspaceClose() override { return Note("WorkspaceClose", nullptr); }
-    HRESULT NewWorkspace() override { return S_OK; }
+    HRESULT NewWorkspace() override { return Note("NewWorkspace", nullptr); }
 
 private:
     HRESULT Note(const char* event, IDispatch* document) {
@@ -164,6 +164,38 @@ TEST_F(DocumentsTest, TheSelectionGivesColumnLineAndText) {
     selection->SelectLine();
     selection->Text(&selected);
     EXPECT_EQ(selected, u"  items.push_back(1);\n");
+}
+
+TEST_F(DocumentsTest, ANewWorkspaceIsWrittenOpenedAndAnnounced) {
+    auto old = dir_.Write("old.dsw", "Project: \"a\"=.\\a.dsp - Package Owner=<4>\n");
+    std::string error;
+    ASSERT_TRUE(ide_->OpenWorkspace(old.string(), error)) << error;
+    const std::string made = (dir_.Path() / "made.dsw").string();
+    ASSERT_TRUE(ide_->NewWorkspace(made, error)) << error;
+    EXPECT_EQ(log_->events,
+              (std::vector<std::string>{"WorkspaceOpen", "WorkspaceClose", "NewWorkspace"}));
+    const Workspace* opened = ide_->OpenedWorkspace();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Projects().size(), 0u);
+    EXPECT_NE(ReadFile(made).find("Microsoft Developer Studio Workspace File"), std::string::npos);
+    // A place that cannot be written changes nothing.
+    EXPECT_FALSE(ide_->NewWorkspace((dir_.Path() / "no" / "such.dsw").string(), error));
+    EXPECT_NE(error.find("such.dsw"), std::string::npos);
+    EXPECT_EQ(log_->events.size(), 3u);
+}
+
+TEST_F(DocumentsTest, AnEditorsTextReplacesTheContentAndIsSaved) {
+    auto path = dir_.Write("edit.cpp", "one\ntwo\nthree\n");
+    auto document = ide_->DocumentList().OpenFile(path.string());
+    ASSERT_TRUE(document);
+    document->SetCaret(3, 2);
+    document->ReplaceContent("one\ntwo\nthree\n");
+    EXPECT_FALSE(document->Modified());  // the same text is no change
+    document->ReplaceContent("uno\n");
+    EXPECT_TRUE(document->Modified());
+    EXPECT_EQ(document->CaretLine(), 1);  // kept inside the text
+    ASSERT_TRUE(ide_->DocumentList().Save(document));
+    EXPECT_EQ(ReadFile(path.string()), "uno\n");
 }
 
 }  // namespace

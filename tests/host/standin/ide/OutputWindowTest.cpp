@@ -56,6 +56,23 @@ TEST(OutputWindow, PrintsGoToMacroAndTheClearCommandEmptiesTheSelectedPane) {
     EXPECT_TRUE(ide->Panes().Lines("Macro").empty());
 }
 
+TEST(OutputWindow, AWindowCatchesUpFromWhereItWasAndStartsOverAfterAClear) {
+    OutputPanes panes;
+    std::size_t clears = 9;
+    EXPECT_TRUE(panes.LinesFrom("Macro", 0, clears).empty());
+    EXPECT_EQ(clears, 0u);
+    panes.Append("Macro", "one");
+    panes.Append("Macro", "two");
+    EXPECT_EQ(panes.LinesFrom("Macro", 1, clears), std::vector<std::string>{"two"});
+    EXPECT_TRUE(panes.LinesFrom("Macro", 2, clears).empty());
+    EXPECT_TRUE(panes.LinesFrom("Macro", 7, clears).empty());
+    panes.Clear("Macro");
+    panes.Append("Macro", "three");
+    EXPECT_EQ(panes.LinesFrom("Macro", 0, clears), std::vector<std::string>{"three"});
+    EXPECT_EQ(clears, 1u);
+    EXPECT_TRUE(panes.LinesFrom("No such pane", 0, clears).empty());
+}
+
 TEST(OutputWindow, TheHierarchyTheAddInLooksFor) {
     auto ide = ComObject<IApplication>::Make<Application>(1002);
     HWND main = ide->Frame().main->Handle();

@@ -1,0 +1,409 @@
+#include "gui/MainWindow.h"
+
+#include <wx/busyinfo.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/splitter.h>
+#include <wx/statusbr.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "gui/EditorPage.h"
+#include "gui/OutputLine.h"
+#include "gui/ProjectFiles.h"
+#include "platform/text/Encoding.h"
+#include "platform/win/Geometry.h"
+#include "platform/win/ResourceModule.h"
+#include "platform/wx/WxBackend.h"
+#include "platform/wx/WxBitmap.h"
+
+namespace qm::gui {
+
+using namespace platform;
+
+namespace {
+
+enum MenuId {
+    kOpenWorkspace = wxID_HIGHEST + 1,
+    kNewWorkspace,
+    kStartDebugging,
+    kBreakpoint,
+    kRunContinue,
+    kFirstCommand = wxID_HIGHEST + 100,  // one per add-in command from here
+};
+
+constexpr int kGlyphWidth = 16;
+
+// Carries a project or file path on a tree item.
+class PathData : public wxTreeItemData {
+public:
+    explicit PathData(std::string file) : path(std::move(file)) {}
+    std::string path;
+};
+
+wxString Wx(const std::string& text) {
+    return wxString::FromUTF8(text.c_str());
+}
+
+}  // namespace
+
+MainWindow::MainWindow(IdeSession& session)
+    : wxFrame(nullptr, wxID_ANY, Wx(GetWindowText(session.App().Frame().main->Handle())),
+              wxDefaultPosition, wxSize(1100, 760)),
+      session_(session),
+      refresh_(this) {
+    auto* vertical = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                          wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    auto* horizontal = new wxSplitterWindow(vertical, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                            wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    tree_ = new wxTreeCtrl(horizontal, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                           wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE);
+    editors_ = new wxNotebook(horizontal, wxID_ANY);
+    horizontal->SplitVertically(tree_, editors_, 260);
+    horizontal->SetMinimumPaneSize(80);
+    output_ =
+        new OutputWindow(vertical, session.App().Panes(), session.App().Frame().tabStrip->Handle(),
+                         [this](const std::string& line) { OpenOutputLine(line); });
+    vertical->SplitHorizontally(horizontal, output_, -220);
+    vertical->SetSashGravity(1.0);
+    vertical->SetMinimumPaneSize(80);
+    CreateStatusBar();
+    BuildMenus();
+    BuildToolBar();
+
+    tree_->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent& event) {
+        auto* data = dynamic_cast<PathData*>(tree_->GetItemData(event.GetItem()));
+        if (data != nullptr && !tree_->ItemHasChildren(event.GetItem())) {
+            OpenDocument(data->path);
+        }
+    });
+    editors_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+        event.Skip();
+        if (EditorPage* page = ActiveEditor()) {
+            session_.App().DocumentList().OpenFile(page->Document()->Path());  // activates it
+        }
+    });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Sync(); });
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+        event.Skip();
+        MirrorPlacement();
+    });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        MirrorPlacement();
+    });
+    // The Output window fills from the add-in's threads; it is looked at often.
+    refresh_.Start(100);
+    if (auto* backend = wx::WxBackend::Current()) {
+        backend->SetDesktop(session.App().Frame().main->Handle(), this);
+    }
+}
+
+MainWindow::~MainWindow() {
+    refresh_.Stop();
+    if (auto* backend = wx::WxBackend::Current()) {
+        backend->SetDesktop(HWND(), nullptr);
+    }
+}
+
+void MainWindow::BuildMenus() {
+    auto* file = new wxMenu;
+    file->Append(kOpenWorkspace, "&Open Workspace...\tCtrl+O");
+    file->Append(kNewWorkspace, "&New Workspace...");
+    file->AppendSeparator();
+    file->Append(wxID_SAVE, "&Save\tCtrl+S");
+    file->Append(wxID_CLOSE, "&Close\tCtrl+W");
+    file->AppendSeparator();
+    file->Append(wxID_EXIT, "E&xit\tCtrl+Q");
+    auto* commands = new wxMenu;
+    int id = kFirstCommand;
+    for (const auto& command : session_.App().Commands().Commands()) {
+        commandIds_[id] = Utf16ToUtf8(command.name);
+        commands->Append(id++, Wx(Utf16ToUtf8(command.buttonText)),
+                         Wx(Utf16ToUtf8(command.statusText)));
+    }
+    auto* debug = new wxMenu;
+    debug->Append(kStartDebugging, "&Start Program...");
+    debug->Append(kBreakpoint, "&Breakpoint at Caret\tF9");
+    debug->Append(kRunContinue, "&Run / Continue\tF5");
+    auto* bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(commands, "&Quillmark");
+    bar->Append(debug, "&Debug");
+    SetMenuBar(bar);
+
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+        auto command = commandIds_.find(event.GetId());
+        if (command != commandIds_.end()) {
+            RunCommand(command->second);
+            return;
+        }
+        switch (event.GetId()) {
+            case kOpenWorkspace: {
+                wxFileDialog dialog(this, "Open Workspace", "", "",
+                                    "Workspaces and projects (*.dsw;*.dsp)|*.dsw;*.dsp",
+                                    wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                if (dialog.ShowModal() == wxID_OK) {
+                    OpenWorkspace(std::string(dialog.GetPath().utf8_str()));
+                }
+                break;
+            }
+            case kNewWorkspace: {
+                wxFileDialog dialog(this, "New Workspace", "", "new.dsw",
+                                    "Workspaces (*.dsw)|*.dsw", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                if (dialog.ShowModal() == wxID_OK) {
+                    NewWorkspace(std::string(dialog.GetPath().utf8_str()));
+                }
+                break;
+            }
+            case wxID_SAVE:
+                if (EditorPage* page = ActiveEditor()) {
+                    // DocumentSave reaches the add-ins, which re-scan the file.
+                    Status(session_.App().DocumentList().Save(page->Document())
+                               ? "Saved " + page->Document()->Path()
+                               : "Cannot save " + page->Document()->Path());
+                }
+                break;
+            case wxID_CLOSE:
+                if (EditorPage* page = ActiveEditor()) {
+                    session_.App().DocumentList().Close(page->Document());
+                    Sync();
+                }
+                break;
+            case wxID_EXIT:
+                Close();
+                break;
+            case kStartDebugging: {
+                wxFileDialog dialog(this, "Start Program", "", "", "*",
+                                    wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                if (dialog.ShowModal() == wxID_OK) {
+                    StartDebugging(std::string(dialog.GetPath().utf8_str()));
+                }
+                break;
+            }
+            case kBreakpoint:
+                BreakpointAtCaret();
+                break;
+            case kRunContinue:
+                RunOrContinue();
+                break;
+            default:
+                event.Skip();
+        }
+    });
+}
+
+void MainWindow::BuildToolBar() {
+    toolBar_ = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT);
+    const auto& registry = session_.App().Commands();
+    for (const auto& button : registry.Buttons()) {
+        const host::standin::AddInCommand* command = registry.Find(button.command);
+        const host::standin::AddInInfo* info = registry.Info(button.cookie);
+        if (command == nullptr || button.type != 1) {
+            continue;
+        }
+        wxBitmap glyph;
+        std::string error;
+        auto module = GetResourceModule();
+        HBITMAP strip = module && info ? module->LoadBitmap(info->bitmapMedium, error) : nullptr;
+        if (strip) {
+            glyph = wx::ToWxBitmap(*strip, command->bitmapIndex * kGlyphWidth, kGlyphWidth);
+        }
+        if (!glyph.IsOk()) {
+            glyph = wxBitmap(kGlyphWidth, kGlyphWidth);
+        }
+        int id = kFirstCommand;
+        for (const auto& [menuId, name] : commandIds_) {
+            if (name == Utf16ToUtf8(command->name)) {
+                id = menuId;
+            }
+        }
+        toolBar_->AddTool(id, Wx(Utf16ToUtf8(command->buttonText)), glyph,
+                          Wx(Utf16ToUtf8(command->tooltip)));
+    }
+    toolBar_->Realize();
+    toolBar_->Bind(wxEVT_TOOL, [this](wxCommandEvent& event) {
+        auto command = commandIds_.find(event.GetId());
+        if (command == commandIds_.end()) {
+            event.Skip();
+            return;
+        }
+        // The add-in places its popup at the toolbar it was pressed on.
+        const wxPoint pointer = wxGetMousePosition();
+        SetCursorPos(pointer.x, pointer.y);
+        RunCommand(command->second);
+    });
+}
+
+int MainWindow::ToolOf(const std::string& command) const {
+    for (const auto& [id, name] : commandIds_) {
+        if (name == command) {
+            return id;
+        }
+    }
+    return wxID_NONE;
+}
+
+void MainWindow::RunCommand(const std::string& name) {
+    const HRESULT result = session_.Execute(name);
+    Status(name + (SUCCEEDED(result) ? ": done" : ": failed"));
+    Sync();
+}
+
+void MainWindow::Status(const std::string& text) {
+    SetStatusText(Wx(text));
+}
+
+std::string MainWindow::StatusText() const {
+    return std::string(GetStatusBar()->GetStatusText().utf8_str());
+}
+
+void MainWindow::MirrorPlacement() {
+    // The add-in places its dialogs by the IDE's main window.
+    const wxRect rect = GetScreenRect();
+    MoveWindow(session_.App().Frame().main->Handle(), rect.x, rect.y, rect.width, rect.height);
+}
+
+bool MainWindow::OpenWorkspace(const std::string& path) {
+    std::string error;
+    if (!session_.App().OpenWorkspace(path, error)) {
+        Status(error);
+        return false;
+    }
+    FillTree();
+    Status("Opened " + path);
+    return true;
+}
+
+bool MainWindow::NewWorkspace(const std::string& path) {
+    std::string error;
+    if (!session_.App().NewWorkspace(path, error)) {
+        Status(error);
+        return false;
+    }
+    FillTree();
+    Status("New workspace " + path);
+    return true;
+}
+
+void MainWindow::FillTree() {
+    tree_->DeleteAllItems();
+    const host::standin::Workspace* workspace = session_.App().OpenedWorkspace();
+    if (workspace == nullptr) {
+        return;
+    }
+    const std::filesystem::path path(workspace->Path());
+    wxTreeItemId root = tree_->AddRoot("Workspace '" + Wx(path.stem().string()) + "'");
+    for (const auto& project : workspace->Projects()) {
+        wxTreeItemId item = tree_->AppendItem(root, Wx(project.name + " files"), -1, -1,
+                                              new PathData(project.path));
+        for (const std::string& file : ProjectSourceFiles(project.path)) {
+            tree_->AppendItem(item, Wx(std::filesystem::path(file).filename().string()), -1, -1,
+                              new PathData(file));
+        }
+        tree_->Expand(item);
+    }
+    tree_->Expand(root);
+}
+
+EditorPage* MainWindow::FindEditor(const std::string& path) const {
+    for (std::size_t i = 0; i < editors_->GetPageCount(); ++i) {
+        auto* page = dynamic_cast<EditorPage*>(editors_->GetPage(i));
+        if (page != nullptr && page->Document()->Path() == path) {
+            return page;
+        }
+    }
+    return nullptr;
+}
+
+EditorPage* MainWindow::ActiveEditor() const {
+    const int page = editors_->GetSelection();
+    return page == wxNOT_FOUND
+               ? nullptr
+               : dynamic_cast<EditorPage*>(editors_->GetPage(static_cast<std::size_t>(page)));
+}
+
+EditorPage* MainWindow::OpenDocument(const std::string& path, int line) {
+    auto document = session_.App().DocumentList().OpenFile(path);
+    if (!document) {
+        Status("Cannot open " + path);
+        return nullptr;
+    }
+    EditorPage* page = FindEditor(document->Path());
+    if (page == nullptr) {
+        page = new EditorPage(editors_, document);
+        editors_->AddPage(page, page->Title(), true);
+    } else {
+        editors_->SetSelection(static_cast<std::size_t>(editors_->FindPage(page)));
+    }
+    if (line > 0) {
+        page->GoToLine(line);
+    }
+    return page;
+}
+
+void MainWindow::OpenOutputLine(const std::string& line) {
+    if (auto location = ParseOutputLine(line)) {
+        OpenDocument(location->path, location->line);
+    }
+}
+
+void MainWindow::Sync() {
+    output_->Sync();
+    const auto& open = session_.App().DocumentList().All();
+    for (std::size_t i = editors_->GetPageCount(); i-- > 0;) {
+        auto* page = dynamic_cast<EditorPage*>(editors_->GetPage(i));
+        if (page == nullptr) {
+            continue;
+        }
+        const bool stillOpen = std::any_of(open.begin(), open.end(), [page](const auto& document) {
+            return document.Get() == page->Document().Get();
+        });
+        if (!stillOpen) {
+            editors_->DeletePage(i);  // the IDE closed it
+            continue;
+        }
+        page->Sync();
+        if (editors_->GetPageText(i) != page->Title()) {
+            editors_->SetPageText(i, page->Title());
+        }
+    }
+}
+
+bool MainWindow::StartDebugging(const std::string& program) {
+    std::string error;
+    running_ = false;
+    if (!session_.StartDebugging(program, error)) {
+        Status(error);
+        return false;
+    }
+    Status("Debugging " + program);
+    return true;
+}
+
+bool MainWindow::BreakpointAtCaret() {
+    EditorPage* page = ActiveEditor();
+    if (page == nullptr || !session_.Debugging()) {
+        Status("Start a program and open its source first");
+        return false;
+    }
+    const int line = page->Document()->CaretLine();
+    const bool set = session_.InsertBreakpoint(page->Document()->Path(), line);
+    Status(set ? "Breakpoint at line " + std::to_string(line) : "gdb refused the breakpoint");
+    return set;
+}
+
+bool MainWindow::RunOrContinue() {
+    if (!session_.Debugging()) {
+        Status("Start a program first");
+        return false;
+    }
+    wxBusyCursor busy;
+    const bool stopped = running_ ? session_.Continue() : session_.Run();
+    running_ = stopped;
+    Status(stopped ? "Stopped" : "The program ended");
+    return stopped;
+}
+
+}  // namespace qm::gui

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/timer.h>
+#include <wx/toolbar.h>
+#include <wx/treectrl.h>
+
+#include <map>
+#include <string>
+
+#include "gui/IdeSession.h"
+#include "gui/OutputWindow.h"
+
+namespace qm::gui {
+
+class EditorPage;
+
+// The IDE's main window: the workspace's projects and files on the left,
+// the open documents in editors, the Output window below, the add-ins'
+// commands on a toolbar and in a menu, a File menu that opens and creates
+// workspaces and saves, and a Debug menu over gdb.
+class MainWindow : public wxFrame {
+public:
+    explicit MainWindow(IdeSession& session);
+    ~MainWindow() override;
+
+    // Opens a .dsw or .dsp (the add-ins hear WorkspaceOpen).
+    bool OpenWorkspace(const std::string& path);
+    bool NewWorkspace(const std::string& path);
+    // Opens a file in an editor at `line` (0: where it was).
+    EditorPage* OpenDocument(const std::string& path, int line = 0);
+    // Runs an add-in's command as its toolbar button does.
+    void RunCommand(const std::string& name);
+    // Everything from the IDE's model onto the widgets.
+    void Sync();
+
+    // What tests press and read.
+    wxToolBar* AddInToolBar() const { return toolBar_; }
+    int ToolOf(const std::string& command) const;
+    OutputWindow* Output() const { return output_; }
+    wxTreeCtrl* Tree() const { return tree_; }
+    EditorPage* ActiveEditor() const;
+    std::string StatusText() const;
+
+    // The debug menu's steps.
+    bool StartDebugging(const std::string& program);
+    bool BreakpointAtCaret();
+    bool RunOrContinue();
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void FillTree();
+    void OpenOutputLine(const std::string& line);
+    void Status(const std::string& text);
+    void MirrorPlacement();
+    EditorPage* FindEditor(const std::string& path) const;
+
+    IdeSession& session_;
+    wxTreeCtrl* tree_ = nullptr;
+    wxNotebook* editors_ = nullptr;
+    OutputWindow* output_ = nullptr;
+    wxToolBar* toolBar_ = nullptr;
+    wxTimer refresh_;
+    std::map<int, std::string> commandIds_;
+    bool running_ = false;
+};
+
+}  // namespace qm::gui

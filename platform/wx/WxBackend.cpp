@@ -1,0 +1,366 @@
+#include "platform/wx/WxBackend.h"
+
+#include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/tipwin.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+#include "platform/help/HtmlHelp.h"
+#include "platform/win/ActiveWindow.h"
+#include "platform/win/Dialog.h"
+#include "platform/win/Geometry.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/ModalHook.h"
+#include "platform/win/PropertySheet.h"
+#include "platform/win/Styles.h"
+#include "platform/win/WaitCursor.h"
+#include "platform/wx/ModelDialog.h"
+#include "platform/wx/WxModal.h"
+
+namespace qm::platform::wx {
+
+namespace {
+std::atomic<WxBackend*> current{nullptr};  // read by any thread that destroys a window
+
+// Windows of the model that are top-level windows of the desktop.
+void OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (WxBackend* shown = current.load()) {
+        shown->Pump();
+    }
+}
+
+bool Shows(const Window& window) {
+    return window.ClassName() == DialogWindow::kClassName ||
+           window.ClassName() == HelpPopup::kClassName;
+}
+}  // namespace
+
+std::shared_ptr<WxBackend> WxBackend::Install() {
+    std::shared_ptr<WxBackend> backend(new WxBackend());
+    backend->guiQueueHold_ = MessageQueue::ForCurrentThread();
+    backend->guiQueue_ = backend->guiQueueHold_.get();
+    current = backend.get();
+    std::vector<RECT> screens;
+    const wxRect area = wxGetClientDisplayRect();
+    screens.push_back(RECT{area.x, area.y, area.GetRight() + 1, area.GetBottom() + 1});
+    SetScreens(screens);
+    wxTheApp->Bind(wxEVT_IDLE, &OnIdle);
+    SetWindowBackend(backend);
+    return backend;
+}
+
+void WxBackend::Uninstall() {
+    SetWindowBackend(nullptr);
+    if (wxTheApp != nullptr) {
+        wxTheApp->Unbind(wxEVT_IDLE, &OnIdle);
+    }
+    for (ModelDialog* peer : peers_) {
+        peer->Destroy();
+    }
+    peers_.clear();
+    if (busy_) {
+        wxEndBusyCursor();
+        busy_ = false;
+    }
+    current = nullptr;
+}
+
+WxBackend* WxBackend::Current() {
+    return current;
+}
+
+void WxBackend::SetDesktop(HWND model, wxWindow* window) {
+    desktopModel_ = std::move(model);
+    desktop_ = window;
+}
+
+void WxBackend::WindowCreated(Window& window) {
+    if (!window.Parent()) {
+        std::lock_guard guard(mutex_);
+        topLevels_.push_back(window.Handle());
+    }
+}
+
+void WxBackend::WindowDestroyed(Window& window) {
+    // Nothing may refer to the window after this (the module that made it
+    // may be unloaded next): its peer goes now and lets go of it.
+    {
+        std::lock_guard guard(mutex_);
+        topLevels_.erase(std::remove_if(topLevels_.begin(), topLevels_.end(),
+                                        [&window](const HWND& h) {
+                                            auto alive = h.Lock();
+                                            return !alive || alive.get() == &window;
+                                        }),
+                         topLevels_.end());
+    }
+    if (window.OwnerThread() != std::this_thread::get_id() || current == nullptr ||
+        !wxIsMainThread()) {
+        return;
+    }
+    for (ModelDialog* peer : peers_) {
+        auto model = peer->Model().Lock();
+        if (model.get() == &window) {
+            model.reset();
+            Forget(peer);
+            peer->Detach();
+            break;
+        }
+    }
+    if (auto popup = tipModel_.Lock(); !popup || popup.get() == &window) {
+        tipModel_ = HWND();
+    }
+}
+
+void WxBackend::MessagePosted(MessageQueue& queue) {
+    if (&queue != guiQueue_ || pumpQueued_.exchange(true)) {
+        return;
+    }
+    std::weak_ptr<WxBackend> self = weak_from_this();
+    if (wxTheApp != nullptr) {
+        wxTheApp->CallAfter([self] {
+            if (auto backend = self.lock()) {
+                backend->Pump();
+            }
+        });
+    }
+}
+
+void WxBackend::Pump() {
+    if (current.load() != this) {
+        return;
+    }
+    pumpQueued_ = false;
+    if (guiQueue_ != nullptr) {
+        guiQueue_->PumpPending();
+    }
+    SyncAll();
+}
+
+ModelDialog* WxBackend::PeerOf(const HWND& model) const {
+    for (ModelDialog* peer : peers_) {
+        if (peer->Model() == model) {
+            return peer;
+        }
+    }
+    return nullptr;
+}
+
+wxWindow* WxBackend::WidgetOf(const HWND& model) const {
+    for (ModelDialog* peer : peers_) {
+        if (wxWindow* widget = peer->WidgetOf(model)) {
+            return widget;
+        }
+    }
+    return model == desktopModel_ ? desktop_ : nullptr;
+}
+
+wxWindow* WxBackend::OwnerOf(const HWND& model) const {
+    HWND top = GetTopLevelWindow(model);
+    if (ModelDialog* peer = PeerOf(top)) {
+        return peer;
+    }
+    if (auto window = top.Lock()) {
+        if (auto* dialog = dynamic_cast<DialogWindow*>(window.get())) {
+            if (ModelDialog* owner = PeerOf(GetTopLevelWindow(dialog->Owner()))) {
+                return owner;
+            }
+        }
+    }
+    for (auto it = peers_.rbegin(); it != peers_.rend(); ++it) {
+        if ((*it)->IsModal()) {
+            return *it;  // the dialog in front
+        }
+    }
+    return desktop_ != nullptr ? desktop_ : wxTheApp->GetTopWindow();
+}
+
+ModelDialog* WxBackend::Show(Window& model) {
+    wxWindow* owner = nullptr;
+    if (auto* dialog = dynamic_cast<DialogWindow*>(&model)) {
+        owner = OwnerOf(dialog->Owner());
+    } else if (model.State().style & WS_CAPTION) {
+        owner = OwnerOf(HWND());
+    }
+    auto* peer = new ModelDialog(owner, model);
+    peers_.push_back(peer);
+    return peer;
+}
+
+void WxBackend::Forget(ModelDialog* peer) {
+    peers_.erase(std::remove(peers_.begin(), peers_.end(), peer), peers_.end());
+    if (peer->IsModal()) {
+        peer->EndModal(wxID_CANCEL);  // RunModal destroys it
+        return;
+    }
+    peer->Hide();
+    peer->Destroy();
+}
+
+void WxBackend::SyncHelpPopup(Window& popup) {
+    if (tip_ != nullptr && tipModel_ == popup.Handle()) {
+        return;
+    }
+    if (tipModel_ == popup.Handle()) {
+        // The user closed the wx popup: the model's is hidden too.
+        tipModel_ = HWND();
+        ShowWindow(popup.Handle(), SW_HIDE);
+        return;
+    }
+    if (tip_ != nullptr) {
+        tip_->Close();
+    }
+    tipModel_ = popup.Handle();
+    tip_ = new wxTipWindow(OwnerOf(HWND()), wxString::FromUTF8(popup.Text().c_str()), 320, &tip_);
+}
+
+void WxBackend::SyncAll() {
+    if (syncDepth_ > 0 || current != this) {
+        return;
+    }
+    ++syncDepth_;
+    std::vector<std::shared_ptr<Window>> windows;
+    {
+        std::lock_guard guard(mutex_);
+        topLevels_.erase(std::remove_if(topLevels_.begin(), topLevels_.end(),
+                                        [](const HWND& h) { return !h.IsWindow(); }),
+                         topLevels_.end());
+        for (const HWND& handle : topLevels_) {
+            if (auto window = handle.Lock()) {
+                windows.push_back(std::move(window));
+            }
+        }
+    }
+    for (const auto& window : windows) {
+        if (window->OwnerThread() != std::this_thread::get_id() || !Shows(*window)) {
+            continue;
+        }
+        const bool visible = window->Visible();
+        if (window->ClassName() == HelpPopup::kClassName) {
+            if (visible) {
+                SyncHelpPopup(*window);
+            }
+            continue;
+        }
+        ModelDialog* peer = PeerOf(window->Handle());
+        if (visible && peer == nullptr) {
+            Show(*window)->Show();
+        } else if (!visible && peer != nullptr && !peer->IsModal()) {
+            Forget(peer);
+        }
+    }
+    // The model's hourglass over a wait that outlasts one event (a walk on a worker).
+    if (IsWaitCursorShown() != busy_) {
+        busy_ = !busy_;
+        if (busy_) {
+            wxBeginBusyCursor();
+        } else {
+            wxEndBusyCursor();
+        }
+    }
+    if (tip_ != nullptr && !tipModel_.IsWindow()) {
+        tip_->Close();
+        tipModel_ = HWND();
+    }
+    const std::vector<ModelDialog*> peers = peers_;
+    for (ModelDialog* peer : peers) {
+        if (!peer->Model().IsWindow()) {
+            Forget(peer);
+        } else if (peer->IsModal() && peer->Ended()) {
+            peer->EndModal(wxID_OK);
+        } else {
+            peer->Sync();
+        }
+    }
+    --syncDepth_;
+}
+
+bool WxBackend::RunModal(ModalRequest& request) {
+    if (!wxIsMainThread() || current != this) {
+        return false;
+    }
+    switch (request.kind) {
+        case ModalKind::Dialog:
+        case ModalKind::PropertySheet: {
+            auto window = request.window.Lock();
+            if (!window) {
+                return false;
+            }
+            ModelDialog* peer = PeerOf(request.window);
+            if (peer == nullptr) {
+                peer = Show(*window);
+            }
+            Dialog* dialog = request.dialog;
+            PropertySheet* sheet = request.sheet;
+            const HWND handle = request.window;
+            peer->SetEnded([dialog, sheet, handle] {
+                return !handle.IsWindow() || (dialog != nullptr && dialog->ModalEnded()) ||
+                       (sheet != nullptr && sheet->ModalEnded());
+            });
+            window.reset();
+            if (!peer->Ended()) {
+                peer->ShowModal();
+            }
+            if (std::find(peers_.begin(), peers_.end(), peer) != peers_.end()) {
+                peers_.erase(std::remove(peers_.begin(), peers_.end(), peer), peers_.end());
+            }
+            peer->Detach();
+            peer->Destroy();
+            return true;
+        }
+        case ModalKind::MessageBox:
+            request.answer = ShowMessageBox(OwnerOf(request.window), request, &openBox_);
+            return true;
+        case ModalKind::PopupMenu:
+            request.answer = RunMenu(request);
+            return true;
+        case ModalKind::FontDialog:
+            request.answer = ShowFontDialog(OwnerOf(request.window), request, &openBox_);
+            return true;
+        case ModalKind::FileDialog:
+            request.answer = ShowFileDialog(OwnerOf(request.window), request, &openBox_);
+            return true;
+    }
+    return false;
+}
+
+int WxBackend::RunMenu(ModalRequest& request) {
+    wxWindow* owner = OwnerOf(request.window);
+    if (owner == nullptr || request.menu == nullptr) {
+        return 0;
+    }
+    std::unique_ptr<wxMenu> menu = ToWxMenu(*request.menu);
+    openMenu_ = menu.get();
+    const wxPoint at = owner->ScreenToClient(wxPoint(request.x, request.y));
+    const int chosen = owner->GetPopupMenuSelectionFromUser(*menu, at);
+    openMenu_ = nullptr;
+    return chosen == wxID_NONE ? 0 : chosen;
+}
+
+bool WxBackend::SetClipboard(const std::string& text) {
+    if (!wxIsMainThread() || wxTheClipboard == nullptr || !wxTheClipboard->Open()) {
+        return false;
+    }
+    const bool set =
+        wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text.c_str())));
+    wxTheClipboard->Flush();
+    wxTheClipboard->Close();
+    return set;
+}
+
+bool WxBackend::GetClipboard(std::string& text) {
+    if (!wxIsMainThread() || wxTheClipboard == nullptr || !wxTheClipboard->Open()) {
+        return false;
+    }
+    wxTextDataObject data;
+    const bool got = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data);
+    wxTheClipboard->Close();
+    if (got) {
+        text = std::string(data.GetText().utf8_str());
+    }
+    return got;
+}
+
+}  // namespace qm::platform::wx

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <wx/menu.h>
+#include <wx/window.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/win/Window.h"
+#include "platform/win/WindowBackend.h"
+
+class wxTipWindow;
+class wxDialog;
+
+namespace qm::platform::wx {
+
+class ModelDialog;
+
+// The window model shown as wxWidgets windows, on the thread that runs
+// the wx event loop (the IDE's thread). Top-level model windows (dialogs,
+// property sheets, the splash, help popups) appear while they are visible;
+// modal requests become wx's modal dialogs, popup menus, message boxes and
+// the font and file dialogs; the clipboard is the desktop's. Messages
+// posted to the thread's model queue are dispatched from wx's loop.
+class WxBackend : public WindowBackend, public std::enable_shared_from_this<WxBackend> {
+public:
+    // Makes the backend the process's; after wxWidgets is initialised, on
+    // the thread that runs its loop.
+    static std::shared_ptr<WxBackend> Install();
+    // Puts the headless model back.
+    void Uninstall();
+    static WxBackend* Current();
+
+    // The wx window that shows model window `model` (the IDE's main
+    // window): dialogs it owns open over it.
+    void SetDesktop(HWND model, wxWindow* window);
+    // Brings every shown window up to the model and ends modal runs the
+    // model has ended. Called after every user event and on idle.
+    void SyncAll();
+
+    // What a test looks at: the wx window of a model window or control,
+    // and the popup menu open now.
+    wxWindow* WidgetOf(const HWND& model) const;
+    wxMenu* OpenMenu() const { return openMenu_; }
+    // The message box, or the font or file dialog, open now.
+    wxDialog* OpenMessageBox() const { return openBox_; }
+    wxTipWindow* HelpTip() const { return tip_; }
+
+    void WindowCreated(Window& window) override;
+    void WindowDestroyed(Window& window) override;
+    bool RunModal(ModalRequest& request) override;
+    void MessagePosted(MessageQueue& queue) override;
+    bool SetClipboard(const std::string& text) override;
+    bool GetClipboard(std::string& text) override;
+
+private:
+    WxBackend() = default;
+    wxWindow* OwnerOf(const HWND& model) const;
+    ModelDialog* PeerOf(const HWND& model) const;
+    ModelDialog* Show(Window& model);
+    void Forget(ModelDialog* peer);
+    void SyncHelpPopup(Window& popup);
+    int RunMenu(ModalRequest& request);
+
+public:
+    // Dispatches the GUI thread's model messages, then SyncAll.
+    void Pump();
+
+private:
+    std::mutex mutex_;  // the list of top-level windows: any thread makes windows
+    std::vector<HWND> topLevels_;
+    std::vector<ModelDialog*> peers_;  // alive until Forget
+    HWND desktopModel_;
+    wxWindow* desktop_ = nullptr;
+    wxMenu* openMenu_ = nullptr;
+    wxDialog* openBox_ = nullptr;
+    HWND tipModel_;
+    wxTipWindow* tip_ = nullptr;
+    MessageQueue* guiQueue_ = nullptr;
+    std::shared_ptr<MessageQueue> guiQueueHold_;
+    std::atomic<bool> pumpQueued_{false};
+    int syncDepth_ = 0;
+    bool busy_ = false;
+};
+
+}  // namespace qm::platform::wx

@@ -1,0 +1,106 @@
+#include "GuiDriver.h"
+
+#include <dlfcn.h>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/time.h>
+#include <wx/toplevel.h>
+
+namespace qm::gui::test {
+
+Script::Script() : tick_(this) {
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Advance(); });
+}
+
+Script::~Script() {
+    tick_.Stop();
+}
+
+Script& Script::Then(std::string what, std::function<bool()> ready, std::function<void()> act) {
+    steps_.push_back(Step{std::move(what), std::move(ready), std::move(act)});
+    return *this;
+}
+
+void Script::Advance() {
+    if (failed_ || loop_ == nullptr) {
+        return;
+    }
+    // Re-entered from inside a step's modal loop: that loop's events drive
+    // the next steps.
+    while (next_ < steps_.size()) {
+        Step& step = steps_[next_];
+        waiting_ = step.what;
+        if (!step.ready()) {
+            if (wxGetLocalTimeMillis().GetValue() > deadline_) {
+                failed_ = true;
+                for (wxWindow* window : wxTopLevelWindows) {
+                    if (auto* dialog = dynamic_cast<wxDialog*>(window);
+                        dialog && dialog->IsModal()) {
+                        dialog->EndModal(wxID_CANCEL);
+                    }
+                }
+                loop_->ScheduleExit();
+            }
+            return;
+        }
+        ++next_;
+        if (step.act) {
+            step.act();
+        }
+    }
+    waiting_.clear();
+    loop_->ScheduleExit();
+}
+
+bool Script::Run(int limitMs) {
+    wxGUIEventLoop loop;
+    loop_ = &loop;
+    deadline_ = wxGetLocalTimeMillis().GetValue() + limitMs;
+    tick_.Start(10);
+    wxTheApp->CallAfter([this] { Advance(); });
+    loop.Run();
+    tick_.Stop();
+    loop_ = nullptr;
+    return !failed_ && next_ == steps_.size();
+}
+
+void Settle() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        window->Update();
+    }
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    for (int round = 0; round < 50 && loop != nullptr && loop->Pending(); ++round) {
+        loop->Dispatch();
+    }
+    for (wxWindow* window : wxTopLevelWindows) {
+        window->Update();
+    }
+}
+
+bool Screenshot(wxWindow* window, const std::string& path) {
+    // GDK reads the window's pixels off the X server, whatever toolkit drew them.
+    using RootWindow = void* (*)();
+    using FromWindow = void* (*)(void*, int, int, int, int);
+    using Save = int (*)(void*, const char*, const char*, void**, ...);
+    using Unref = void (*)(void*);
+    auto root = reinterpret_cast<RootWindow>(dlsym(RTLD_DEFAULT, "gdk_get_default_root_window"));
+    auto grab = reinterpret_cast<FromWindow>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_from_window"));
+    auto save = reinterpret_cast<Save>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_save"));
+    auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    if (root == nullptr || grab == nullptr || save == nullptr || unref == nullptr) {
+        return false;
+    }
+    Settle();
+    const wxRect rect = window->GetScreenRect();
+    void* pixels = grab(root(), rect.x, rect.y, rect.width, rect.height);
+    if (pixels == nullptr) {
+        return false;
+    }
+    void* error = nullptr;
+    const bool saved = save(pixels, path.c_str(), "png", &error, nullptr) != 0;
+    unref(pixels);
+    return saved;
+}
+
+}  // namespace qm::gui::test

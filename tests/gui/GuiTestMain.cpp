@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// One wx application for every GUI test; each test makes and closes its
+// own windows. Runs under xvfb-run (see CMakeLists.txt).
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // The toolkit's settings, recent files and caches go to a folder of the
+    // run, never to the user's.
+    char home[] = "/tmp/qm_gui_tests.XXXXXX";
+    if (mkdtemp(home) == nullptr) {
+        return 1;
+    }
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        setenv(variable, home, 1);
+    }
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    wxApp::SetInstance(new wxApp());
+    // A failed wx assertion fails the test instead of opening a dialog.
+    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
+                          const wxString& message) {
+        ADD_FAILURE_AT(file.utf8_str(), line)
+            << "wx assertion " << cond.utf8_str() << ": " << message.utf8_str();
+    });
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "qm_gui_tests: no display\n");
+        return 1;
+    }
+    wxInitAllImageHandlers();
+    const int result = RUN_ALL_TESTS();
+    wxEntryCleanup();
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return result;
+}
