@@ -53,8 +53,9 @@ constexpr char kUsage[] =
     "standard error when it is a terminal.\n"
     "\n"
     "Exit codes: 0 listed, 1 gdb, the program or the add-in module could not\n"
-    "be started, 2 bad command line, 3 the program never stopped at LOCATION,\n"
-    "4 gdb does not know NAME or no kind fits it, 5 --find found nothing.\n";
+    "be started, 2 bad command line (also a --regexp TEXT that is no regular\n"
+    "expression), 3 the program never stopped at LOCATION, 4 gdb does not\n"
+    "know NAME or no kind fits it, 5 --find found nothing.\n";
 
 // The viewer's type list.
 const char* const kKinds[] = {"std::string", "std::vector",   "std::map",  "std::multimap",
@@ -202,6 +203,8 @@ int RunStlCommand(const std::vector<std::string>& args, const std::string& progr
             return 0;
         case ViewerDriver::Outcome::NothingFound:
             return 5;
+        case ViewerDriver::Outcome::BadRegExp:
+            return 2;  // the message box has said why
         case ViewerDriver::Outcome::NoKind:
             err << me << "no container kind fits " << request.name
                 << (request.kind ? " as " + *request.kind : std::string()) << "\n";

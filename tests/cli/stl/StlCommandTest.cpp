@@ -164,6 +164,11 @@ TEST_F(StlCommandTest, FailuresAreReportedWithTheirOwnExitCodes) {
          {QM_STL_DEMO, "--break", "Inspect", "--expr", "primes", "--kind", "std::deque"},
          2,
          "unknown kind"},
+        {"regular expression that does not compile",
+         {QM_STL_DEMO, "--break", "Inspect", "--expr", "primes", "--copy", "--find", "(",
+          "--regexp"},
+         2,
+         "Wrong RegExp expression!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
