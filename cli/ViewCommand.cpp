@@ -197,7 +197,7 @@ void ReportUnreadable(engine::CKeywordDatabase& database, std::ostream& warn) {
                     ++scanned;
                 } else {
                     unreadable.push_back(scanner.Spelling() + ": " +
-                                         std::strerror(scanner.OpenError()));
+                                         platform::OpenErrorText(scanner.OpenError()));
                 }
             }
         }
@@ -318,7 +318,7 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (project.sources.empty() && !platform::OpenRegularFile(project.path, code)) {
             // The engine skips such a project silently; a person wants to know.
             warn << "quillmark view: warning: project \"" << project.name << "\": " << project.path
-                 << ": " << std::strerror(code) << "\n";
+                 << ": " << platform::OpenErrorText(code) << "\n";
         }
         projects.push_back(project.path);  // opened as spelled, keyed in lower case
     }

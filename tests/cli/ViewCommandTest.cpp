@@ -341,12 +341,19 @@ TEST_F(ViewCommandTest, AFifoAsWorkspaceOrProjectIsRefusedWithoutBlocking) {
     ASSERT_EQ(::mkfifo((dir_.Dir() + "pipe.dsw").c_str(), 0600), 0);
     Result r = View({dir_.Dir() + "pipe.dsw"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("cannot read workspace"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot read workspace " + dir_.Dir() + "pipe.dsw: not a regular file"),
+              std::string::npos)
+        << r.err;
+    ASSERT_EQ(::mkfifo((dir_.Dir() + "Lib/gone.cpp").c_str(), 0600), 0);
     std::filesystem::remove(dir_.Path() / "App/App.dsp");
     ASSERT_EQ(::mkfifo((dir_.Dir() + "App/App.dsp").c_str(), 0600), 0);
     r = View({workspace_});
     EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.err.find("warning: project \"App\""), std::string::npos) << r.err;
+    EXPECT_NE(
+        r.err.find("warning: project \"App\": " + dir_.Dir() + "App/App.dsp: not a regular file"),
+        std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("gone.cpp: not a regular file"), std::string::npos) << r.err;
 }
 
 TEST_F(ViewCommandTest, TheBinaryPrintsTheDemoWorkspace) {

@@ -70,7 +70,7 @@ std::optional<Workspace> Workspace::Load(const std::string& path, std::string& e
     std::string text;
     int code = 0;
     if (!platform::ReadTextFile(*full, text, code)) {
-        error = path + ": " + std::strerror(code);
+        error = path + ": " + platform::OpenErrorText(code);
         return std::nullopt;
     }
     Workspace workspace;
