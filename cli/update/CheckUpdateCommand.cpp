@@ -29,8 +29,8 @@ constexpr char kUsage[] =
     "  --registry FILE  the settings file for this run\n"
     "  --time-limit MS  give up after MS milliseconds (default 100000)\n"
     "\n"
-    "Exit codes: 0 answered, 1 no connection or unreadable settings, 2 bad\n"
-    "command line, 3 the time limit passed.\n";
+    "Exit codes: 0 answered, 1 no connection, an HTTP error status (such as\n"
+    "404) or unreadable settings, 2 bad command line, 3 the time limit passed.\n";
 
 struct StoredCheck {
     options::ProductAddresses addresses;
@@ -111,6 +111,14 @@ int RunCheckUpdateCommand(const std::vector<std::string>& args, std::istream& in
     const std::string url = request.url;
     options::UpdateCheckResult result = options::UpdateCheck::Run(std::move(request), *limit);
 
+    const bool answered = result.outcome != options::UpdateOutcome::kAbandoned &&
+                          result.outcome != options::UpdateOutcome::kConnectionFailed;
+    if (answered && (result.status < 200 || result.status > 299)) {
+        // An error page holds no version: "latest version" would be a guess.
+        err << kName << "cannot ask " << url << ": the server answered HTTP " << result.status
+            << "\n";
+        return 1;
+    }
     switch (result.outcome) {
         case options::UpdateOutcome::kLatestVersion:
             out << options::kLatestVersionText << "\n";
