@@ -17,6 +17,7 @@
 #include "engine/CKeywordDatabase.h"
 #include "engine/COutputJob.h"
 #include "engine/CProjectReader.h"
+#include "engine/CSourceScanner.h"
 #include "host/standin/workspace/Workspace.h"
 #include "platform/fs/File.h"
 #include "platform/fs/Path.h"
@@ -110,6 +111,12 @@ bool ParseOptions(const std::vector<std::string>& args, ViewOptions& options, st
     }
     if (options.keyword && options.keyword->empty()) {
         error = "--keyword: the keyword is empty";
+        return false;
+    }
+    if (options.keyword && *options.keyword == engine::kAllComments) {
+        error =
+            "--keyword: \"// \" matches every comment; it only adds the lines that follow "
+            "a finding and is never listed itself";
         return false;
     }
     if (sort && !ParseSortKeys(*sort, options.sortKeys, error)) {
@@ -236,7 +243,9 @@ settings; see quillmark settings --help.
 
 options:
   --keyword TEXT     list only this keyword's findings (scanned even when it
-                     is not in the keyword list); default: every keyword
+                     is not in the keyword list); default: every keyword;
+                     "// " (every comment) only adds the lines that follow
+                     a finding and is never listed
   --active NAME      make project NAME the active project (default: the first)
   --active-only      list the active project's findings only (also when
                      workspace_optdlg\activeonly is 1)
@@ -305,6 +314,11 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (!settings.registryError.empty()) {
         warn << "quillmark view: warning: " << settings.registryError
              << "; using the default settings\n";
+    }
+    if (std::find(settings.keywords.begin(), settings.keywords.end(), engine::kAllComments) !=
+        settings.keywords.end()) {
+        warn << "quillmark view: warning: the stored keyword \"// \" matches every comment; it "
+                "only adds the lines that follow a finding and is never listed itself\n";
     }
     if (options.storedLimits) {
         options.parseTimeMs = settings.parseTimeMs;

@@ -115,6 +115,18 @@ TEST_F(ViewCommandTest, KeywordActiveProjectAndSortOptions) {
     }
 }
 
+TEST_F(ViewCommandTest, AStoredAllCommentsKeywordIsWarnedAboutNotSilentlyEmpty) {
+    ASSERT_EQ(Settings({"set", "search\\search1", "// "}).code, 0);
+    Result r = View({workspace_});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("warning: the stored keyword \"// \" matches every comment"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(Findings(r.out, dir_.Dir()).empty());
+    r = View({"--quiet", workspace_});
+    EXPECT_EQ(r.err, "");
+}
+
 TEST_F(ViewCommandTest, TakesKeywordsColumnsAndTheProjectFilterFromTheSettings) {
     ASSERT_EQ(Settings({"set", "search\\search1", "// TODO: "}).code, 0);
     ASSERT_EQ(Settings({"set", "search\\search2", "// NOTE: "}).code, 0);
@@ -185,6 +197,7 @@ TEST_F(ViewCommandTest, BadInputFailsWithAMessageAndAnExitCode) {
         {"repeated option", {"--keyword", "a", "--keyword=b"}, 2, "--keyword given twice"},
         {"repeated flag", {"--quiet", "--quiet"}, 2, "--quiet given twice"},
         {"unknown form", {"--format", "xml"}, 2, "--format: unknown form \"xml\""},
+        {"the all-comments keyword", {"--keyword", "// "}, 2, "is never listed itself"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
