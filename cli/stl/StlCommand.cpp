@@ -180,6 +180,11 @@ int RunStlCommand(const std::vector<std::string>& args, const std::string& progr
     }
 
     RegistryScope scope(registry.value_or(""));
+    if (RegistryCheck() != ERROR_SUCCESS) {
+        // The walk needs no settings, but nothing of this run can be kept.
+        err << me << "warning: " << RegistryLastError()
+            << "; the viewer uses its defaults and keeps nothing\n";
+    }
     auto ide = ComObject<host::IApplication>::Make<host::standin::Application>();
     ide->SetDebugger(gdb);
     const Frame frame = StoppedFrame(*gdb);
