@@ -234,9 +234,9 @@ Lists the marked lines of a Visual C++ workspace (.dsw) or project (.dsp) as
 compiler-style lines "dir/name.ext(line): keyword : text", each with the
 comment lines that follow it. Without WORKSPACE the demo workspace is used.
 WORKSPACE may also be a folder: every file below it with a listed extension
-(keywords_optdlg\extensions) is scanned, hidden folders skipped, one project
-per first-level folder (the files at the top form a project named after the
-folder).
+(keywords_optdlg\extensions) is scanned, hidden folders and links to folders
+skipped, one project per first-level folder (the files at the top form a
+project named after the folder).
 The keywords (search\search1, ...), the output columns
 (sorting_optdlg\output1, ...) and workspace_optdlg\activeonly come from the
 settings; see quillmark settings --help.
