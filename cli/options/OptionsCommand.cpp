@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/CommandLine.h"
+#include "cli/OutputCheck.h"
 #include "cli/module/ModuleCommand.h"
 #include "cli/options/PagePrinter.h"
 #include "cli/settings/RegistryScope.h"
@@ -92,10 +93,8 @@ bool LoadAddIn(host::standin::AddInLoader& loader, const std::string& program, s
     return true;
 }
 
-}  // namespace
-
-int RunOptionsCommand(const std::vector<std::string>& args, const std::string& program,
-                      std::ostream& out, std::ostream& err) {
+int RunOptionsCommandUnchecked(const std::vector<std::string>& args, const std::string& program,
+                               std::ostream& out, std::ostream& err) {
     CommandLine line(args);
     if (line.Flag("--help") || line.Flag("-h")) {
         out << kUsage;
@@ -172,6 +171,13 @@ int RunOptionsCommand(const std::vector<std::string>& args, const std::string& p
         return 2;
     }
     return 0;
+}
+
+}  // namespace
+
+int RunOptionsCommand(const std::vector<std::string>& args, const std::string& program,
+                      std::ostream& out, std::ostream& err) {
+    return CheckedOutput(RunOptionsCommandUnchecked(args, program, out, err), out, err, "options");
 }
 
 }  // namespace qm::cli

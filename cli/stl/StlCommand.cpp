@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cli/CommandLine.h"
+#include "cli/OutputCheck.h"
 #include "cli/module/ModuleCommand.h"
 #include "cli/settings/RegistryScope.h"
 #include "cli/stl/AddInSession.h"
@@ -88,8 +89,10 @@ const char* StlUsage() {
     return kUsage;
 }
 
-int RunStlCommand(const std::vector<std::string>& args, const std::string& program,
-                  std::ostream& out, std::ostream& err, bool progressToTerminal) {
+namespace {
+
+int RunStlCommandUnchecked(const std::vector<std::string>& args, const std::string& program,
+                           std::ostream& out, std::ostream& err, bool progressToTerminal) {
     const std::string me = "quillmark stl: ";
     CommandLine line(args);
     if (line.Flag("--help") || line.Flag("-h")) {
@@ -219,6 +222,14 @@ int RunStlCommand(const std::vector<std::string>& args, const std::string& progr
     }
     err << me << "the container viewer did not open\n";
     return 1;
+}
+
+}  // namespace
+
+int RunStlCommand(const std::vector<std::string>& args, const std::string& program,
+                  std::ostream& out, std::ostream& err, bool progressToTerminal) {
+    return CheckedOutput(RunStlCommandUnchecked(args, program, out, err, progressToTerminal), out,
+                         err, "stl");
 }
 
 }  // namespace qm::cli

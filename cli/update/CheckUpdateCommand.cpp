@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "cli/CommandLine.h"
+#include "cli/OutputCheck.h"
 #include "cli/settings/RegistryScope.h"
 #include "cli/update/PasswordPrompt.h"
 #include "options/settings/SettingsStore.h"
@@ -68,10 +69,8 @@ std::string ConsoleText(std::string text) {
     return text;
 }
 
-}  // namespace
-
-int RunCheckUpdateCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                          std::ostream& err, bool terminal) {
+int RunCheckUpdateCommandUnchecked(const std::vector<std::string>& args, std::istream& in,
+                                   std::ostream& out, std::ostream& err, bool terminal) {
     CommandLine line(args);
     if (line.Flag("--help") || line.Flag("-h")) {
         out << kUsage;
@@ -141,6 +140,14 @@ int RunCheckUpdateCommand(const std::vector<std::string>& args, std::istream& in
     }
     err << "\n";
     return 1;
+}
+
+}  // namespace
+
+int RunCheckUpdateCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                          std::ostream& err, bool terminal) {
+    return CheckedOutput(RunCheckUpdateCommandUnchecked(args, in, out, err, terminal), out, err,
+                         "check-update");
 }
 
 }  // namespace qm::cli

@@ -369,6 +369,33 @@ TEST_F(ViewCommandTest, AFifoAsWorkspaceOrProjectIsRefusedWithoutBlocking) {
     EXPECT_NE(r.err.find("gone.cpp: not a regular file"), std::string::npos) << r.err;
 }
 
+TEST_F(ViewCommandTest, EveryVerbFailsWhenStandardOutputCannotBeWritten) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    const std::string registry = " --registry '" + gRegistry + "'";
+    const std::string verbs[] = {"view" + registry,
+                                 "settings list" + registry,
+                                 "settings get search\\\\search1" + registry,
+                                 "register" + registry,
+                                 "options --page about" + registry,
+                                 "unregister" + registry,
+                                 "check-update --help",
+                                 "stl --help"};
+    for (const std::string& verb : verbs) {
+        SCOPED_TRACE(verb);
+        const std::string command =
+            QM_CLI_BINARY " " + verb + " >/dev/full 2>'" + dir_.Dir() + "err.txt'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        std::ifstream in(dir_.Dir() + "err.txt");
+        std::stringstream err;
+        err << in.rdbuf();
+        EXPECT_NE(err.str().find("cannot write"), std::string::npos) << err.str();
+    }
+}
+
 TEST_F(ViewCommandTest, TheBinaryPrintsTheDemoWorkspace) {
     const std::string command =
         "QUILLMARK_REGISTRY='" + gRegistry + "' " QM_CLI_BINARY " view 2>&1";
