@@ -56,6 +56,9 @@ void CommandLine::RefuseSecond(const std::string& name, std::string& error) cons
 }
 
 std::vector<std::string> CommandLine::Positional(std::string& error) const {
+    if (!error.empty()) {
+        return {};  // an option's own error says more than the option left behind
+    }
     if (!twice_.empty()) {
         error = twice_ + " given twice";
         return {};

@@ -18,7 +18,8 @@ public:
     // is given twice.
     std::optional<std::string> Value(const std::string& name, std::string& error);
     // What is left: positional arguments, or the first unknown option in
-    // `error` (call after taking every known option).
+    // `error` (call after taking every known option). An error already in
+    // `error` is kept.
     std::vector<std::string> Positional(std::string& error) const;
 
 private:

@@ -17,6 +17,7 @@
 #include "engine/CKeywordDatabase.h"
 #include "engine/COutputJob.h"
 #include "engine/CProjectReader.h"
+#include "engine/CSourceScanner.h"
 #include "host/standin/workspace/Workspace.h"
 #include "platform/fs/File.h"
 #include "platform/fs/Path.h"
@@ -112,6 +113,12 @@ bool ParseOptions(const std::vector<std::string>& args, ViewOptions& options, st
         error = "--keyword: the keyword is empty";
         return false;
     }
+    if (options.keyword && *options.keyword == engine::kAllComments) {
+        error =
+            "--keyword: \"// \" matches every comment; it only adds the lines that follow "
+            "a finding and is never listed itself";
+        return false;
+    }
     if (sort && !ParseSortKeys(*sort, options.sortKeys, error)) {
         return false;
     }
@@ -197,7 +204,7 @@ void ReportUnreadable(engine::CKeywordDatabase& database, std::ostream& warn) {
                     ++scanned;
                 } else {
                     unreadable.push_back(scanner.Spelling() + ": " +
-                                         std::strerror(scanner.OpenError()));
+                                         platform::OpenErrorText(scanner.OpenError()));
                 }
             }
         }
@@ -227,16 +234,18 @@ Lists the marked lines of a Visual C++ workspace (.dsw) or project (.dsp) as
 compiler-style lines "dir/name.ext(line): keyword : text", each with the
 comment lines that follow it. Without WORKSPACE the demo workspace is used.
 WORKSPACE may also be a folder: every file below it with a listed extension
-(keywords_optdlg\extensions) is scanned, hidden folders skipped, one project
-per first-level folder (the files at the top form a project named after the
-folder).
+(keywords_optdlg\extensions) is scanned, hidden folders and links to folders
+skipped, one project per first-level folder (the files at the top form a
+project named after the folder).
 The keywords (search\search1, ...), the output columns
 (sorting_optdlg\output1, ...) and workspace_optdlg\activeonly come from the
 settings; see quillmark settings --help.
 
 options:
   --keyword TEXT     list only this keyword's findings (scanned even when it
-                     is not in the keyword list); default: every keyword
+                     is not in the keyword list); default: every keyword;
+                     "// " (every comment) only adds the lines that follow
+                     a finding and is never listed
   --active NAME      make project NAME the active project (default: the first)
   --active-only      list the active project's findings only (also when
                      workspace_optdlg\activeonly is 1)
@@ -306,6 +315,11 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
         warn << "quillmark view: warning: " << settings.registryError
              << "; using the default settings\n";
     }
+    if (std::find(settings.keywords.begin(), settings.keywords.end(), engine::kAllComments) !=
+        settings.keywords.end()) {
+        warn << "quillmark view: warning: the stored keyword \"// \" matches every comment; it "
+                "only adds the lines that follow a finding and is never listed itself\n";
+    }
     if (options.storedLimits) {
         options.parseTimeMs = settings.parseTimeMs;
     }
@@ -318,7 +332,7 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (project.sources.empty() && !platform::OpenRegularFile(project.path, code)) {
             // The engine skips such a project silently; a person wants to know.
             warn << "quillmark view: warning: project \"" << project.name << "\": " << project.path
-                 << ": " << std::strerror(code) << "\n";
+                 << ": " << platform::OpenErrorText(code) << "\n";
         }
         projects.push_back(project.path);  // opened as spelled, keyed in lower case
     }

@@ -71,7 +71,7 @@ measure() {
 }
 
 export QUILLMARK_REGISTRY=$registry
-lines=$("$qm" view "$dsw" 2>/dev/null | wc -l)
+lines=$("$qm" view --format json "$dsw" 2>/dev/null | wc -l)  # json: no banner line
 echo "workspace $dsw, keywords: ${keywords[*]}, $lines lines listed, $(nproc) cores" >&2
 "$qm" view "$dsw" >/dev/null 2>&1 || true  # warm the page cache
 rg --no-ignore -F -n "${rgargs[@]}" "${globs[@]}" "${roots[@]}" >/dev/null || true

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "cli/CommandLine.h"
+#include "cli/OutputCheck.h"
 #include "cli/module/RegistryPrune.h"
 #include "cli/settings/RegistryScope.h"
 #include "platform/com/Guid.h"
@@ -76,8 +77,10 @@ std::string FindAddInModule(const std::string& program) {
     return (self.parent_path() / "Quillmark.so").string();
 }
 
-int RunModuleCommand(const std::string& verb, const std::vector<std::string>& args,
-                     const std::string& program, std::ostream& out, std::ostream& err) {
+namespace {
+
+int RunModuleCommandUnchecked(const std::string& verb, const std::vector<std::string>& args,
+                              const std::string& program, std::ostream& out, std::ostream& err) {
     const std::string name = "quillmark " + verb + ": ";
     CommandLine line(args);
     if (line.Flag("--help") || line.Flag("-h")) {
@@ -169,6 +172,13 @@ int RunModuleCommand(const std::string& verb, const std::vector<std::string>& ar
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int RunModuleCommand(const std::string& verb, const std::vector<std::string>& args,
+                     const std::string& program, std::ostream& out, std::ostream& err) {
+    return CheckedOutput(RunModuleCommandUnchecked(verb, args, program, out, err), out, err, verb);
 }
 
 }  // namespace qm::cli

@@ -1,10 +1,13 @@
 #include "cli/options/OptionsCommand.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
 #include "cli/CommandLine.h"
+#include "cli/OutputCheck.h"
 #include "cli/module/ModuleCommand.h"
 #include "cli/options/PagePrinter.h"
 #include "cli/settings/RegistryScope.h"
@@ -64,6 +67,15 @@ bool NamesPage(const std::string& caption, const std::string& name) {
            (last != std::string::npos && wanted == Simplified(caption.substr(last + 1)));
 }
 
+// The sheet's pages in order, so that a wrong --page is refused before the
+// workspace is parsed and the sheet shown.
+constexpr const char* kPageCaptions[] = {"Workspace", "Quill Keywords", "Sorting", "STL Debug",
+                                         "Updates",   "Bug Report",     "About"};
+
+std::string PageNames() {
+    return "(workspace, keywords, sorting, stl-debug, updates, bug-report, about)";
+}
+
 bool LoadAddIn(host::standin::AddInLoader& loader, const std::string& program, std::ostream& err) {
     std::string error;
     if (loader.Load(kProgId, error)) {
@@ -81,10 +93,8 @@ bool LoadAddIn(host::standin::AddInLoader& loader, const std::string& program, s
     return true;
 }
 
-}  // namespace
-
-int RunOptionsCommand(const std::vector<std::string>& args, const std::string& program,
-                      std::ostream& out, std::ostream& err) {
+int RunOptionsCommandUnchecked(const std::vector<std::string>& args, const std::string& program,
+                               std::ostream& out, std::ostream& err) {
     CommandLine line(args);
     if (line.Flag("--help") || line.Flag("-h")) {
         out << kUsage;
@@ -96,6 +106,11 @@ int RunOptionsCommand(const std::vector<std::string>& args, const std::string& p
     std::vector<std::string> rest = line.Positional(error);
     if (error.empty() && rest.size() > 1) {
         error = "unexpected argument " + rest[1];
+    }
+    if (error.empty() && page &&
+        std::none_of(std::begin(kPageCaptions), std::end(kPageCaptions),
+                     [&](const char* caption) { return NamesPage(caption, *page); })) {
+        error = "no page \"" + *page + "\" " + PageNames();
     }
     if (!error.empty()) {
         err << kName << error << "\n" << kUsage;
@@ -152,11 +167,17 @@ int RunOptionsCommand(const std::vector<std::string>& args, const std::string& p
         return 3;
     }
     if (!pageFound) {
-        err << kName << "no page \"" << *page
-            << "\" (workspace, keywords, sorting, stl-debug, updates, bug-report, about)\n";
+        err << kName << "no page \"" << *page << "\" " << PageNames() << "\n";
         return 2;
     }
     return 0;
+}
+
+}  // namespace
+
+int RunOptionsCommand(const std::vector<std::string>& args, const std::string& program,
+                      std::ostream& out, std::ostream& err) {
+    return CheckedOutput(RunOptionsCommandUnchecked(args, program, out, err), out, err, "options");
 }
 
 }  // namespace qm::cli

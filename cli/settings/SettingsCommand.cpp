@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "cli/OutputCheck.h"
 #include "cli/settings/RegistryScope.h"
 #include "options/settings/SettingsStore.h"
 #include "platform/text/Ascii.h"
@@ -147,9 +148,8 @@ int Run(const Command& command, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-}  // namespace
-
-int RunSettingsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunSettingsCommandUnchecked(const std::vector<std::string>& args, std::ostream& out,
+                                std::ostream& err) {
     std::optional<Command> command = Parse(args, err);
     if (!command) {
         err << kUsage;
@@ -164,6 +164,12 @@ int RunSettingsCommand(const std::vector<std::string>& args, std::ostream& out, 
         return 2;
     }
     return Run(*command, out, err);
+}
+
+}  // namespace
+
+int RunSettingsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return CheckedOutput(RunSettingsCommandUnchecked(args, out, err), out, err, "settings");
 }
 
 }  // namespace qm::cli

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cli/CommandLine.h"
+#include "cli/OutputCheck.h"
 #include "cli/module/ModuleCommand.h"
 #include "cli/settings/RegistryScope.h"
 #include "cli/stl/AddInSession.h"
@@ -53,8 +54,9 @@ constexpr char kUsage[] =
     "standard error when it is a terminal.\n"
     "\n"
     "Exit codes: 0 listed, 1 gdb, the program or the add-in module could not\n"
-    "be started, 2 bad command line, 3 the program never stopped at LOCATION,\n"
-    "4 gdb does not know NAME or no kind fits it, 5 --find found nothing.\n";
+    "be started, 2 bad command line (also a --regexp TEXT that is no regular\n"
+    "expression), 3 the program never stopped at LOCATION, 4 gdb does not\n"
+    "know NAME or no kind fits it, 5 --find found nothing.\n";
 
 // The viewer's type list.
 const char* const kKinds[] = {"std::string", "std::vector",   "std::map",  "std::multimap",
@@ -87,8 +89,10 @@ const char* StlUsage() {
     return kUsage;
 }
 
-int RunStlCommand(const std::vector<std::string>& args, const std::string& program,
-                  std::ostream& out, std::ostream& err, bool progressToTerminal) {
+namespace {
+
+int RunStlCommandUnchecked(const std::vector<std::string>& args, const std::string& program,
+                           std::ostream& out, std::ostream& err, bool progressToTerminal) {
     const std::string me = "quillmark stl: ";
     CommandLine line(args);
     if (line.Flag("--help") || line.Flag("-h")) {
@@ -179,6 +183,11 @@ int RunStlCommand(const std::vector<std::string>& args, const std::string& progr
     }
 
     RegistryScope scope(registry.value_or(""));
+    if (RegistryCheck() != ERROR_SUCCESS) {
+        // The walk needs no settings, but nothing of this run can be kept.
+        err << me << "warning: " << RegistryLastError()
+            << "; the viewer uses its defaults and keeps nothing\n";
+    }
     auto ide = ComObject<host::IApplication>::Make<host::standin::Application>();
     ide->SetDebugger(gdb);
     const Frame frame = StoppedFrame(*gdb);
@@ -202,6 +211,8 @@ int RunStlCommand(const std::vector<std::string>& args, const std::string& progr
             return 0;
         case ViewerDriver::Outcome::NothingFound:
             return 5;
+        case ViewerDriver::Outcome::BadRegExp:
+            return 2;  // the message box has said why
         case ViewerDriver::Outcome::NoKind:
             err << me << "no container kind fits " << request.name
                 << (request.kind ? " as " + *request.kind : std::string()) << "\n";
@@ -211,6 +222,14 @@ int RunStlCommand(const std::vector<std::string>& args, const std::string& progr
     }
     err << me << "the container viewer did not open\n";
     return 1;
+}
+
+}  // namespace
+
+int RunStlCommand(const std::vector<std::string>& args, const std::string& program,
+                  std::ostream& out, std::ostream& err, bool progressToTerminal) {
+    return CheckedOutput(RunStlCommandUnchecked(args, program, out, err, progressToTerminal), out,
+                         err, "stl");
 }
 
 }  // namespace qm::cli

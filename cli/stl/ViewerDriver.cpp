@@ -44,6 +44,8 @@ void ViewerDriver::OnModal(ModalRequest& request) {
         request.answer = (request.type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
         if (request.text == "Nothing found!") {
             outcome_ = Outcome::NothingFound;
+        } else if (request.text == "Wrong RegExp expression!") {
+            outcome_ = Outcome::BadRegExp;
         }
         return;
     }
@@ -123,7 +125,7 @@ void ViewerDriver::DriveFindCopy(HWND dialog) {
         }
         UserType(dialog, kSearch, *request_.find);
         UserClick(dialog, kFindNext);
-        if (outcome_ != Outcome::NothingFound && text != nullptr) {
+        if (outcome_ == Outcome::Listed && text != nullptr) {
             out_ << text->SelectedText() << '\n';
         }
     } else if (text != nullptr) {

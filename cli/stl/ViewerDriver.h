@@ -26,7 +26,7 @@ struct ViewerRequest {
 // the match) is printed instead.
 class ViewerDriver {
 public:
-    enum class Outcome { NotShown, Listed, NoKind, NothingFound };
+    enum class Outcome { NotShown, Listed, NoKind, NothingFound, BadRegExp };
 
     ViewerDriver(ViewerRequest request, std::ostream& out, std::ostream& err, bool progress)
         : request_(std::move(request)), out_(out), err_(err), progress_(progress) {}

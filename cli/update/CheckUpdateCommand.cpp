@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "cli/CommandLine.h"
+#include "cli/OutputCheck.h"
 #include "cli/settings/RegistryScope.h"
 #include "cli/update/PasswordPrompt.h"
 #include "options/settings/SettingsStore.h"
@@ -29,8 +30,8 @@ constexpr char kUsage[] =
     "  --registry FILE  the settings file for this run\n"
     "  --time-limit MS  give up after MS milliseconds (default 100000)\n"
     "\n"
-    "Exit codes: 0 answered, 1 no connection or unreadable settings, 2 bad\n"
-    "command line, 3 the time limit passed.\n";
+    "Exit codes: 0 answered, 1 no connection, an HTTP error status (such as\n"
+    "404) or unreadable settings, 2 bad command line, 3 the time limit passed.\n";
 
 struct StoredCheck {
     options::ProductAddresses addresses;
@@ -68,10 +69,8 @@ std::string ConsoleText(std::string text) {
     return text;
 }
 
-}  // namespace
-
-int RunCheckUpdateCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                          std::ostream& err, bool terminal) {
+int RunCheckUpdateCommandUnchecked(const std::vector<std::string>& args, std::istream& in,
+                                   std::ostream& out, std::ostream& err, bool terminal) {
     CommandLine line(args);
     if (line.Flag("--help") || line.Flag("-h")) {
         out << kUsage;
@@ -111,6 +110,14 @@ int RunCheckUpdateCommand(const std::vector<std::string>& args, std::istream& in
     const std::string url = request.url;
     options::UpdateCheckResult result = options::UpdateCheck::Run(std::move(request), *limit);
 
+    const bool answered = result.outcome != options::UpdateOutcome::kAbandoned &&
+                          result.outcome != options::UpdateOutcome::kConnectionFailed;
+    if (answered && (result.status < 200 || result.status > 299)) {
+        // An error page holds no version: "latest version" would be a guess.
+        err << kName << "cannot ask " << url << ": the server answered HTTP " << result.status
+            << "\n";
+        return 1;
+    }
     switch (result.outcome) {
         case options::UpdateOutcome::kLatestVersion:
             out << options::kLatestVersionText << "\n";
@@ -133,6 +140,14 @@ int RunCheckUpdateCommand(const std::vector<std::string>& args, std::istream& in
     }
     err << "\n";
     return 1;
+}
+
+}  // namespace
+
+int RunCheckUpdateCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                          std::ostream& err, bool terminal) {
+    return CheckedOutput(RunCheckUpdateCommandUnchecked(args, in, out, err, terminal), out, err,
+                         "check-update");
 }
 
 }  // namespace qm::cli

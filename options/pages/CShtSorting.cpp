@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/FindingColumn.h"
+#include "platform/text/Ascii.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/ListBox.h"
 #include "platform/win/UpDown.h"
@@ -85,17 +86,20 @@ bool CShtSorting::OnInitDialog() {
         }
     }
     LoadSettings();
-    if (!available.empty() || !chosen.empty()) {
-        Fill(Item<ListBox>(kChosenList), chosen);
-        Fill(Item<ListBox>(kAvailableList), available);
-    } else {
-        available.clear();
+    if (available.empty()) {
+        // A fresh store, or output columns set by hand without the list of
+        // the others: every column not chosen stays available to choose.
         for (int column = 0; column < 5; ++column) {
-            available.emplace_back(
-                engine::FindingColumnName(static_cast<engine::FindingColumn>(column)));
+            std::string name(engine::FindingColumnName(static_cast<engine::FindingColumn>(column)));
+            if (std::none_of(chosen.begin(), chosen.end(), [&](const std::string& item) {
+                    return AsciiEqualsIgnoreCase(item, name);
+                })) {
+                available.push_back(std::move(name));
+            }
         }
-        Fill(Item<ListBox>(kAvailableList), available);
     }
+    Fill(Item<ListBox>(kChosenList), chosen);
+    Fill(Item<ListBox>(kAvailableList), available);
     UpdateData(false);
     return true;
 }

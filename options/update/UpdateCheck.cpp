@@ -77,6 +77,7 @@ std::uint32_t UpdateCheck::Work(const std::stop_token& stop) {
         result_.detail = std::move(response.detail);
         return 1;
     }
+    result_.status = response.status;
     // Only what the server announced is read: a reply without a length
     // gives no text.
     std::string_view text = response.contentLength ? response.body : std::string_view();

@@ -34,7 +34,8 @@ struct UpdateCheckResult {
     UpdateOutcome outcome = UpdateOutcome::kConnectionFailed;
     platform::HttpError error = platform::HttpError::kNone;  // kConnectionFailed
     std::string detail;                                      // kConnectionFailed, for logs
-    bool openDownloadPage = false;                           // a question answered Yes
+    long status = 0;                // the reply's HTTP status, when one arrived
+    bool openDownloadPage = false;  // a question answered Yes
 };
 
 // What the worker tells the user, on the worker's thread: one of the three

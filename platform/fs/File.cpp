@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/fs/Path.h"
@@ -190,6 +191,13 @@ UniqueFd OpenRegularFile(const std::string& path, int& error, std::string* resol
     }
     error = 0;
     return fd;
+}
+
+std::string OpenErrorText(int error) {
+    if (error == ENODEV) {
+        return "not a regular file";
+    }
+    return std::generic_category().message(error);  // strerror's buffer is shared
 }
 
 UniqueFd OpenForAppending(const char* path, int& error) {

@@ -43,6 +43,10 @@ private:
 // `resolved`, when given, receives the path that was opened.
 [[nodiscard]] UniqueFd OpenRegularFile(const std::string& path, int& error,
                                        std::string* resolved = nullptr);
+// The reason an open failed, for a person: ENODEV (a device, a pipe or a
+// socket refused above) reads "not a regular file", not "No such device".
+std::string OpenErrorText(int error);
+
 // The same, also giving the file's size.
 [[nodiscard]] UniqueFd OpenRegularFile(const std::string& path, int& error, std::string* resolved,
                                        std::size_t* size);

@@ -369,6 +369,13 @@ void CStlDbgDlg::Evaluate() {
         std::swap(from_, to_);
         UpdateData(false);
     }
+    if (to > size) {
+        // A From above the size, swapped into To: the walk would go on past
+        // the last element (a tree's header node, then round again).
+        to = size;
+        to_ = Number(size_);
+        UpdateData(false);
+    }
     walkFrom_ = static_cast<int>(std::min<unsigned long>(from, INT_MAX));
     walkTo_ = static_cast<int>(std::min<unsigned long>(to, INT_MAX));
     StartKind(SelectedKind(), walkFrom_, walkTo_);

@@ -115,6 +115,18 @@ TEST_F(ViewCommandTest, KeywordActiveProjectAndSortOptions) {
     }
 }
 
+TEST_F(ViewCommandTest, AStoredAllCommentsKeywordIsWarnedAboutNotSilentlyEmpty) {
+    ASSERT_EQ(Settings({"set", "search\\search1", "// "}).code, 0);
+    Result r = View({workspace_});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("warning: the stored keyword \"// \" matches every comment"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(Findings(r.out, dir_.Dir()).empty());
+    r = View({"--quiet", workspace_});
+    EXPECT_EQ(r.err, "");
+}
+
 TEST_F(ViewCommandTest, TakesKeywordsColumnsAndTheProjectFilterFromTheSettings) {
     ASSERT_EQ(Settings({"set", "search\\search1", "// TODO: "}).code, 0);
     ASSERT_EQ(Settings({"set", "search\\search2", "// NOTE: "}).code, 0);
@@ -185,6 +197,7 @@ TEST_F(ViewCommandTest, BadInputFailsWithAMessageAndAnExitCode) {
         {"repeated option", {"--keyword", "a", "--keyword=b"}, 2, "--keyword given twice"},
         {"repeated flag", {"--quiet", "--quiet"}, 2, "--quiet given twice"},
         {"unknown form", {"--format", "xml"}, 2, "--format: unknown form \"xml\""},
+        {"the all-comments keyword", {"--keyword", "// "}, 2, "is never listed itself"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,12 +354,46 @@ TEST_F(ViewCommandTest, AFifoAsWorkspaceOrProjectIsRefusedWithoutBlocking) {
     ASSERT_EQ(::mkfifo((dir_.Dir() + "pipe.dsw").c_str(), 0600), 0);
     Result r = View({dir_.Dir() + "pipe.dsw"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("cannot read workspace"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot read workspace " + dir_.Dir() + "pipe.dsw: not a regular file"),
+              std::string::npos)
+        << r.err;
+    ASSERT_EQ(::mkfifo((dir_.Dir() + "Lib/gone.cpp").c_str(), 0600), 0);
     std::filesystem::remove(dir_.Path() / "App/App.dsp");
     ASSERT_EQ(::mkfifo((dir_.Dir() + "App/App.dsp").c_str(), 0600), 0);
     r = View({workspace_});
     EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.err.find("warning: project \"App\""), std::string::npos) << r.err;
+    EXPECT_NE(
+        r.err.find("warning: project \"App\": " + dir_.Dir() + "App/App.dsp: not a regular file"),
+        std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("gone.cpp: not a regular file"), std::string::npos) << r.err;
+}
+
+TEST_F(ViewCommandTest, EveryVerbFailsWhenStandardOutputCannotBeWritten) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    const std::string registry = " --registry '" + gRegistry + "'";
+    const std::string verbs[] = {"view" + registry,
+                                 "settings list" + registry,
+                                 "settings get search\\\\search1" + registry,
+                                 "register" + registry,
+                                 "options --page about" + registry,
+                                 "unregister" + registry,
+                                 "check-update --help",
+                                 "stl --help"};
+    for (const std::string& verb : verbs) {
+        SCOPED_TRACE(verb);
+        const std::string command =
+            QM_CLI_BINARY " " + verb + " >/dev/full 2>'" + dir_.Dir() + "err.txt'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        std::ifstream in(dir_.Dir() + "err.txt");
+        std::stringstream err;
+        err << in.rdbuf();
+        EXPECT_NE(err.str().find("cannot write"), std::string::npos) << err.str();
+    }
 }
 
 TEST_F(ViewCommandTest, TheBinaryPrintsTheDemoWorkspace) {

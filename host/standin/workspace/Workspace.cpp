@@ -70,7 +70,7 @@ std::optional<Workspace> Workspace::Load(const std::string& path, std::string& e
     std::string text;
     int code = 0;
     if (!platform::ReadTextFile(*full, text, code)) {
-        error = path + ": " + std::strerror(code);
+        error = path + ": " + platform::OpenErrorText(code);
         return std::nullopt;
     }
     Workspace workspace;
@@ -144,7 +144,9 @@ std::optional<Workspace> Workspace::ScanDirectory(const std::string& path,
         std::error_code kind;
         const std::string name = it->path().filename().string();
         if (it->is_directory(kind)) {
-            if (!name.starts_with('.')) {
+            // A link to a folder is not followed here either, as below: a
+            // link back up would list the same files twice.
+            if (!name.starts_with('.') && !it->is_symlink(kind)) {
                 folders.push_back(it->path());
             }
         } else if (it->is_regular_file(kind) && Listed(it->path(), extensions)) {

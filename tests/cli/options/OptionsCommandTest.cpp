@@ -96,6 +96,7 @@ TEST_F(OptionsCommandTest, OnePageByNameAndTheRefusals) {
     Result unknown = Run({Workspace(), "--page", "colours"});
     EXPECT_EQ(unknown.code, 2);
     EXPECT_NE(unknown.err.find("no page \"colours\""), std::string::npos);
+    EXPECT_EQ(unknown.out, "");  // refused before the sheet is shown
     EXPECT_EQ(Run({Workspace(), "extra"}).code, 2);
     EXPECT_EQ(Run({Workspace(), "--page"}).code, 2);
     Result missing = Run({dir_.Dir() + "none.dsw"});

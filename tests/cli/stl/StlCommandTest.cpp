@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,6 +136,21 @@ TEST_F(StlCommandTest, CopyPrintsTheFindCopyTextAndFindPrintsTheMatch) {
     EXPECT_NE(missing.err.find("Nothing found!"), std::string::npos) << missing.err;
 }
 
+TEST_F(StlCommandTest, ASettingsFileThatDoesNotParseIsWarnedAboutAndLeftAlone) {
+    dir_.Write("registry.reg", "not a registry\n");
+    Result result = Walk("primes");
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out, Elements(Texts(demo::kPrimes)));
+    EXPECT_NE(result.err.find("warning: " + dir_.Dir() +
+                              "registry.reg:1: the file does not start with REGEDIT4"),
+              std::string::npos)
+        << result.err;
+    std::ifstream file(dir_.Dir() + "registry.reg");
+    std::stringstream kept;
+    kept << file.rdbuf();
+    EXPECT_EQ(kept.str(), "not a registry\n");
+}
+
 TEST_F(StlCommandTest, FailuresAreReportedWithTheirOwnExitCodes) {
     struct Case {
         const char* name;
@@ -164,6 +180,11 @@ TEST_F(StlCommandTest, FailuresAreReportedWithTheirOwnExitCodes) {
          {QM_STL_DEMO, "--break", "Inspect", "--expr", "primes", "--kind", "std::deque"},
          2,
          "unknown kind"},
+        {"regular expression that does not compile",
+         {QM_STL_DEMO, "--break", "Inspect", "--expr", "primes", "--copy", "--find", "(",
+          "--regexp"},
+         2,
+         "Wrong RegExp expression!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -70,11 +70,6 @@ TEST_F(CheckUpdateCommand, PrintsTheAnswerAndSaysNoToTheQuestion) {
          "/addon/beta.txt",
          HttpReply::With(200, "beta 1.2.4.0"),
          "Found new BETA version on site.\nDo you want to open download page?" + no},
-        {"error page",
-         {},
-         "/addon/version.txt",
-         HttpReply::With(404, "Not Found"),
-         "You have latest version of add-on.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +78,23 @@ TEST_F(CheckUpdateCommand, PrintsTheAnswerAndSaysNoToTheQuestion) {
         EXPECT_EQ(result.code, 0) << result.err;
         EXPECT_EQ(result.out, c.out);
         EXPECT_EQ(server_.Requests().back().target, c.path);
+    }
+}
+
+TEST_F(CheckUpdateCommand, AnErrorStatusIsAFailureNotTheLatestVersion) {
+    const std::pair<int, const char*> cases[] = {
+        {404, "Not Found"}, {500, "version 2.0.0.0"}, {302, "version 1.2.3.0"}};
+    for (const auto& [status, body] : cases) {
+        SCOPED_TRACE(status);
+        server_.Route("/addon/version.txt", HttpReply::With(status, body));
+        Result result = Run({});
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("cannot ask " + server_.Url() +
+                                  "/addon/version.txt: the server answered HTTP " +
+                                  std::to_string(status)),
+                  std::string::npos)
+            << result.err;
     }
 }
 
@@ -109,7 +121,8 @@ TEST_F(CheckUpdateCommand, ThePasswordIsReadOnlyWhenAuthenticationIsOn) {
     server_.Route("/addon/version.txt", HttpReply::NeedingLogin("version 2.0.0.0", "anna:s3cret"));
     Set("update_optdlg\\user", "anna");
     Result off = Run({}, "s3cret\n");
-    EXPECT_EQ(off.out, "You have latest version of add-on.\n");  // the 401 page
+    EXPECT_EQ(off.code, 1);
+    EXPECT_NE(off.err.find("the server answered HTTP 401"), std::string::npos) << off.err;
     EXPECT_EQ(server_.Requests().back().Header("Authorization"), "");
 
     Set("update_optdlg\\authen", "1");

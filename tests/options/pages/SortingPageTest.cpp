@@ -46,6 +46,18 @@ TEST_F(SortingPageTest, AFreshPageOffersTheFiveColumnsAndStoresThemAsAvailable) 
     EXPECT_EQ(store_.GetInt("sorting_optdlg\\showtime"), 20000);
 }
 
+TEST_F(SortingPageTest, OutputColumnsSetByHandLeaveTheOthersAvailable) {
+    store_.SetList("sorting_optdlg\\output%d", {"File Name", "search results"});
+    Show({&page_}, [&](ModalRequest&) {
+        EXPECT_EQ(Items(Page::kChosenList), (Strings{"File Name", "search results"}));
+        EXPECT_EQ(Items(Page::kAvailableList),
+                  (Strings{"file directory", "file extension", "search keyword"}));
+    });
+    EXPECT_EQ(store_.GetList("sorting_optdlg\\sort%d"),
+              (Strings{"file directory", "file extension", "search keyword"}));
+    EXPECT_EQ(store_.GetList("sorting_optdlg\\output%d"), (Strings{"File Name", "search results"}));
+}
+
 TEST_F(SortingPageTest, AShowTimeBelowTheParseTimeIsShownAndSavedSwapped) {
     store_.SetInt("sorting_optdlg\\parsetime", 50000);
     store_.SetInt("sorting_optdlg\\showtime", 30000);

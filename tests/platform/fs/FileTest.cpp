@@ -59,6 +59,12 @@ TEST(OpenRegularFile, RefusesWhatIsNoRegularFileWithoutBlocking) {
     EXPECT_EQ(error, ELOOP);
 }
 
+TEST(OpenErrorText, NamesARefusedPipeOrDeviceAsNoRegularFile) {
+    EXPECT_EQ(OpenErrorText(ENODEV), "not a regular file");
+    EXPECT_EQ(OpenErrorText(ENOENT), "No such file or directory");
+    EXPECT_EQ(OpenErrorText(EISDIR), "Is a directory");
+}
+
 TEST(OpenRegularFile, ReportsUnreadableFiles) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root reads every file";

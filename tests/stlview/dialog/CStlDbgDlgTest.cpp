@@ -125,6 +125,29 @@ TEST_F(CStlDbgDlgTest, TheRangeIsKeptWithinTheSizeAndInOrder) {
     });
 }
 
+TEST_F(CStlDbgDlgTest, AFromAboveTheSizeWalksNothingPastTheEnd) {
+    AddTree(*debugger_, "ages", {{"1", "\"ann\""}, {"2", "\"bob\""}, {"3", "\"cy\""}}, "0");
+    RunViewer("ages", [&](HWND viewer, CStlDbgDlg&) {
+        ASSERT_TRUE(WaitShown(viewer));
+        ASSERT_TRUE(UserType(viewer, kFrom, "6"));
+        ASSERT_TRUE(UserClick(viewer, kEvaluate));
+        EXPECT_EQ(Text(viewer, kFrom), "3");
+        EXPECT_EQ(Text(viewer, kTo), "3");
+        ASSERT_TRUE(WaitShown(viewer));
+        EXPECT_TRUE(Column(viewer, 0).empty());
+
+        ASSERT_TRUE(UserType(viewer, kFrom, "9"));
+        ASSERT_TRUE(UserType(viewer, kTo, "1"));
+        ASSERT_TRUE(UserClick(viewer, kEvaluate));
+        EXPECT_EQ(Text(viewer, kFrom), "1");
+        EXPECT_EQ(Text(viewer, kTo), "3");
+        ASSERT_TRUE(WaitShown(viewer));
+        EXPECT_EQ(Column(viewer, 0),
+                  (std::vector<std::string>{"( Element 1 ).first", "( Element 1 ).second",
+                                            "( Element 2 ).first", "( Element 2 ).second"}));
+    });
+}
+
 TEST_F(CStlDbgDlgTest, TextIsShownInPartsOfEightyFromTheFirstCharacterAsked) {
     std::string text;
     for (int i = 0; i < 170; ++i) {

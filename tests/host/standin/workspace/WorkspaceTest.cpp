@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "host/standin/workspace/Workspace.h"
 #include "support/TempDir.h"
 
@@ -60,6 +62,31 @@ TEST(Workspace, AnEmptyOrJunkFileHasNoProjects) {
     ASSERT_TRUE(workspace);
     EXPECT_TRUE(workspace->Projects().empty());
     EXPECT_EQ(workspace->ActiveProject(), nullptr);
+}
+
+TEST(Workspace, AFolderScanFollowsNoLinkToAFolderAtAnyDepth) {
+    test::TempDir dir;
+    dir.Write("tree/top.cpp", "x");
+    dir.Write("tree/lib/a.cpp", "x");
+    std::filesystem::create_directory_symlink(".", dir.Path() / "tree/up");
+    std::filesystem::create_directory_symlink("..", dir.Path() / "tree/lib/parent");
+    std::filesystem::create_directory_symlink(dir.Path() / "tree/lib", dir.Path() / "libcopy");
+    std::filesystem::create_symlink(dir.Path() / "tree/lib/a.cpp", dir.Path() / "tree/lib/b.cpp");
+    std::string error;
+    std::optional<Workspace> ws = Workspace::ScanDirectory(dir.Dir() + "tree", {".cpp"}, error);
+    ASSERT_TRUE(ws) << error;
+    ASSERT_EQ(ws->Projects().size(), 2u);
+    EXPECT_EQ(ws->Projects()[0].sources, (std::vector<std::string>{dir.Dir() + "tree/top.cpp"}));
+    EXPECT_EQ(ws->Projects()[1].name, "lib");
+    // A linked file is a file; only linked folders are left out.
+    EXPECT_EQ(ws->Projects()[1].sources, (std::vector<std::string>{dir.Dir() + "tree/lib/a.cpp",
+                                                                   dir.Dir() + "tree/lib/b.cpp"}));
+    // The folder asked for may itself be a link.
+    ws = Workspace::ScanDirectory(dir.Dir() + "libcopy", {".cpp"}, error);
+    ASSERT_TRUE(ws) << error;
+    ASSERT_EQ(ws->Projects().size(), 1u);
+    EXPECT_EQ(ws->Projects()[0].sources,
+              (std::vector<std::string>{dir.Dir() + "libcopy/a.cpp", dir.Dir() + "libcopy/b.cpp"}));
 }
 
 }  // namespace
