@@ -31,7 +31,7 @@ Result View(std::vector<std::string> args, const engine::ParseGate& gate = {}) {
     args.insert(args.begin(), {"--registry", gRegistry});
     std::ostringstream out;
     std::ostringstream err;
-    int code = RunViewCommand(args, out, err, false, gate);
+    int code = RunViewCommand(args, QM_ADDIN_MODULE, out, err, false, gate);
     return {code, out.str(), err.str()};
 }
 
