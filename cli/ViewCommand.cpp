@@ -239,6 +239,12 @@ SourceReport ReportOfProjects(const host::standin::Workspace& workspace,
     SourceTree tree;
     for (const host::standin::WorkspaceProject& project : workspace.Projects()) {
         auto& files = tree[platform::AsciiLower(project.path)];
+        if (!project.sources.empty()) {
+            for (const std::string& source : project.sources) {
+                files.try_emplace(platform::AsciiLower(source), source);
+            }
+            continue;
+        }
         try {
             engine::CProjectReader reader;
             reader.SetExtensions(extensions);
@@ -392,13 +398,26 @@ int ViewDirectly(View& view, bool progressToTerminal, const engine::ParseGate& g
     return 0;
 }
 
+// A folder's projects for a workspace file, in the workspace's order.
+std::vector<AddInViewRequest::FolderProject> FolderProjectsOf(
+    const host::standin::Workspace& workspace) {
+    std::vector<AddInViewRequest::FolderProject> result;
+    for (const host::standin::WorkspaceProject& project : workspace.Projects()) {
+        result.push_back({project.name, platform::AsciiLower(project.path), project.sources});
+    }
+    return result;
+}
+
 // Through the add-in module in the headless stand-in IDE: the options
 // become the run's settings, the popup's answer and the active project.
-int ViewThroughAddIn(View& view, const std::string& module, std::shared_ptr<void>* keepUntilExit) {
+int ViewThroughAddIn(View& view, const std::string& module,
+                     std::vector<AddInViewRequest::FolderProject> folderProjects,
+                     std::shared_ptr<void>* keepUntilExit) {
     const ViewOptions& options = view.options;
     AddInViewRequest request;
     request.module = module;
     request.workspace = view.workspace.Path();
+    request.folderProjects = std::move(folderProjects);
     request.registry = options.registry;
     request.storedKeywords = view.settings.keywords;
     request.keyword = options.keyword;
@@ -557,10 +576,18 @@ int RunViewCommand(const std::vector<std::string>& args, const std::string& modu
     }
 
     View view{options, settings, *workspace, extensions, out, err, warn};
-    // The add-in lists a workspace file in the compiler's form; a folder,
-    // the other forms and a held parse (tests) take the engine directly.
-    if (!folder && options.format == engine::FindingListing::Format::Msvc && !gate) {
-        return ViewThroughAddIn(view, module, keepUntilExit);
+    // The add-in lists in the compiler's form; the other forms, a folder no
+    // workspace file can name, and a given gate (tests) take the engine
+    // directly.
+    std::vector<AddInViewRequest::FolderProject> folderProjects;
+    bool throughAddIn = options.format == engine::FindingListing::Format::Msvc && !gate;
+    if (throughAddIn && folder) {
+        folderProjects = FolderProjectsOf(*workspace);
+        throughAddIn =
+            std::all_of(folderProjects.begin(), folderProjects.end(), FitsAWorkspaceFile);
+    }
+    if (throughAddIn) {
+        return ViewThroughAddIn(view, module, std::move(folderProjects), keepUntilExit);
     }
     return ViewDirectly(view, progressToTerminal, gate, keepUntilExit);
 }

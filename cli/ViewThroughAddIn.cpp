@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <numeric>
 
 #include "cli/standin/HeadlessIde.h"
 #include "cli/standin/RunRegistry.h"
 #include "options/settings/SettingsStore.h"
-#include "platform/text/Encoding.h"
+#include "platform/text/Ascii.h"
 
 namespace qm::cli {
 
@@ -51,7 +54,53 @@ struct LoadedRun {
     ~LoadedRun() { ide.reset(); }
 };
 
+// The folder's projects as a .dsw and one .dsp each, in `folder`; the
+// workspace file's path, or empty when they cannot be written.
+std::string WriteFolderWorkspace(const std::vector<AddInViewRequest::FolderProject>& projects,
+                                 const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directory(folder, ec);
+    const std::filesystem::path dsw = folder / "folder.dsw";
+    std::ofstream workspace(dsw, std::ios::binary);
+    // Numbered so their paths sort as the folders' keys do: findings that
+    // tie keep the same project order.
+    std::vector<std::size_t> byKey(projects.size());
+    std::iota(byKey.begin(), byKey.end(), 0);
+    std::stable_sort(byKey.begin(), byKey.end(), [&](std::size_t a, std::size_t b) {
+        return projects[a].key < projects[b].key;
+    });
+    std::vector<std::size_t> rank(projects.size());
+    for (std::size_t r = 0; r < byKey.size(); ++r) {
+        rank[byKey[r]] = r;
+    }
+    for (std::size_t i = 0; i < projects.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "p%06zu.dsp", rank[i]);
+        std::ofstream project(folder / name, std::ios::binary);
+        for (const std::string& source : projects[i].sources) {
+            project << "SOURCE=" << source << '\n';
+        }
+        project.flush();
+        if (!project) {
+            return {};
+        }
+        workspace << "Project: \"" << projects[i].name << "\"=" << name << " - Package Owner=<4>\n";
+    }
+    workspace.flush();
+    return workspace ? dsw.string() : std::string();
+}
+
 }  // namespace
+
+bool FitsAWorkspaceFile(const AddInViewRequest::FolderProject& project) {
+    if (project.name.find_first_of("\"\r\n") != std::string::npos) {
+        return false;
+    }
+    return std::all_of(project.sources.begin(), project.sources.end(), [](const std::string& s) {
+        return s.starts_with('/') && s.find_first_of("\\\"\r\n") == std::string::npos &&
+               !platform::IsAsciiSpace(s.back());
+    });
+}
 
 AddInViewResult RunViewThroughAddIn(const AddInViewRequest& request, bool keepLoaded) {
     using Outcome = AddInViewResult::Outcome;
@@ -63,13 +112,22 @@ AddInViewResult RunViewThroughAddIn(const AddInViewRequest& request, bool keepLo
         return result;
     }
     PrepareRunSettings(request);
+    std::string workspace = request.workspace;
+    if (!request.folderProjects.empty()) {
+        workspace =
+            WriteFolderWorkspace(request.folderProjects, run->registry->Folder() / "folder");
+        if (workspace.empty()) {
+            result.error = "cannot write the folder's workspace file";
+            return result;
+        }
+    }
     run->ide = std::make_unique<HeadlessIde>();
     HeadlessIde& ide = *run->ide;
     if (!ide.LoadAddIn(request.module, result.error)) {
         result.error = "cannot load the add-in: " + result.error;
         return result;
     }
-    if (!ide.OpenWorkspace(request.workspace, result.error)) {
+    if (!ide.OpenWorkspace(workspace, result.error)) {
         result.error = "cannot read workspace " + result.error;
         return result;
     }

@@ -13,8 +13,15 @@ namespace qm::cli {
 // asked for, put into the add-in's own terms.
 struct AddInViewRequest {
     std::string module;     // the add-in module's file
-    std::string workspace;  // a .dsw or .dsp
-    std::string registry;   // the user's settings file; empty: the default
+    std::string workspace;  // a .dsw or .dsp; unused with folderProjects
+    // A folder's projects, written as a workspace file of the run's own.
+    struct FolderProject {
+        std::string name;
+        std::string key;                   // the engine's key of the folder: its lower-case path
+        std::vector<std::string> sources;  // as on disk
+    };
+    std::vector<FolderProject> folderProjects;
+    std::string registry;  // the user's settings file; empty: the default
     // A keyword the stored list lacks is added to the run's copy.
     std::vector<std::string> storedKeywords;
     std::optional<std::string> keyword;    // the popup's item; none: "Show &All..."
@@ -42,5 +49,9 @@ struct AddInViewResult {
 // the popup answered. With `keepLoaded` the module is not unloaded (a
 // process about to end need not free the add-in's database).
 AddInViewResult RunViewThroughAddIn(const AddInViewRequest& request, bool keepLoaded);
+
+// Whether a workspace file can name `project` exactly: project files name
+// a source on a line of its own, unquoted, with either slash.
+bool FitsAWorkspaceFile(const AddInViewRequest::FolderProject& project);
 
 }  // namespace qm::cli
