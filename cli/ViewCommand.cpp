@@ -517,6 +517,18 @@ options:
 Sources a project lists but that cannot be read are named on standard error,
 with a summary line "N files scanned, M listed but not readable".
 
+The listing is the add-in's own: its module (Quillmark.so beside quillmark,
+or $QUILLMARK_MODULE) is registered on a copy of the settings, loaded into
+the stand-in IDE without a screen, and its View command is run with the
+popup answered ("Show &All..." or the item of --keyword); the options become
+the copy's settings (--sort: sorting_optdlg\output%d, --active-only:
+workspace_optdlg\activeonly, the time limits) and the IDE's active project,
+and a folder is handed over as a workspace file of the run's own. The gnu
+and json forms, and a folder whose names a workspace file cannot hold (a
+backslash, a quote or a line break in them, white space at their end), are
+listed by the engine directly, with the same lines. Through the add-in no
+progress line is drawn.
+
 exit codes: 0 listed (also when nothing was found), 1 the workspace cannot be
 read, 2 bad command line, 3 the parse time limit passed.
 )";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ private:
     Pane* Find(const std::string& name);
 
     mutable std::mutex mutex_;
-    AppendHook hook_;  // under mutex_
+    std::shared_ptr<const AppendHook> hook_;  // under mutex_; shared, so a line need not copy it
     std::vector<Pane> panes_;
     std::size_t selected_ = 0;
 };
