@@ -455,10 +455,18 @@ int ViewThroughAddIn(View& view, const std::string& module,
         return kExitTimeLimit;
     }
     ReportUnreadable(report, view.warn);
-    view.out << BannerOf(view.workspace) << '\n';
+    // One write: a listing may have hundreds of thousands of lines.
+    std::string text = BannerOf(view.workspace) + '\n';
+    std::size_t size = text.size();
     for (const std::string& line : result.findings) {
-        view.out << line << '\n';
+        size += line.size() + 1;
     }
+    text.reserve(size);
+    for (const std::string& line : result.findings) {
+        text += line;
+        text += '\n';
+    }
+    view.out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (listingLimit) {
         view.err << "quillmark view: the listing did not end within " << view.settings.showTimeMs
                  << " ms (sorting_optdlg\\showtime)\n";

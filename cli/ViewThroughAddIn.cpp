@@ -142,7 +142,7 @@ AddInViewResult RunViewThroughAddIn(const AddInViewRequest& request, bool keepLo
     if (!keepLoaded) {
         ide.Unload();  // every thread of the add-in has ended
     }
-    result.findings = ide.MacroPane();
+    result.findings = ide.TakeMacroPane();
     // The add-in's banner opens the pane; the command line prints its own.
     if (!result.findings.empty()) {
         result.findings.erase(result.findings.begin());

@@ -70,6 +70,15 @@ std::vector<std::string> OutputPanes::Lines(const std::string& pane) const {
     return {};
 }
 
+std::vector<std::string> OutputPanes::TakeLines(const std::string& pane) {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> lines;
+    if (Pane* target = Find(pane)) {
+        lines.swap(target->lines);
+    }
+    return lines;
+}
+
 std::string OutputPanes::Selected() const {
     std::lock_guard lock(mutex_);
     return panes_[selected_].name;

@@ -24,6 +24,8 @@ public:
     void SetAppendHook(AppendHook hook);
     void Clear(const std::string& pane);
     std::vector<std::string> Lines(const std::string& pane) const;
+    // The pane's lines handed over; the pane is empty afterwards.
+    std::vector<std::string> TakeLines(const std::string& pane);
 
     std::string Selected() const;
     void Select(std::size_t index);
