@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,11 +15,14 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ConsoleApplication.h"
+#include "cli/ViewThroughAddIn.h"
 #include "cli/settings/ViewSettings.h"
 #include "engine/CKeywordDatabase.h"
 #include "engine/COutputJob.h"
 #include "engine/CProjectReader.h"
+#include "engine/CQuillException.h"
 #include "engine/CSourceScanner.h"
+#include "engine/FindingColumn.h"
 #include "host/standin/workspace/Workspace.h"
 #include "platform/fs/File.h"
 #include "platform/fs/Path.h"
@@ -186,36 +191,97 @@ bool WaitForParse(engine::CKeywordDatabase& database, const platform::ThreadHand
     return parse.Wait(0) == platform::kWaitObject0;
 }
 
-// Names every listed source that could not be read, then one summary line.
-void ReportUnreadable(engine::CKeywordDatabase& database, std::ostream& warn) {
+// What the parse found of the listed sources: how many it scanned, and
+// each one it could not read with the reason.
+struct SourceReport {
     std::size_t scanned = 0;
     std::vector<std::string> unreadable;
-    {
-        auto state = database.Lock();
-        // A file of two projects is named once.
-        const bool shared = state->tree.Entries().size() > 1;
-        std::unordered_set<std::string_view> seen;
-        for (const auto& [project, files] : state->tree.Entries()) {
-            for (const auto& [path, scanner] : files) {
-                if (shared && !seen.insert(path).second) {
-                    continue;
-                }
-                if (scanner.Readable()) {
-                    ++scanned;
-                } else {
-                    unreadable.push_back(scanner.Spelling() + ": " +
-                                         platform::OpenErrorText(scanner.OpenError()));
-                }
+};
+
+// Lower-case project path to its sources' lower-case paths and spellings,
+// in the order the parse keeps them.
+using SourceTree = std::map<std::string, std::map<std::string, std::string>>;
+
+SourceReport ReportOf(const SourceTree& tree,
+                      const std::function<int(const std::string& spelling)>& openError) {
+    SourceReport report;
+    // A file of two projects is named once.
+    const bool shared = tree.size() > 1;
+    std::unordered_set<std::string_view> seen;
+    for (const auto& [project, files] : tree) {
+        for (const auto& [path, spelling] : files) {
+            if (shared && !seen.insert(path).second) {
+                continue;
+            }
+            if (int code = openError(spelling); code == 0) {
+                ++report.scanned;
+            } else {
+                report.unreadable.push_back(spelling + ": " + platform::OpenErrorText(code));
             }
         }
     }
-    if (unreadable.empty()) {
+    return report;
+}
+
+SourceReport ReportOfDatabase(engine::CKeywordDatabase& database) {
+    SourceTree tree;
+    std::map<std::string, int> errors;
+    {
+        auto state = database.Lock();
+        for (const auto& [project, files] : state->tree.Entries()) {
+            auto& entry = tree[project];
+            for (const auto& [path, scanner] : files) {
+                entry.emplace(path, scanner.Spelling());
+                errors.emplace(scanner.Spelling(), scanner.Readable() ? 0 : scanner.OpenError());
+            }
+        }
+    }
+    return ReportOf(tree, [&](const std::string& spelling) { return errors[spelling]; });
+}
+
+// The same from the project files themselves, for a parse that ran in the
+// add-in: each source named as the parse names it, opened as it opens it.
+SourceReport ReportOfProjects(const host::standin::Workspace& workspace,
+                              const std::vector<std::string>& extensions) {
+    SourceTree tree;
+    for (const host::standin::WorkspaceProject& project : workspace.Projects()) {
+        auto& files = tree[platform::AsciiLower(project.path)];
+        if (!project.sources.empty()) {
+            for (const std::string& source : project.sources) {
+                files.try_emplace(platform::AsciiLower(source), source);
+            }
+            continue;
+        }
+        try {
+            engine::CProjectReader reader;
+            reader.SetExtensions(extensions);
+            reader.SetPath(project.path);
+            reader.Run();
+            if (reader.Count() == 0) {
+                continue;
+            }
+            reader.Walk([&](const auto& entry) {
+                files.try_emplace(entry.second, reader.SourceSpelling(entry.first));
+            });
+        } catch (const engine::CQuillException&) {
+            // A project without readable sources lists none.
+        }
+    }
+    return ReportOf(tree, [](const std::string& spelling) {
+        int code = 0;
+        return platform::OpenRegularFile(spelling, code) ? 0 : code;
+    });
+}
+
+// Names every listed source that could not be read, then one summary line.
+void ReportUnreadable(const SourceReport& report, std::ostream& warn) {
+    if (report.unreadable.empty()) {
         return;
     }
-    for (const std::string& file : unreadable) {
+    for (const std::string& file : report.unreadable) {
         warn << "quillmark view: warning: cannot read " << file << "\n";
     }
-    warn << "quillmark view: " << scanned << " files scanned, " << unreadable.size()
+    warn << "quillmark view: " << report.scanned << " files scanned, " << report.unreadable.size()
          << " listed but not readable\n";
 }
 
@@ -223,6 +289,205 @@ void ReportUnreadable(engine::CKeywordDatabase& database, std::ostream& warn) {
 std::ostream& NullStream() {
     static std::ostream null(nullptr);
     return null;
+}
+
+struct View {
+    ViewOptions& options;
+    const ViewSettings& settings;
+    host::standin::Workspace& workspace;
+    const std::vector<std::string>& extensions;
+    std::ostream& out;
+    std::ostream& err;
+    std::ostream& warn;
+};
+
+std::string BannerOf(const host::standin::Workspace& workspace) {
+    return "Quillmark " QM_VERSION ": findings of " + workspace.Path();
+}
+
+// The engine called directly: parse, wait, list.
+int ViewDirectly(View& view, bool progressToTerminal, const engine::ParseGate& gate,
+                 std::shared_ptr<void>* keepUntilExit) {
+    ViewOptions& options = view.options;
+    const ViewSettings& settings = view.settings;
+    const host::standin::Workspace& workspace = view.workspace;
+    const std::vector<std::string>& extensions = view.extensions;
+    std::ostream& out = view.out;
+    std::ostream& err = view.err;
+    std::ostream& warn = view.warn;
+    std::vector<std::string> projects;
+    std::map<std::string, std::string> projectNames;
+    for (const host::standin::WorkspaceProject& project : workspace.Projects()) {
+        projectNames.emplace(platform::AsciiLower(project.path), project.name);
+        projects.push_back(project.path);  // opened as spelled, keyed in lower case
+    }
+    std::vector<std::string> keywords = settings.keywords;
+    if (options.keyword &&
+        std::find(keywords.begin(), keywords.end(), *options.keyword) == keywords.end()) {
+        keywords.push_back(*options.keyword);
+    }
+
+    auto database = std::make_shared<engine::CKeywordDatabase>(projects, keywords);
+    database->SetParseGate(gate);
+    database->SetExtensions(extensions);
+    for (const host::standin::WorkspaceProject& project : workspace.Projects()) {
+        if (!project.sources.empty()) {
+            database->SetProjectSources(project.path, project.sources);
+        }
+    }
+    platform::ThreadHandle parse = database->RunParse();
+    if (!parse) {
+        err << "quillmark view: cannot start the parse thread\n";
+        return kExitError;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    if (!WaitForParse(*database, parse, options.parseTimeMs, progressToTerminal && !options.quiet,
+                      err)) {
+        err << "quillmark view: the parse did not end within " << *options.parseTimeMs << " ms\n";
+        database->Stop();
+        return kExitTimeLimit;
+    }
+
+    ReportUnreadable(ReportOfDatabase(*database), warn);
+
+    // "--active-only" lists the active project alone, every project when
+    // there is none.
+    std::string projectFilter;
+    const host::standin::WorkspaceProject* active = workspace.ActiveProject();
+    if ((options.activeOnly || settings.activeOnly) && active != nullptr) {
+        projectFilter = platform::AsciiLower(active->path);
+    }
+
+    auto console = std::make_shared<ConsoleApplication>(out);
+    if (options.format != engine::FindingListing::Format::Json) {
+        // JSON lines stay JSON from the first line on.
+        console->PrintToOutputWindow(platform::NarrowToUtf16(BannerOf(workspace)));
+    }
+    engine::COutputJob job(console, database, options.keyword.value_or(""), projectFilter);
+    job.SetFormat(options.format);
+    job.SetProjectNames(std::move(projectNames));
+    // The stored output columns unless --sort names others; a stored name
+    // that is no column orders nothing.
+    if (options.sortKeys.empty()) {
+        for (const std::string& name : settings.outputColumns) {
+            options.sortKeys.push_back(engine::FindingColumnFromName(name));
+        }
+    }
+    if (options.sortKeys.empty()) {
+        options.sortKeys.push_back(engine::FindingColumn::FileDirectory);
+    }
+    for (engine::FindingColumn key : options.sortKeys) {
+        job.AddSortKey(key);
+    }
+    std::uint32_t printLimit = platform::kInfinite;
+    if (options.storedLimits) {
+        // The View command gives the whole request (parse and print) this long.
+        auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now() - started)
+                         .count();
+        printLimit = static_cast<std::uint32_t>(
+            std::max<std::int64_t>(0, std::int64_t{settings.showTimeMs} - spent));
+    }
+    if (job.Start().Wait(printLimit) != platform::kWaitObject0) {
+        job.Reset();
+        err << "quillmark view: the listing did not end within " << settings.showTimeMs
+            << " ms (sorting_optdlg\\showtime)\n";
+        return kExitTimeLimit;
+    }
+    if (keepUntilExit != nullptr) {
+        *keepUntilExit = database;
+    }
+    out.flush();
+    if (!out) {
+        err << "quillmark view: cannot write the findings to standard output\n";
+        return kExitError;
+    }
+    return 0;
+}
+
+// A folder's projects for a workspace file, in the workspace's order.
+std::vector<AddInViewRequest::FolderProject> FolderProjectsOf(
+    const host::standin::Workspace& workspace) {
+    std::vector<AddInViewRequest::FolderProject> result;
+    for (const host::standin::WorkspaceProject& project : workspace.Projects()) {
+        result.push_back({project.name, platform::AsciiLower(project.path), project.sources});
+    }
+    return result;
+}
+
+// Through the add-in module in the headless stand-in IDE: the options
+// become the run's settings, the popup's answer and the active project.
+int ViewThroughAddIn(View& view, const std::string& module,
+                     std::vector<AddInViewRequest::FolderProject> folderProjects,
+                     std::shared_ptr<void>* keepUntilExit) {
+    const ViewOptions& options = view.options;
+    AddInViewRequest request;
+    request.module = module;
+    request.workspace = view.workspace.Path();
+    request.folderProjects = std::move(folderProjects);
+    request.registry = options.registry;
+    request.storedKeywords = view.settings.keywords;
+    request.keyword = options.keyword;
+    request.active = options.active;
+    request.activeOnly = options.activeOnly;
+    for (engine::FindingColumn column : options.sortKeys) {
+        request.sortColumns.emplace_back(engine::FindingColumnName(column));
+    }
+    request.parseTimeMs = options.parseTimeMs.value_or(platform::kInfinite);
+    request.showTimeMs = options.storedLimits ? view.settings.showTimeMs : platform::kInfinite;
+
+    // The sources the add-in cannot read are found beside its parse.
+    std::future<SourceReport> unreadable = std::async(
+        std::launch::async, [&] { return ReportOfProjects(view.workspace, view.extensions); });
+    AddInViewResult result = RunViewThroughAddIn(request, keepUntilExit != nullptr);
+    const SourceReport report = unreadable.get();
+    using Outcome = AddInViewResult::Outcome;
+    if (result.outcome == Outcome::CannotLoad) {
+        view.err << "quillmark view: " << result.error << "\n";
+        return kExitError;
+    }
+    if (result.outcome == Outcome::NoSuchProject) {
+        view.err << "quillmark view: " << view.workspace.Path() << ": no project named \""
+                 << *options.active << "\"\n";
+        return kExitUsage;
+    }
+    // The View gives the whole request showtime, the parse parsetime: what
+    // ran out is told by the time spent.
+    const bool listingLimit =
+        result.outcome == Outcome::TimeLimit && options.storedLimits &&
+        result.spent.count() >= static_cast<std::int64_t>(view.settings.showTimeMs);
+    if (result.outcome == Outcome::TimeLimit && !listingLimit) {
+        view.err << "quillmark view: the parse did not end within " << request.parseTimeMs
+                 << " ms\n";
+        return kExitTimeLimit;
+    }
+    ReportUnreadable(report, view.warn);
+    // One write: a listing may have hundreds of thousands of lines.
+    std::string text = BannerOf(view.workspace) + '\n';
+    std::size_t size = text.size();
+    for (const std::string& line : result.findings) {
+        size += line.size() + 1;
+    }
+    text.reserve(size);
+    for (const std::string& line : result.findings) {
+        text += line;
+        text += '\n';
+    }
+    view.out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (listingLimit) {
+        view.err << "quillmark view: the listing did not end within " << view.settings.showTimeMs
+                 << " ms (sorting_optdlg\\showtime)\n";
+        return kExitTimeLimit;
+    }
+    if (keepUntilExit != nullptr) {
+        *keepUntilExit = result.loaded;
+    }
+    view.out.flush();
+    if (!view.out) {
+        view.err << "quillmark view: cannot write the findings to standard output\n";
+        return kExitError;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -269,14 +534,26 @@ options:
 Sources a project lists but that cannot be read are named on standard error,
 with a summary line "N files scanned, M listed but not readable".
 
+The listing is the add-in's own: its module (Quillmark.so beside quillmark,
+or $QUILLMARK_MODULE) is registered on a copy of the settings, loaded into
+the stand-in IDE without a screen, and its View command is run with the
+popup answered ("Show &All..." or the item of --keyword); the options become
+the copy's settings (--sort: sorting_optdlg\output%d, --active-only:
+workspace_optdlg\activeonly, the time limits) and the IDE's active project,
+and a folder is handed over as a workspace file of the run's own. The gnu
+and json forms, and a folder whose names a workspace file cannot hold (a
+backslash, a quote or a line break in them, white space at their end), are
+listed by the engine directly, with the same lines. Through the add-in no
+progress line is drawn.
+
 exit codes: 0 listed (also when nothing was found), 1 the workspace cannot be
 read, 2 bad command line, 3 the parse time limit passed.
 )";
 }
 
-int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   bool progressToTerminal, const engine::ParseGate& gate,
-                   std::shared_ptr<void>* keepUntilExit) {
+int RunViewCommand(const std::vector<std::string>& args, const std::string& module,
+                   std::ostream& out, std::ostream& err, bool progressToTerminal,
+                   const engine::ParseGate& gate, std::shared_ptr<void>* keepUntilExit) {
     ViewOptions options;
     std::string error;
     if (!ParseOptions(args, options, error)) {
@@ -323,102 +600,30 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (options.storedLimits) {
         options.parseTimeMs = settings.parseTimeMs;
     }
-
-    std::vector<std::string> projects;
-    std::map<std::string, std::string> projectNames;
     for (const host::standin::WorkspaceProject& project : workspace->Projects()) {
-        projectNames.emplace(platform::AsciiLower(project.path), project.name);
         int code = 0;
         if (project.sources.empty() && !platform::OpenRegularFile(project.path, code)) {
             // The engine skips such a project silently; a person wants to know.
             warn << "quillmark view: warning: project \"" << project.name << "\": " << project.path
                  << ": " << platform::OpenErrorText(code) << "\n";
         }
-        projects.push_back(project.path);  // opened as spelled, keyed in lower case
-    }
-    std::vector<std::string> keywords = settings.keywords;
-    if (options.keyword &&
-        std::find(keywords.begin(), keywords.end(), *options.keyword) == keywords.end()) {
-        keywords.push_back(*options.keyword);
     }
 
-    auto database = std::make_shared<engine::CKeywordDatabase>(projects, keywords);
-    database->SetParseGate(gate);
-    database->SetExtensions(extensions);
-    for (const host::standin::WorkspaceProject& project : workspace->Projects()) {
-        if (!project.sources.empty()) {
-            database->SetProjectSources(project.path, project.sources);
-        }
+    View view{options, settings, *workspace, extensions, out, err, warn};
+    // The add-in lists in the compiler's form; the other forms, a folder no
+    // workspace file can name, and a given gate (tests) take the engine
+    // directly.
+    std::vector<AddInViewRequest::FolderProject> folderProjects;
+    bool throughAddIn = options.format == engine::FindingListing::Format::Msvc && !gate;
+    if (throughAddIn && folder) {
+        folderProjects = FolderProjectsOf(*workspace);
+        throughAddIn =
+            std::all_of(folderProjects.begin(), folderProjects.end(), FitsAWorkspaceFile);
     }
-    platform::ThreadHandle parse = database->RunParse();
-    if (!parse) {
-        err << "quillmark view: cannot start the parse thread\n";
-        return kExitError;
+    if (throughAddIn) {
+        return ViewThroughAddIn(view, module, std::move(folderProjects), keepUntilExit);
     }
-    const auto started = std::chrono::steady_clock::now();
-    if (!WaitForParse(*database, parse, options.parseTimeMs, progressToTerminal && !options.quiet,
-                      err)) {
-        err << "quillmark view: the parse did not end within " << *options.parseTimeMs << " ms\n";
-        database->Stop();
-        return kExitTimeLimit;
-    }
-
-    ReportUnreadable(*database, warn);
-
-    // "--active-only" lists the active project alone, every project when
-    // there is none.
-    std::string projectFilter;
-    const host::standin::WorkspaceProject* active = workspace->ActiveProject();
-    if ((options.activeOnly || settings.activeOnly) && active != nullptr) {
-        projectFilter = platform::AsciiLower(active->path);
-    }
-
-    auto console = std::make_shared<ConsoleApplication>(out);
-    if (options.format != engine::FindingListing::Format::Json) {
-        // JSON lines stay JSON from the first line on.
-        console->PrintToOutputWindow(
-            platform::NarrowToUtf16("Quillmark " QM_VERSION ": findings of " + workspace->Path()));
-    }
-    engine::COutputJob job(console, database, options.keyword.value_or(""), projectFilter);
-    job.SetFormat(options.format);
-    job.SetProjectNames(std::move(projectNames));
-    // The stored output columns unless --sort names others; a stored name
-    // that is no column orders nothing.
-    if (options.sortKeys.empty()) {
-        for (const std::string& name : settings.outputColumns) {
-            options.sortKeys.push_back(engine::FindingColumnFromName(name));
-        }
-    }
-    if (options.sortKeys.empty()) {
-        options.sortKeys.push_back(engine::FindingColumn::FileDirectory);
-    }
-    for (engine::FindingColumn key : options.sortKeys) {
-        job.AddSortKey(key);
-    }
-    std::uint32_t printLimit = platform::kInfinite;
-    if (options.storedLimits) {
-        // The View command gives the whole request (parse and print) this long.
-        auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::steady_clock::now() - started)
-                         .count();
-        printLimit = static_cast<std::uint32_t>(
-            std::max<std::int64_t>(0, std::int64_t{settings.showTimeMs} - spent));
-    }
-    if (job.Start().Wait(printLimit) != platform::kWaitObject0) {
-        job.Reset();
-        err << "quillmark view: the listing did not end within " << settings.showTimeMs
-            << " ms (sorting_optdlg\\showtime)\n";
-        return kExitTimeLimit;
-    }
-    if (keepUntilExit != nullptr) {
-        *keepUntilExit = database;
-    }
-    out.flush();
-    if (!out) {
-        err << "quillmark view: cannot write the findings to standard output\n";
-        return kExitError;
-    }
-    return 0;
+    return ViewDirectly(view, progressToTerminal, gate, keepUntilExit);
 }
 
 }  // namespace qm::cli

@@ -9,14 +9,17 @@
 
 namespace qm::cli {
 
-// `quillmark view [WORKSPACE] [options]`: parses the workspace as the View
-// command does and prints the findings, one line each, to `out`. Returns the
-// process exit code. `gate` is handed to the parse (tests hold it with it).
-// With `keepUntilExit` the findings database is handed there instead of
-// being freed: a process about to end need not spend its last tenth of a
-// second freeing a large database.
-int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   bool progressToTerminal, const engine::ParseGate& gate = {},
+// `quillmark view [WORKSPACE] [options]`: runs the add-in `module`'s View
+// command in the headless stand-in IDE and prints the findings, one line
+// each, to `out`; a folder workspace, the gnu and json forms and a held
+// parse take the engine directly. Returns the process exit code. `gate` is
+// handed to the direct parse (tests hold it with it). With `keepUntilExit`
+// the findings database (or the loaded module holding it) is handed there
+// instead of being freed: a process about to end need not spend its last
+// tenth of a second freeing a large database.
+int RunViewCommand(const std::vector<std::string>& args, const std::string& module,
+                   std::ostream& out, std::ostream& err, bool progressToTerminal,
+                   const engine::ParseGate& gate = {},
                    std::shared_ptr<void>* keepUntilExit = nullptr);
 
 // The help text of the view verb.

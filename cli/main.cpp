@@ -64,8 +64,9 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (verb == "view") {
         std::shared_ptr<void> database;
-        const int code = qm::cli::RunViewCommand(args, std::cout, std::cerr,
-                                                 ::isatty(STDERR_FILENO) == 1, {}, &database);
+        const int code =
+            qm::cli::RunViewCommand(args, qm::cli::FindAddInModule(argv[0]), std::cout, std::cerr,
+                                    ::isatty(STDERR_FILENO) == 1, {}, &database);
         // Every thread has ended; the database is left to the end of the
         // process rather than freed piece by piece.
         std::cout.flush();

@@ -1,6 +1,7 @@
 #include "addin/view/WorkspaceParse.h"
 
 #include "addin/Commands.h"
+#include "engine/CProjectReader.h"
 #include "host/api/IProjects.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Encoding.h"
@@ -12,16 +13,23 @@ using namespace platform;
 namespace {
 
 constexpr char kKeywordList[] = "search\\search%d";
+constexpr char kExtensionList[] = "keywords_optdlg\\extensions";
 
-std::string LowerFullName(IDispatch* item) {
+std::string FullName(IDispatch* item) {
     std::u16string name;
     ComPtr<IDispatch> holder(item);
     if (auto project = holder.As<host::IGenericProject>()) {
         project->FullName(&name);
     }
-    return AsciiLower(Utf16ToUtf8(name));
+    return Utf16ToUtf8(name);
 }
 
+std::string LowerFullName(IDispatch* item) {
+    return AsciiLower(FullName(item));
+}
+
+// As the IDE spells them: on a file system that tells case apart, Proj/
+// and proj/ are two folders. The database keys them in lower case.
 std::vector<std::string> ProjectPaths(host::IApplication& application) {
     std::vector<std::string> paths;
     ComPtr<IDispatch> dispatch;
@@ -34,7 +42,7 @@ std::vector<std::string> ProjectPaths(host::IApplication& application) {
     for (std::int32_t i = 1; i <= count; ++i) {
         ComPtr<IDispatch> item;
         projects->Item(Variant(i), item.Put());
-        paths.push_back(LowerFullName(item.Get()));
+        paths.push_back(FullName(item.Get()));
     }
     return paths;
 }
@@ -47,12 +55,20 @@ void StartWorkspaceParse(Commands& commands) {
         paths = ProjectPaths(*commands.Application());
     }
     std::vector<std::string> keywords = commands.Settings().GetList(kKeywordList);
+    std::vector<std::string> extensions =
+        engine::CProjectReader::ParseExtensions(commands.Settings().GetString(kExtensionList));
+    std::vector<std::string> lowerPaths;
+    for (const std::string& path : paths) {
+        lowerPaths.push_back(AsciiLower(path));
+    }
     std::shared_ptr<engine::CKeywordDatabase> database;
     {
         auto fields = commands.View().Lock();
-        fields->projectPaths = paths;
+        fields->projectPaths = std::move(lowerPaths);
         if (!fields->database) {
             fields->database = commands.View().MakeDatabase(paths, keywords);
+            // Its parse has not started: the extensions are still its own.
+            fields->database->SetExtensions(std::move(extensions));
         }
         fields->parseStarted = true;
         database = fields->database;

@@ -1,7 +1,8 @@
 // Times a listing of a generated workspace three ways in one run: through
 // the add-in module in the headless stand-in IDE (register, load, Reparse,
-// View, unload: what the command line does), straight through the engine
-// (parse and output job), and ripgrep searching the same files. The
+// View, unload), straight through the engine (parse and output job), and
+// ripgrep searching the same files; then `quillmark view` itself, through
+// the add-in and on its direct path. The
 // add-in's own share is the first against the second; the commands alone
 // (the module loaded once) show what is left without the run's setup.
 #include <benchmark/benchmark.h>
@@ -13,10 +14,12 @@
 #include <iostream>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 
 #include "bench/engine/SyntheticWorkspace.h"
 #include "cli/ConsoleApplication.h"
+#include "cli/ViewCommand.h"
 #include "cli/standin/HeadlessIde.h"
 #include "cli/standin/RunRegistry.h"
 #include "engine/CKeywordDatabase.h"
@@ -160,6 +163,42 @@ void BM_AddInCommands(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(ide.MacroPane().size()) - 1;
 }
 
+// `quillmark view` as the command line runs it, through the add-in and,
+// with a gate that holds nothing, straight through the engine. What each
+// keeps for the end of the process is freed outside the timing, as the
+// program leaves it to the exit.
+void ViewVerb(benchmark::State& state, bool direct) {
+    Workspace& ws = Generated();
+    const std::vector<std::string> args = {ws.dsw, "--quiet", "--registry",
+                                           (ws.files.root / "no-settings.reg").string()};
+    const qm::engine::ParseGate gate =
+        direct ? qm::engine::ParseGate([](std::string_view, const std::stop_token&) {})
+               : qm::engine::ParseGate();
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        NullBuffer buffer;
+        std::ostream out(&buffer);
+        std::ostringstream err;
+        std::shared_ptr<void> kept;
+        if (qm::cli::RunViewCommand(args, QM_ADDIN_MODULE, out, err, false, gate, &kept) != 0) {
+            state.SkipWithError(err.str().c_str());
+            break;
+        }
+        lines = buffer.Lines();
+        state.PauseTiming();
+        kept.reset();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+
+void BM_ViewVerbAddIn(benchmark::State& state) {
+    ViewVerb(state, false);
+}
+void BM_ViewVerbDirect(benchmark::State& state) {
+    ViewVerb(state, true);
+}
+
 void BM_Ripgrep(benchmark::State& state) {
     Workspace& ws = Generated();
     const std::string command =
@@ -175,6 +214,8 @@ void BM_Ripgrep(benchmark::State& state) {
 BENCHMARK(BM_AddInPath)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_AddInCommands)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_EnginePath)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ViewVerbAddIn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ViewVerbDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Ripgrep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -205,6 +246,16 @@ public:
         if (commands > 0 && engine > 0) {
             std::cout << "add-in commands alone = " << 100.0 * (commands - engine) / engine
                       << "% over the direct path\n";
+        }
+        const double verbAddIn = find("BM_ViewVerbAddIn");
+        const double verbDirect = find("BM_ViewVerbDirect");
+        if (verbAddIn > 0 && verbDirect > 0) {
+            std::cout << "quillmark view through the add-in = "
+                      << 100.0 * (verbAddIn - verbDirect) / verbDirect
+                      << "% over its direct path (target: under 5%)\n";
+        }
+        if (verbAddIn > 0 && rg > 0) {
+            std::cout << "quillmark view through the add-in / ripgrep = " << verbAddIn / rg << "\n";
         }
         if (engine > 0 && rg > 0) {
             std::cout << "direct path / ripgrep = " << engine / rg << "\n";

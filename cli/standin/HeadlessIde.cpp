@@ -96,4 +96,8 @@ std::vector<std::string> HeadlessIde::MacroPane() const {
     return ide_->Panes().Lines(host::standin::OutputPanes::kMacro);
 }
 
+std::vector<std::string> HeadlessIde::TakeMacroPane() {
+    return ide_->Panes().TakeLines(host::standin::OutputPanes::kMacro);
+}
+
 }  // namespace qm::cli

@@ -42,6 +42,9 @@ public:
     void Unload();
 
     std::vector<std::string> MacroPane() const;
+    // The "Macro" pane's lines handed over (no copy of a long listing);
+    // the pane is empty afterwards.
+    std::vector<std::string> TakeMacroPane();
     host::standin::Application& Ide() { return *ide_; }
     // Whether the last popup offered `choice`.
     bool Offered() const { return offered_; }

@@ -21,6 +21,8 @@ public:
     const std::string& Warning() const { return warning_; }
     // False when no temp folder could be made (the error is in Warning).
     bool Ready() const { return !folder_.empty(); }
+    // The run's temp folder, for other files of the run (removed with it).
+    const std::filesystem::path& Folder() const { return folder_; }
 
 private:
     std::filesystem::path folder_;

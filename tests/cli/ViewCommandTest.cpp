@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "bench/engine/SyntheticWorkspace.h"
 #include "cli/ViewCommand.h"
 #include "cli/settings/SettingsCommand.h"
 #include "support/HoldingGate.h"
@@ -27,13 +28,17 @@ struct Result {
 // Every run uses the registry file of its own temp folder.
 std::string gRegistry;
 
-Result View(std::vector<std::string> args, const engine::ParseGate& gate = {}) {
+Result View(std::vector<std::string> args, const engine::ParseGate& gate = {},
+            const std::string& module = QM_ADDIN_MODULE) {
     args.insert(args.begin(), {"--registry", gRegistry});
     std::ostringstream out;
     std::ostringstream err;
-    int code = RunViewCommand(args, out, err, false, gate);
+    int code = RunViewCommand(args, module, out, err, false, gate);
     return {code, out.str(), err.str()};
 }
+
+// A gate that holds nothing: the run takes the engine directly.
+const engine::ParseGate kDirect = [](std::string_view, const std::stop_token&) {};
 
 Result Settings(std::vector<std::string> args) {
     args.insert(args.end(), {"--registry", gRegistry});
@@ -410,6 +415,55 @@ TEST_F(ViewCommandTest, TheBinaryPrintsTheDemoWorkspace) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << out;
     EXPECT_NE(out.find("Main.cpp(5): // NOTE:  : the command line is ignored"), std::string::npos)
         << out;
+}
+
+TEST_F(ViewCommandTest, TheAddInPrintsWhatTheEngineDirectlyPrints) {
+    bench::SyntheticWorkspace generated(240, 6);
+    const std::string dsw = (generated.root / "generated.dsw").string();
+    {
+        std::ofstream out(dsw, std::ios::binary);
+        for (std::size_t p = 0; p < generated.projects.size(); ++p) {
+            out << "Project: \"p" << p << "\"=.\\projects\\p" << p << ".dsp - Package Owner=<4>\n";
+        }
+    }
+    dir_.Write("tree/B/x.cpp", "// NOTE: same\n");
+    dir_.Write("tree/a/y.cpp", "// NOTE: same\n// TODO: a\n");
+    dir_.Write("tree/top.h", "// NOTE: top\n");
+    ASSERT_EQ(Settings({"set", "search\\search2", "// TODO: "}).code, 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"demo", {QM_DEMO_WORKSPACE_FOR_TEST}},
+        {"demo, one keyword", {"--keyword", "// NOTE: ", QM_DEMO_WORKSPACE_FOR_TEST}},
+        {"generated", {dsw}},
+        {"generated, sorted by text", {"--sort", "search-results,file-name", dsw}},
+        {"generated, a keyword not stored", {"--keyword", "remember", dsw}},
+        {"generated, one project", {"--active", "p3", "--active-only", dsw}},
+        {"two projects", {workspace_}},
+        {"folder", {dir_.Dir() + "tree"}},
+        {"folder, ties by project", {"--sort", "search-results", dir_.Dir() + "tree"}},
+        {"folder, the first project only", {"--active-only", dir_.Dir() + "tree"}},
+        {"generated folder", {generated.sources.string()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result addIn = View(c.args);
+        Result direct = View(c.args, kDirect);
+        ASSERT_EQ(addIn.code, 0) << addIn.err;
+        EXPECT_EQ(direct.code, 0) << direct.err;
+        EXPECT_GT(std::count(addIn.out.begin(), addIn.out.end(), '\n'), 1) << addIn.out;
+        EXPECT_EQ(addIn.out, direct.out);
+        EXPECT_EQ(addIn.err, direct.err);
+    }
+    // The add-in path is the one taken: without a module it cannot list.
+    Result none = View({workspace_}, {}, dir_.Dir() + "none.so");
+    EXPECT_EQ(none.code, 1);
+    EXPECT_NE(none.err.find("cannot load the add-in"), std::string::npos) << none.err;
+    EXPECT_TRUE(none.out.empty());
+    EXPECT_EQ(View({dir_.Dir() + "tree"}, {}, dir_.Dir() + "none.so").code, 1);
+    EXPECT_EQ(View({"--format", "gnu", workspace_}, {}, dir_.Dir() + "none.so").code, 0);
 }
 
 }  // namespace

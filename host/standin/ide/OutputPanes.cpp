@@ -28,19 +28,25 @@ std::vector<std::string> OutputPanes::Names() const {
 }
 
 void OutputPanes::SetAppendHook(AppendHook hook) {
+    auto shared = hook ? std::make_shared<const AppendHook>(std::move(hook)) : nullptr;
     std::lock_guard lock(mutex_);
-    hook_ = std::move(hook);
+    hook_ = std::move(shared);
 }
 
 void OutputPanes::Append(const std::string& pane, std::string line) {
-    AppendHook hook;
+    std::shared_ptr<const AppendHook> hook;
     {
         std::lock_guard lock(mutex_);
+        if (!hook_) {
+            // Unheld: one lock for the line.
+            if (Pane* target = Find(pane)) {
+                target->lines.push_back(std::move(line));
+            }
+            return;
+        }
         hook = hook_;
     }
-    if (hook) {
-        hook(pane, line);
-    }
+    (*hook)(pane, line);
     std::lock_guard lock(mutex_);
     if (Pane* target = Find(pane)) {
         target->lines.push_back(std::move(line));
@@ -80,6 +86,16 @@ std::vector<std::string> OutputPanes::LinesFrom(const std::string& pane, std::si
     }
     clears = 0;
     return {};
+}
+
+std::vector<std::string> OutputPanes::TakeLines(const std::string& pane) {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> lines;
+    if (Pane* target = Find(pane)) {
+        lines.swap(target->lines);
+        ++target->clears;  // a window showing the pane starts over
+    }
+    return lines;
 }
 
 std::string OutputPanes::Selected() const {

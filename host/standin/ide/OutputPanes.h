@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ public:
     // there means it starts over).
     std::vector<std::string> LinesFrom(const std::string& pane, std::size_t first,
                                        std::size_t& clears) const;
+    // The pane's lines handed over; the pane is empty afterwards (a
+    // window showing it starts over).
+    std::vector<std::string> TakeLines(const std::string& pane);
 
     std::string Selected() const;
     void Select(std::size_t index);
@@ -41,7 +45,7 @@ private:
     Pane* Find(const std::string& name);
 
     mutable std::mutex mutex_;
-    AppendHook hook_;  // under mutex_
+    std::shared_ptr<const AppendHook> hook_;  // under mutex_; shared, so a line need not copy it
     std::vector<Pane> panes_;
     std::size_t selected_ = 0;
 };

@@ -1,0 +1,160 @@
+#include "cli/ViewThroughAddIn.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <numeric>
+
+#include "cli/standin/HeadlessIde.h"
+#include "cli/standin/RunRegistry.h"
+#include "options/settings/SettingsStore.h"
+#include "platform/text/Ascii.h"
+
+namespace qm::cli {
+
+namespace {
+
+constexpr char kShowAll[] = "Show &All...";
+
+// The run's copy of the settings, told what the command line asked for
+// before the add-in reads it.
+void PrepareRunSettings(const AddInViewRequest& request) {
+    options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
+    try {
+        store.Load();
+        std::vector<std::string> keywords = request.storedKeywords;
+        if (request.keyword &&
+            std::find(keywords.begin(), keywords.end(), *request.keyword) == keywords.end()) {
+            keywords.push_back(*request.keyword);
+            store.SetList("search\\search%d", keywords);
+        }
+        if (!request.sortColumns.empty()) {
+            static_cast<void>(store.DeleteList("sorting_optdlg\\output%d"));  // replaced next
+            store.SetList("sorting_optdlg\\output%d", request.sortColumns);
+        }
+        if (request.activeOnly) {
+            store.SetInt("workspace_optdlg\\activeonly", 1);
+        }
+        store.SetInt("sorting_optdlg\\parsetime",
+                     static_cast<int>(std::min<std::uint32_t>(request.parseTimeMs, INT32_MAX)));
+        store.SetInt("sorting_optdlg\\showtime",
+                     static_cast<int>(std::min<std::uint32_t>(request.showTimeMs, INT32_MAX)));
+        store.Save();
+    } catch (const options::SettingsStoreError&) {
+        // The add-in runs on its defaults, as the direct path would.
+    }
+}
+
+// The IDE, the module and the registry copy it was registered on, kept
+// together so the registry outlives the module.
+struct LoadedRun {
+    std::unique_ptr<RunRegistry> registry;
+    std::unique_ptr<HeadlessIde> ide;
+    ~LoadedRun() { ide.reset(); }
+};
+
+// The folder's projects as a .dsw and one .dsp each, in `folder`; the
+// workspace file's path, or empty when they cannot be written.
+std::string WriteFolderWorkspace(const std::vector<AddInViewRequest::FolderProject>& projects,
+                                 const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directory(folder, ec);
+    const std::filesystem::path dsw = folder / "folder.dsw";
+    std::ofstream workspace(dsw, std::ios::binary);
+    // Numbered so their paths sort as the folders' keys do: findings that
+    // tie keep the same project order.
+    std::vector<std::size_t> byKey(projects.size());
+    std::iota(byKey.begin(), byKey.end(), 0);
+    std::stable_sort(byKey.begin(), byKey.end(), [&](std::size_t a, std::size_t b) {
+        return projects[a].key < projects[b].key;
+    });
+    std::vector<std::size_t> rank(projects.size());
+    for (std::size_t r = 0; r < byKey.size(); ++r) {
+        rank[byKey[r]] = r;
+    }
+    for (std::size_t i = 0; i < projects.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "p%06zu.dsp", rank[i]);
+        std::ofstream project(folder / name, std::ios::binary);
+        for (const std::string& source : projects[i].sources) {
+            project << "SOURCE=" << source << '\n';
+        }
+        project.flush();
+        if (!project) {
+            return {};
+        }
+        workspace << "Project: \"" << projects[i].name << "\"=" << name << " - Package Owner=<4>\n";
+    }
+    workspace.flush();
+    return workspace ? dsw.string() : std::string();
+}
+
+}  // namespace
+
+bool FitsAWorkspaceFile(const AddInViewRequest::FolderProject& project) {
+    if (project.name.find_first_of("\"\r\n") != std::string::npos) {
+        return false;
+    }
+    return std::all_of(project.sources.begin(), project.sources.end(), [](const std::string& s) {
+        return s.starts_with('/') && s.find_first_of("\\\"\r\n") == std::string::npos &&
+               !platform::IsAsciiSpace(s.back());
+    });
+}
+
+AddInViewResult RunViewThroughAddIn(const AddInViewRequest& request, bool keepLoaded) {
+    using Outcome = AddInViewResult::Outcome;
+    AddInViewResult result;
+    auto run = std::make_shared<LoadedRun>();
+    run->registry = std::make_unique<RunRegistry>(request.registry);
+    if (!run->registry->Ready()) {
+        result.error = run->registry->Warning();
+        return result;
+    }
+    PrepareRunSettings(request);
+    std::string workspace = request.workspace;
+    if (!request.folderProjects.empty()) {
+        workspace =
+            WriteFolderWorkspace(request.folderProjects, run->registry->Folder() / "folder");
+        if (workspace.empty()) {
+            result.error = "cannot write the folder's workspace file";
+            return result;
+        }
+    }
+    run->ide = std::make_unique<HeadlessIde>();
+    HeadlessIde& ide = *run->ide;
+    if (!ide.LoadAddIn(request.module, result.error)) {
+        result.error = "cannot load the add-in: " + result.error;
+        return result;
+    }
+    if (!ide.OpenWorkspace(workspace, result.error)) {
+        result.error = "cannot read workspace " + result.error;
+        return result;
+    }
+    if (request.active && !ide.SetActiveProject(*request.active)) {
+        result.outcome = Outcome::NoSuchProject;
+        return result;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    std::optional<std::uint32_t> ended = ide.View(request.keyword.value_or(kShowAll));
+    result.spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    if (!keepLoaded) {
+        ide.Unload();  // every thread of the add-in has ended
+    }
+    result.findings = ide.TakeMacroPane();
+    // The add-in's banner opens the pane; the command line prints its own.
+    if (!result.findings.empty()) {
+        result.findings.erase(result.findings.begin());
+    }
+    result.outcome = ended && *ended == 0 ? Outcome::Listed : Outcome::TimeLimit;
+    if (keepLoaded) {
+        // The copy goes now: nothing of the module runs any more, and the
+        // process may end without its destructors.
+        run->registry.reset();
+        result.loaded = run;
+    }
+    return result;
+}
+
+}  // namespace qm::cli

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qm::cli {
+
+// One `quillmark view` run through the add-in module: what the command line
+// asked for, put into the add-in's own terms.
+struct AddInViewRequest {
+    std::string module;     // the add-in module's file
+    std::string workspace;  // a .dsw or .dsp; unused with folderProjects
+    // A folder's projects, written as a workspace file of the run's own.
+    struct FolderProject {
+        std::string name;
+        std::string key;                   // the engine's key of the folder: its lower-case path
+        std::vector<std::string> sources;  // as on disk
+    };
+    std::vector<FolderProject> folderProjects;
+    std::string registry;  // the user's settings file; empty: the default
+    // A keyword the stored list lacks is added to the run's copy.
+    std::vector<std::string> storedKeywords;
+    std::optional<std::string> keyword;    // the popup's item; none: "Show &All..."
+    std::optional<std::string> active;     // the IDE's active project, by name
+    bool activeOnly = false;               // workspace_optdlg\activeonly 1 for the run
+    std::vector<std::string> sortColumns;  // sorting_optdlg\output%d; empty: the stored ones
+    std::uint32_t parseTimeMs = 0;         // sorting_optdlg\parsetime for the run
+    std::uint32_t showTimeMs = 0;          // sorting_optdlg\showtime for the run
+};
+
+struct AddInViewResult {
+    enum class Outcome { Listed, TimeLimit, CannotLoad, NoSuchProject };
+    Outcome outcome = Outcome::CannotLoad;
+    // The "Macro" pane's findings, without the add-in's banner.
+    std::vector<std::string> findings;
+    std::string error;
+    // From the click on View to its end.
+    std::chrono::milliseconds spent{0};
+    // The stand-in IDE with the module still loaded, when asked to keep it.
+    std::shared_ptr<void> loaded;
+};
+
+// Registers the module on a copy of the settings, loads it into the
+// headless stand-in IDE, opens the workspace and runs the View command with
+// the popup answered. With `keepLoaded` the module is not unloaded (a
+// process about to end need not free the add-in's database).
+AddInViewResult RunViewThroughAddIn(const AddInViewRequest& request, bool keepLoaded);
+
+// Whether a workspace file can name `project` exactly: project files name
+// a source on a line of its own, unquoted, with either slash.
+bool FitsAWorkspaceFile(const AddInViewRequest::FolderProject& project);
+
+}  // namespace qm::cli
