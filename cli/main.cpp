@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/OutputCheck.h"
 #include "cli/ViewCommand.h"
 #include "cli/addin/AddInVerbs.h"
 #include "cli/gui/GuiCommand.h"
@@ -75,10 +76,13 @@ int main(int argc, char** argv) {
         std::_Exit(code);
     }
     if (verb == "reparse") {
-        return qm::cli::RunReparseVerb(args, argv[0], std::cout, std::cerr);
+        return qm::cli::CheckedOutput(qm::cli::RunReparseVerb(args, argv[0], std::cout, std::cerr),
+                                      std::cout, std::cerr, verb);
     }
     if (verb == "tabify" || verb == "untabify") {
-        return qm::cli::RunTabifyVerb(verb, args, argv[0], std::cout, std::cerr);
+        return qm::cli::CheckedOutput(
+            qm::cli::RunTabifyVerb(verb, args, argv[0], std::cout, std::cerr), std::cout, std::cerr,
+            verb);
     }
     if (verb == "settings") {
         return qm::cli::RunSettingsCommand(args, std::cout, std::cerr);
@@ -95,18 +99,19 @@ int main(int argc, char** argv) {
         return qm::cli::RunOptionsCommand(args, argv[0], std::cout, std::cerr);
     }
     if (verb == "gui") {
-        return qm::cli::RunGuiCommand(args, std::cout, std::cerr);
+        return qm::cli::CheckedOutput(qm::cli::RunGuiCommand(args, std::cout, std::cerr), std::cout,
+                                      std::cerr, verb);
     }
     if (verb == "register" || verb == "unregister") {
         return qm::cli::RunModuleCommand(verb, args, argv[0], std::cout, std::cerr);
     }
     if (verb == "help" || verb == "--help" || verb == "-h") {
         std::cout << kUsage;
-        return 0;
+        return qm::cli::CheckedOutput(0, std::cout, std::cerr, "help");
     }
     if (verb == "version" || verb == "--version") {
         std::cout << "quillmark " << QM_VERSION << "\n";
-        return 0;
+        return qm::cli::CheckedOutput(0, std::cout, std::cerr, "version");
     }
     std::cerr << "quillmark: unknown verb \"" << verb << "\"\n\n" << kUsage;
     return 2;

@@ -386,7 +386,11 @@ TEST_F(ViewCommandTest, EveryVerbFailsWhenStandardOutputCannotBeWritten) {
                                  "options --page about" + registry,
                                  "unregister" + registry,
                                  "check-update --help",
-                                 "stl --help"};
+                                 "stl --help",
+                                 "reparse --help",
+                                 "tabify --help",
+                                 "help",
+                                 "version"};
     for (const std::string& verb : verbs) {
         SCOPED_TRACE(verb);
         const std::string command =
