@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The containers and strings of the Visual C++ 6 library generation, laid
 // out as the container viewer expects them: a circular list with a
 // sentinel head, a red-black tree with a header and a shared nil node,
-// three-pointer vectors, and the string classes with their lengths.
+// three-pointer vectors, and the string classes with their lengths. Plain
+// structs: the demo and the test fixtures build and link them by hand.
 namespace old {
 
 template <class T>
@@ -72,7 +74,7 @@ struct string {
     std::uint32_t _Res;
 };
 
-using WCHAR = unsigned short;
+using WCHAR = unsigned short;  // 16 bits, as the IDE's platform has it
 using BSTR = WCHAR*;
 
 // MFC's CString: the characters follow this header.
