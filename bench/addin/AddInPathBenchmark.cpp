@@ -17,6 +17,7 @@
 #include <sstream>
 #include <streambuf>
 
+#include "bench/engine/RunTimesReporter.h"
 #include "bench/engine/SyntheticWorkspace.h"
 #include "cli/ConsoleApplication.h"
 #include "cli/ViewCommand.h"
@@ -218,53 +219,34 @@ BENCHMARK(BM_ViewVerbAddIn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 BENCHMARK(BM_ViewVerbDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Ripgrep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
+// The ratios of the runs against each other.
+void PrintRatios(const qm::bench::RunTimesReporter& times) {
+    const double addIn = times.TimeOf("BM_AddInPath");
+    const double commands = times.TimeOf("BM_AddInCommands");
+    const double engine = times.TimeOf("BM_EnginePath");
+    const double rg = times.TimeOf("BM_Ripgrep");
+    if (addIn > 0 && engine > 0) {
+        std::cout << "\nadd-in overhead = " << 100.0 * (addIn - engine) / engine
+                  << "% of the direct path (target: under 5%)\n";
     }
-    void Summary() const {
-        auto find = [&](const std::string& prefix) {
-            for (const auto& [name, time] : times_) {
-                if (name.rfind(prefix, 0) == 0) {
-                    return time;
-                }
-            }
-            return 0.0;
-        };
-        const double addIn = find("BM_AddInPath");
-        const double commands = find("BM_AddInCommands");
-        const double engine = find("BM_EnginePath");
-        const double rg = find("BM_Ripgrep");
-        if (addIn > 0 && engine > 0) {
-            std::cout << "\nadd-in overhead = " << 100.0 * (addIn - engine) / engine
-                      << "% of the direct path (target: under 5%)\n";
-        }
-        if (commands > 0 && engine > 0) {
-            std::cout << "add-in commands alone = " << 100.0 * (commands - engine) / engine
-                      << "% over the direct path\n";
-        }
-        const double verbAddIn = find("BM_ViewVerbAddIn");
-        const double verbDirect = find("BM_ViewVerbDirect");
-        if (verbAddIn > 0 && verbDirect > 0) {
-            std::cout << "quillmark view through the add-in = "
-                      << 100.0 * (verbAddIn - verbDirect) / verbDirect
-                      << "% over its direct path (target: under 5%)\n";
-        }
-        if (verbAddIn > 0 && rg > 0) {
-            std::cout << "quillmark view through the add-in / ripgrep = " << verbAddIn / rg << "\n";
-        }
-        if (engine > 0 && rg > 0) {
-            std::cout << "direct path / ripgrep = " << engine / rg << "\n";
-        }
+    if (commands > 0 && engine > 0) {
+        std::cout << "add-in commands alone = " << 100.0 * (commands - engine) / engine
+                  << "% over the direct path\n";
     }
-
-private:
-    std::map<std::string, double> times_;
-};
+    const double verbAddIn = times.TimeOf("BM_ViewVerbAddIn");
+    const double verbDirect = times.TimeOf("BM_ViewVerbDirect");
+    if (verbAddIn > 0 && verbDirect > 0) {
+        std::cout << "quillmark view through the add-in = "
+                  << 100.0 * (verbAddIn - verbDirect) / verbDirect
+                  << "% over its direct path (target: under 5%)\n";
+    }
+    if (verbAddIn > 0 && rg > 0) {
+        std::cout << "quillmark view through the add-in / ripgrep = " << verbAddIn / rg << "\n";
+    }
+    if (engine > 0 && rg > 0) {
+        std::cout << "direct path / ripgrep = " << engine / rg << "\n";
+    }
+}
 
 }  // namespace
 
@@ -272,9 +254,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::cout << "workspace: " << Generated().files.files.size() << " files, "
               << Generated().files.bytes / 1e6 << " MB\n";
-    RatioReporter reporter;
+    qm::bench::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Summary();
+    PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "RunTimesReporter.h"
 #include "SyntheticWorkspace.h"
 #include "engine/CKeywordDatabase.h"
 #include "engine/COutputJob.h"
@@ -159,35 +160,15 @@ BENCHMARK(BM_FullParse)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2
 BENCHMARK(BM_ScanSingleThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Ripgrep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// Keeps the real time of every run, to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
+// The ratios of the runs against each other.
+void PrintRatios(const qm::bench::RunTimesReporter& times) {
+    const double parse = times.TimeOf("BM_FullParse");
+    const double rg = times.TimeOf("BM_Ripgrep");
+    if (parse > 0 && rg > 0) {
+        std::cout << "\nfull parse / ripgrep = " << parse / rg
+                  << " (end to end against ripgrep: bench/scripts/compare-ripgrep.sh)\n";
     }
-    void Summary() const {
-        auto find = [&](const std::string& prefix) {
-            for (const auto& [name, time] : times_) {
-                if (name.rfind(prefix, 0) == 0) {
-                    return time;
-                }
-            }
-            return 0.0;
-        };
-        const double parse = find("BM_FullParse");
-        const double rg = find("BM_Ripgrep");
-        if (parse > 0 && rg > 0) {
-            std::cout << "\nfull parse / ripgrep = " << parse / rg
-                      << " (end to end against ripgrep: bench/scripts/compare-ripgrep.sh)\n";
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
@@ -195,9 +176,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::cout << "workspace: " << Workspace().files.size() << " files, " << Workspace().bytes / 1e6
               << " MB\n";
-    RatioReporter reporter;
+    qm::bench::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Summary();
+    PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }
