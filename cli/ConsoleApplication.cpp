@@ -11,10 +11,10 @@ host::HRESULT ConsoleApplication::PrintToOutputWindow(std::u16string_view text) 
     return out_ ? platform::S_OK : platform::E_FAIL;
 }
 
-bool ConsoleApplication::PrintBlock(std::string_view lines) {
+host::HRESULT ConsoleApplication::PrintLinesToOutputWindow(std::string_view lines) {
     std::lock_guard guard(mutex_);
     out_.write(lines.data(), static_cast<std::streamsize>(lines.size()));
-    return static_cast<bool>(out_);
+    return out_ ? platform::S_OK : platform::E_FAIL;
 }
 
 }  // namespace qm::cli

@@ -436,11 +436,35 @@ int ViewThroughAddIn(View& view, const std::string& module,
     request.parseTimeMs = options.parseTimeMs.value_or(platform::kInfinite);
     request.showTimeMs = options.storedLimits ? view.settings.showTimeMs : platform::kInfinite;
 
-    // The sources the add-in cannot read are found beside its parse.
-    std::future<SourceReport> unreadable = std::async(
-        std::launch::async, [&] { return ReportOfProjects(view.workspace, view.extensions); });
+    // The sources the add-in cannot read are found beside its parse (not
+    // at all when warnings are off); they are named before the listing's
+    // first line.
+    std::future<SourceReport> unreadable;
+    if (!options.quiet) {
+        unreadable = std::async(std::launch::async,
+                                [&] { return ReportOfProjects(view.workspace, view.extensions); });
+    }
+    bool begun = false;
+    auto begin = [&] {
+        if (!begun) {
+            begun = true;
+            if (unreadable.valid()) {
+                ReportUnreadable(unreadable.get(), view.warn);
+            }
+            view.out << BannerOf(view.workspace) << '\n';
+        }
+    };
+    // Printed as the add-in lists them, on its printing thread: a listing
+    // may have hundreds of thousands of lines, and none is kept.
+    request.print = [&](std::string_view findings) {
+        begin();
+        view.out.write(findings.data(), static_cast<std::streamsize>(findings.size()));
+        return static_cast<bool>(view.out);
+    };
     AddInViewResult result = RunViewThroughAddIn(request, keepUntilExit != nullptr);
-    const SourceReport report = unreadable.get();
+    if (unreadable.valid()) {
+        unreadable.wait();  // also when nothing is listed
+    }
     using Outcome = AddInViewResult::Outcome;
     if (result.outcome == Outcome::CannotLoad) {
         view.err << "quillmark view: " << result.error << "\n";
@@ -452,28 +476,17 @@ int ViewThroughAddIn(View& view, const std::string& module,
         return kExitUsage;
     }
     // The View gives the whole request showtime, the parse parsetime: what
-    // ran out is told by the time spent.
+    // ran out is told by the time spent, or by a listing that had begun.
     const bool listingLimit =
-        result.outcome == Outcome::TimeLimit && options.storedLimits &&
-        result.spent.count() >= static_cast<std::int64_t>(view.settings.showTimeMs);
+        result.outcome == Outcome::TimeLimit &&
+        (begun || (options.storedLimits &&
+                   result.spent.count() >= static_cast<std::int64_t>(view.settings.showTimeMs)));
     if (result.outcome == Outcome::TimeLimit && !listingLimit) {
         view.err << "quillmark view: the parse did not end within " << request.parseTimeMs
                  << " ms\n";
         return kExitTimeLimit;
     }
-    ReportUnreadable(report, view.warn);
-    // One write: a listing may have hundreds of thousands of lines.
-    std::string text = BannerOf(view.workspace) + '\n';
-    std::size_t size = text.size();
-    for (const std::string& line : result.findings) {
-        size += line.size() + 1;
-    }
-    text.reserve(size);
-    for (const std::string& line : result.findings) {
-        text += line;
-        text += '\n';
-    }
-    view.out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    begin();  // an empty listing still has its banner
     if (listingLimit) {
         view.err << "quillmark view: the listing did not end within " << view.settings.showTimeMs
                  << " ms (sorting_optdlg\\showtime)\n";

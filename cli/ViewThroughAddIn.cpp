@@ -90,6 +90,39 @@ std::string WriteFolderWorkspace(const std::vector<AddInViewRequest::FolderProje
     return workspace ? dsw.string() : std::string();
 }
 
+// The "Macro" pane as the View fills it, handed on without the add-in's
+// banner: the View clears the pane and prints the banner first, so what
+// comes before a clear and the first line after it are dropped.
+class FindingsStream {
+public:
+    explicit FindingsStream(std::function<bool(std::string_view)> print)
+        : print_(std::move(print)) {}
+
+    bool Text(std::string_view text) {
+        if (!cleared_) {
+            return true;
+        }
+        if (inBanner_) {
+            const std::size_t end = text.find('\n');
+            if (end == std::string_view::npos) {
+                return true;
+            }
+            inBanner_ = false;
+            text.remove_prefix(end + 1);
+        }
+        return text.empty() || !print_ || print_(text);
+    }
+    void Cleared() {
+        cleared_ = true;
+        inBanner_ = true;
+    }
+
+private:
+    std::function<bool(std::string_view)> print_;
+    bool cleared_ = false;
+    bool inBanner_ = false;
+};
+
 }  // namespace
 
 bool FitsAWorkspaceFile(const AddInViewRequest::FolderProject& project) {
@@ -123,6 +156,11 @@ AddInViewResult RunViewThroughAddIn(const AddInViewRequest& request, bool keepLo
     }
     run->ide = std::make_unique<HeadlessIde>();
     HeadlessIde& ide = *run->ide;
+    // Shown as it fills, not kept: a listing may have hundreds of
+    // thousands of lines.
+    auto findings = std::make_shared<FindingsStream>(request.print);
+    ide.StreamMacroPane({[findings](std::string_view text) { return findings->Text(text); },
+                         [findings] { findings->Cleared(); }});
     if (!ide.LoadAddIn(request.module, result.error)) {
         result.error = "cannot load the add-in: " + result.error;
         return result;
@@ -142,11 +180,7 @@ AddInViewResult RunViewThroughAddIn(const AddInViewRequest& request, bool keepLo
     if (!keepLoaded) {
         ide.Unload();  // every thread of the add-in has ended
     }
-    result.findings = ide.TakeMacroPane();
-    // The add-in's banner opens the pane; the command line prints its own.
-    if (!result.findings.empty()) {
-        result.findings.erase(result.findings.begin());
-    }
+    ide.StreamMacroPane({});  // the caller's printer is not called again
     result.outcome = ended && *ended == 0 ? Outcome::Listed : Outcome::TimeLimit;
     if (keepLoaded) {
         // The copy goes now: nothing of the module runs any more, and the

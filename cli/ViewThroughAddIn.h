@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qm::cli {
@@ -30,13 +32,15 @@ struct AddInViewRequest {
     std::vector<std::string> sortColumns;  // sorting_optdlg\output%d; empty: the stored ones
     std::uint32_t parseTimeMs = 0;         // sorting_optdlg\parsetime for the run
     std::uint32_t showTimeMs = 0;          // sorting_optdlg\showtime for the run
+    // The findings as the "Macro" pane shows them, without the add-in's
+    // banner: lines each ended by '\n', called on the add-in's printing
+    // thread while the View runs. False stops the listing.
+    std::function<bool(std::string_view findings)> print;
 };
 
 struct AddInViewResult {
     enum class Outcome { Listed, TimeLimit, CannotLoad, NoSuchProject };
     Outcome outcome = Outcome::CannotLoad;
-    // The "Macro" pane's findings, without the add-in's banner.
-    std::vector<std::string> findings;
     std::string error;
     // From the click on View to its end.
     std::chrono::milliseconds spent{0};

@@ -2,8 +2,9 @@
 
 #include "engine/CKeywordDatabase.h"
 #include "engine/FindingListing.h"
-#include "engine/IBlockOutput.h"
 #include "host/api/IApplication.h"
+#include "host/api/IOutputLines.h"
+#include "platform/com/ComPtr.h"
 #include "platform/text/Encoding.h"
 #include "platform/thread/Cores.h"
 
@@ -26,9 +27,15 @@ std::size_t PrintRequest(const COutputJob::Request& request, const std::stop_tok
     if (!request.application) {
         return 0;
     }
-    if (auto* blocks = dynamic_cast<IBlockOutput*>(request.application.get())) {
+    // An application that takes many lines at once gets the listing in
+    // large blocks; the IDE's own gets one UTF-16 line per call.
+    platform::ComPtr<host::IApplication> application(request.application.get());
+    if (auto blocks = application.As<host::IOutputLines>()) {
         return listing.PrintBlocks(
-            [&](std::string_view lines) { return blocks->PrintBlock(lines); }, stop);
+            [&](std::string_view lines) {
+                return platform::SUCCEEDED(blocks->PrintLinesToOutputWindow(lines));
+            },
+            stop);
     }
     std::size_t printed = 0;
     for (; printed < listing.Size(); ++printed) {

@@ -26,6 +26,7 @@
 #include "engine/CKeywordDatabase.h"
 #include "engine/COutputJob.h"
 #include "options/settings/SettingsStore.h"
+#include "platform/dynlib/DynLib.h"
 #include "platform/registry/Registry.h"
 
 namespace {
@@ -75,12 +76,12 @@ private:
     std::size_t lines_ = 0;
 };
 
-void Print(const std::vector<std::string>& lines) {
+// Prints the pane's text as the command line does; its count of lines.
+double Print(const std::string& text) {
     NullBuffer buffer;
     std::ostream out(&buffer);
-    for (const std::string& line : lines) {
-        out << line << '\n';
-    }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return static_cast<double>(buffer.Lines());
 }
 
 double lastLines = 0;
@@ -129,8 +130,7 @@ void BM_AddInPath(benchmark::State& state) {
             break;
         }
         ide.Unload();
-        Print(ide.MacroPane());
-        lines = static_cast<double>(ide.MacroPane().size()) - 1;  // the banner
+        lines = Print(ide.TakeMacroText()) - 1;  // the banner
     }
     state.counters["lines"] = lines;
 }
@@ -153,25 +153,29 @@ void BM_AddInCommands(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    double lines = 0;
     for (auto _ : state) {
         ide.Run(u"ReparseWorkspace");
         if (ide.View("Show &All...") != 0u) {
             state.SkipWithError("the View did not list everything");
             break;
         }
-        Print(ide.MacroPane());
+        lines = Print(ide.TakeMacroText()) - 1;
     }
-    state.counters["lines"] = static_cast<double>(ide.MacroPane().size()) - 1;
+    state.counters["lines"] = lines;
 }
 
 // `quillmark view` as the command line runs it, through the add-in and,
 // with a gate that holds nothing, straight through the engine. What each
 // keeps for the end of the process is freed outside the timing, as the
 // program leaves it to the exit.
-void ViewVerb(benchmark::State& state, bool direct) {
+void ViewVerb(benchmark::State& state, bool direct, bool quiet = true) {
     Workspace& ws = Generated();
-    const std::vector<std::string> args = {ws.dsw, "--quiet", "--registry",
-                                           (ws.files.root / "no-settings.reg").string()};
+    std::vector<std::string> args = {ws.dsw, "--registry",
+                                     (ws.files.root / "no-settings.reg").string()};
+    if (quiet) {
+        args.push_back("--quiet");
+    }
     const qm::engine::ParseGate gate =
         direct ? qm::engine::ParseGate([](std::string_view, const std::stop_token&) {})
                : qm::engine::ParseGate();
@@ -199,6 +203,14 @@ void BM_ViewVerbAddIn(benchmark::State& state) {
 void BM_ViewVerbDirect(benchmark::State& state) {
     ViewVerb(state, true);
 }
+// With warnings on: through the add-in the sources it could not read are
+// looked for beside its parse.
+void BM_ViewVerbAddInWarnings(benchmark::State& state) {
+    ViewVerb(state, false, false);
+}
+void BM_ViewVerbDirectWarnings(benchmark::State& state) {
+    ViewVerb(state, true, false);
+}
 
 void BM_Ripgrep(benchmark::State& state) {
     Workspace& ws = Generated();
@@ -217,6 +229,8 @@ BENCHMARK(BM_AddInCommands)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 BENCHMARK(BM_EnginePath)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ViewVerbAddIn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ViewVerbDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ViewVerbAddInWarnings)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ViewVerbDirectWarnings)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Ripgrep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The ratios of the runs against each other.
@@ -240,6 +254,12 @@ void PrintRatios(const qm::bench::RunTimesReporter& times) {
                   << 100.0 * (verbAddIn - verbDirect) / verbDirect
                   << "% over its direct path (target: under 5%)\n";
     }
+    const double loudAddIn = times.TimeOf("BM_ViewVerbAddInWarnings");
+    const double loudDirect = times.TimeOf("BM_ViewVerbDirectWarnings");
+    if (loudAddIn > 0 && loudDirect > 0) {
+        std::cout << "  the same with warnings on = "
+                  << 100.0 * (loudAddIn - loudDirect) / loudDirect << "%\n";
+    }
     if (verbAddIn > 0 && rg > 0) {
         std::cout << "quillmark view through the add-in / ripgrep = " << verbAddIn / rg << "\n";
     }
@@ -252,6 +272,10 @@ void PrintRatios(const qm::bench::RunTimesReporter& times) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // The quillmark program links the HTTP client the module uses; mapped
+    // here once too, loading the module costs what it costs there rather
+    // than thirty libraries more per round.
+    const qm::platform::Library httpClient(qm::platform::LoadLibrary("libcurl.so.4"));
     std::cout << "workspace: " << Generated().files.files.size() << " files, "
               << Generated().files.bytes / 1e6 << " MB\n";
     qm::bench::RunTimesReporter reporter;

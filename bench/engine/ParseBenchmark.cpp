@@ -16,7 +16,7 @@
 #include "engine/CKeywordDatabase.h"
 #include "engine/COutputJob.h"
 #include "engine/CSourceScanner.h"
-#include "engine/IBlockOutput.h"
+#include "host/api/BlockPrintingApplication.h"
 #include "host/api/IApplication.h"
 
 namespace {
@@ -130,12 +130,12 @@ struct ManyFindings {
 };
 
 // Takes the listing in blocks, as the command line does, and drops it.
-class NullOutput : public qm::host::IApplication, public qm::engine::IBlockOutput {
+class NullOutput : public qm::host::BlockPrintingApplication {
 public:
     qm::host::HRESULT PrintToOutputWindow(std::u16string_view) override { return 0; }
-    bool PrintBlock(std::string_view lines) override {
+    qm::host::HRESULT PrintLinesToOutputWindow(std::string_view lines) override {
         bytes += lines.size();
-        return true;
+        return 0;
     }
     std::size_t bytes = 0;
 };

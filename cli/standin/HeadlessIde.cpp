@@ -96,8 +96,12 @@ std::vector<std::string> HeadlessIde::MacroPane() const {
     return ide_->Panes().Lines(host::standin::OutputPanes::kMacro);
 }
 
-std::vector<std::string> HeadlessIde::TakeMacroPane() {
-    return ide_->Panes().TakeLines(host::standin::OutputPanes::kMacro);
+void HeadlessIde::StreamMacroPane(host::standin::OutputPanes::Stream stream) {
+    ide_->Panes().StreamTo(host::standin::OutputPanes::kMacro, std::move(stream));
+}
+
+std::string HeadlessIde::TakeMacroText() {
+    return ide_->Panes().TakeText(host::standin::OutputPanes::kMacro);
 }
 
 }  // namespace qm::cli

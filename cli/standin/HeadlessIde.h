@@ -42,9 +42,11 @@ public:
     void Unload();
 
     std::vector<std::string> MacroPane() const;
-    // The "Macro" pane's lines handed over (no copy of a long listing);
-    // the pane is empty afterwards.
-    std::vector<std::string> TakeMacroPane();
+    // The "Macro" pane's text handed over (no copy of a long listing),
+    // every line ended by '\n'; the pane is empty afterwards.
+    std::string TakeMacroText();
+    // From here on the "Macro" pane goes to `stream` as it fills.
+    void StreamMacroPane(host::standin::OutputPanes::Stream stream);
     host::standin::Application& Ide() { return *ide_; }
     // Whether the last popup offered `choice`.
     bool Offered() const { return offered_; }

@@ -87,18 +87,23 @@ bool DwarfSymbols::Load() {
     gCallbacks.find_debuginfo = gApi.findDebuginfo;
     gCallbacks.debuginfo_path = &gDebuginfoPath;
     // The first lookup of debug information loads more libraries (the
-    // debuginfod client); let that happen now rather than in a crash.
+    // debuginfod client); let that happen now rather than in a crash. One
+    // module does it: reading all of them here would cost every start
+    // tens of milliseconds in a process that maps a hundred libraries.
     if (Begin()) {
+        const auto self = reinterpret_cast<std::uintptr_t>(&DwarfSymbols::Load);
+        LogicalAddress where = FindLogicalAddress(self);
         ForEachModule(
-            [](const char* path, std::uintptr_t bias, void*) {
-                int error = 0;
-                static_cast<void>(LoadModule(path, bias, error));  // only warming up
+            [](const char* path, std::uintptr_t bias, void* context) {
+                if (std::strcmp(path, static_cast<const LogicalAddress*>(context)->path) == 0) {
+                    int error = 0;
+                    static_cast<void>(LoadModule(path, bias, error));  // only warming up
+                }
             },
-            nullptr);
+            &where);
         const char* file = nullptr;
         int line = 0;
-        static_cast<void>(
-            SourceLine(reinterpret_cast<std::uintptr_t>(&DwarfSymbols::Load), file, line));
+        static_cast<void>(SourceLine(self, file, line));
         End();
     }
     return true;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <future>
 #include <mutex>
 
 #include "engine/CKeywordDatabase.h"
 #include "engine/COutputJob.h"
+#include "host/api/BlockPrintingApplication.h"
 #include "host/api/IApplication.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Encoding.h"
@@ -31,6 +33,32 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
+};
+
+// Takes the listing in blocks; refuses every block after `accepted`.
+class BlockRecorder : public host::BlockPrintingApplication {
+public:
+    explicit BlockRecorder(std::size_t accepted = SIZE_MAX) : accepted_(accepted) {}
+    host::HRESULT PrintToOutputWindow(std::u16string_view text) override {
+        lines_ += platform::Utf16ToUtf8(text) + "\n";
+        ++singleLines;
+        return platform::S_OK;
+    }
+    host::HRESULT PrintLinesToOutputWindow(std::string_view lines) override {
+        ++blocks;
+        if (blocks > accepted_) {
+            return platform::E_FAIL;
+        }
+        lines_ += lines;
+        return platform::S_OK;
+    }
+    std::string Text() const { return lines_; }
+    std::size_t blocks = 0;
+    std::size_t singleLines = 0;
+
+private:
+    std::size_t accepted_;
+    std::string lines_;
 };
 
 class OutputJobTest : public ::testing::Test {
@@ -112,6 +140,26 @@ TEST_F(OutputJobTest, SortsByTheKeysAndKeepsCollectionOrderForTies) {
 TEST_F(OutputJobTest, PrintingAgainGivesTheSameLines) {
     std::vector<std::string> first = Print("", "");
     EXPECT_EQ(Print("", ""), first);
+}
+
+TEST_F(OutputJobTest, AnApplicationThatTakesBlocksGetsTheSameLinesAndCanStopThem) {
+    std::string expected;
+    for (const std::string& line : Print("", "")) {
+        expected += dir_.Dir() + line + "\n";
+    }
+    auto blocks = std::make_shared<BlockRecorder>();
+    COutputJob job(blocks, database_, "", "");
+    EXPECT_EQ(job.Print(), 7u);
+    EXPECT_EQ(blocks->Text(), expected);
+    EXPECT_GE(blocks->blocks, 1u);
+    EXPECT_EQ(blocks->singleLines, 0u);
+
+    // A refused block ends the listing: nothing is printed after it.
+    auto refusing = std::make_shared<BlockRecorder>(0);
+    COutputJob refused(refusing, database_, "", "");
+    EXPECT_EQ(refused.Print(), 0u);
+    EXPECT_EQ(refusing->blocks, 1u);
+    EXPECT_TRUE(refusing->Text().empty());
 }
 
 TEST_F(OutputJobTest, AnEmptyDatabasePrintsNothing) {

@@ -41,8 +41,11 @@ void Application::Show() {
 }
 
 HRESULT Application::PrintToOutputWindow(std::u16string_view text) {
-    panes_->Append(OutputPanes::kMacro, Utf16ToUtf8(text));
-    return S_OK;
+    return panes_->Append(OutputPanes::kMacro, Utf16ToUtf8(text)) ? S_OK : E_FAIL;
+}
+
+HRESULT Application::PrintLinesToOutputWindow(std::string_view lines) {
+    return panes_->AppendLines(OutputPanes::kMacro, lines) ? S_OK : E_FAIL;
 }
 
 HRESULT Application::SetAddInInfo(void* instance, IDispatch* commands, std::int32_t bitmapMedium,

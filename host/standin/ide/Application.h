@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/api/IApplication.h"
+#include "host/api/IOutputLines.h"
 #include "host/standin/ide/CommandRegistry.h"
 #include "host/standin/ide/DebuggerObject.h"
 #include "host/standin/ide/Documents.h"
@@ -21,8 +22,9 @@ namespace qm::host::standin {
 // window, the workspace's projects, the documents and their editor
 // commands, the debugger, the application events and the commands add-ins
 // add. Made on the IDE's thread, which makes every call but
-// PrintToOutputWindow (any thread) and the debugger's operations.
-class Application : public platform::ComObject<IApplication, platform::IConnectionPointContainer> {
+// PrintToOutputWindow and PrintLinesToOutputWindow (any thread) and the debugger's operations.
+class Application
+    : public platform::ComObject<IApplication, platform::IConnectionPointContainer, IOutputLines> {
 public:
     explicit Application(int dockBarId = kFirstDockBarId);
     ~Application() override;
@@ -44,6 +46,8 @@ public:
     HRESULT ActiveDocument(IDispatch** document) override;
     // IConnectionPointContainer
     HRESULT FindConnectionPoint(platform::REFIID iid, platform::IConnectionPoint** point) override;
+    // IOutputLines: the same pane as PrintToOutputWindow
+    HRESULT PrintLinesToOutputWindow(std::string_view lines) override;
 
     // Opens a workspace (.dsw or .dsp) and raises WorkspaceOpen; false with
     // `error` set when it cannot be read.

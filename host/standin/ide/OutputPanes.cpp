@@ -1,11 +1,74 @@
 #include "host/standin/ide/OutputPanes.h"
 
+#include <cstring>
+
 namespace qm::host::standin {
+
+bool OutputPanes::Pane::Add(std::string_view line) {
+    if (stream) {
+        std::string ended(line);
+        ended += '\n';
+        return stream->text(ended);
+    }
+    starts.push_back(text.size());
+    text += line;
+    text += '\n';
+    return true;
+}
+
+bool OutputPanes::Pane::AddLines(std::string_view lines) {
+    if (lines.empty()) {
+        return true;
+    }
+    if (stream) {
+        if (lines.back() == '\n') {
+            return stream->text(lines);
+        }
+        std::string ended(lines);
+        ended += '\n';
+        return stream->text(ended);
+    }
+    const std::size_t base = text.size();
+    text += lines;
+    if (lines.back() != '\n') {
+        text += '\n';
+    }
+    const char* first = text.data() + base;
+    const char* end = text.data() + text.size();
+    for (const char* line = first; line < end;) {
+        starts.push_back(static_cast<std::size_t>(line - text.data()));
+        const void* newline = std::memchr(line, '\n', static_cast<std::size_t>(end - line));
+        line = static_cast<const char*>(newline) + 1;
+    }
+    return true;
+}
+
+std::vector<std::string> OutputPanes::Pane::LinesFrom(std::size_t first) const {
+    std::vector<std::string> lines;
+    if (first >= starts.size()) {
+        return lines;
+    }
+    lines.reserve(starts.size() - first);
+    for (std::size_t i = first; i < starts.size(); ++i) {
+        const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+        lines.emplace_back(text, starts[i], end - starts[i] - 1);  // without its '\n'
+    }
+    return lines;
+}
+
+void OutputPanes::Pane::Empty() {
+    text.clear();
+    starts.clear();
+    ++clears;  // a window showing the pane starts over
+    if (stream && stream->cleared) {
+        stream->cleared();
+    }
+}
 
 OutputPanes::OutputPanes() {
     for (const char* name : {"Build", "Debug", "Find in Files 1", "Find in Files 2", "Results",
                              "SQL Debugging", kMacro}) {
-        panes_.push_back({name, {}});
+        panes_.push_back({name, {}, {}, 0, nullptr});
     }
 }
 
@@ -16,6 +79,10 @@ OutputPanes::Pane* OutputPanes::Find(const std::string& name) {
         }
     }
     return nullptr;
+}
+
+const OutputPanes::Pane* OutputPanes::Find(const std::string& name) const {
+    return const_cast<OutputPanes*>(this)->Find(name);
 }
 
 std::vector<std::string> OutputPanes::Names() const {
@@ -33,69 +100,83 @@ void OutputPanes::SetAppendHook(AppendHook hook) {
     hook_ = std::move(shared);
 }
 
-void OutputPanes::Append(const std::string& pane, std::string line) {
+template <typename Add>
+bool OutputPanes::AppendWith(const std::string& pane, std::string_view text, Add add) {
     std::shared_ptr<const AppendHook> hook;
     {
         std::lock_guard lock(mutex_);
         if (!hook_) {
-            // Unheld: one lock for the line.
-            if (Pane* target = Find(pane)) {
-                target->lines.push_back(std::move(line));
-            }
-            return;
+            // Unheld: one lock for the append.
+            Pane* target = Find(pane);
+            return target == nullptr || add(*target);
         }
         hook = hook_;
     }
-    (*hook)(pane, line);
+    (*hook)(pane, std::string(text));
+    std::lock_guard lock(mutex_);
+    Pane* target = Find(pane);
+    return target == nullptr || add(*target);
+}
+
+bool OutputPanes::Append(const std::string& pane, std::string_view line) {
+    return AppendWith(pane, line, [line](Pane& target) { return target.Add(line); });
+}
+
+bool OutputPanes::AppendLines(const std::string& pane, std::string_view lines) {
+    return AppendWith(pane, lines, [lines](Pane& target) { return target.AddLines(lines); });
+}
+
+void OutputPanes::StreamTo(const std::string& pane, Stream stream) {
+    auto shared = stream.text ? std::make_shared<const Stream>(std::move(stream)) : nullptr;
     std::lock_guard lock(mutex_);
     if (Pane* target = Find(pane)) {
-        target->lines.push_back(std::move(line));
+        target->text.clear();
+        target->starts.clear();
+        target->stream = std::move(shared);
     }
 }
 
 void OutputPanes::Clear(const std::string& pane) {
     std::lock_guard lock(mutex_);
     if (Pane* target = Find(pane)) {
-        target->lines.clear();
-        ++target->clears;
+        target->Empty();
     }
 }
 
 std::vector<std::string> OutputPanes::Lines(const std::string& pane) const {
     std::lock_guard lock(mutex_);
-    for (const auto& item : panes_) {
-        if (item.name == pane) {
-            return item.lines;
-        }
-    }
-    return {};
+    const Pane* target = Find(pane);
+    return target ? target->LinesFrom(0) : std::vector<std::string>();
 }
 
 std::vector<std::string> OutputPanes::LinesFrom(const std::string& pane, std::size_t first,
                                                 std::size_t& clears) const {
     std::lock_guard lock(mutex_);
-    for (const auto& item : panes_) {
-        if (item.name == pane) {
-            clears = item.clears;
-            if (first >= item.lines.size()) {
-                return {};
-            }
-            return std::vector<std::string>(item.lines.begin() + static_cast<std::ptrdiff_t>(first),
-                                            item.lines.end());
-        }
-    }
-    clears = 0;
-    return {};
+    const Pane* target = Find(pane);
+    clears = target ? target->clears : 0;
+    return target ? target->LinesFrom(first) : std::vector<std::string>();
 }
 
 std::vector<std::string> OutputPanes::TakeLines(const std::string& pane) {
     std::lock_guard lock(mutex_);
-    std::vector<std::string> lines;
-    if (Pane* target = Find(pane)) {
-        lines.swap(target->lines);
-        ++target->clears;  // a window showing the pane starts over
+    Pane* target = Find(pane);
+    if (!target) {
+        return {};
     }
+    std::vector<std::string> lines = target->LinesFrom(0);
+    target->Empty();
     return lines;
+}
+
+std::string OutputPanes::TakeText(const std::string& pane) {
+    std::lock_guard lock(mutex_);
+    Pane* target = Find(pane);
+    if (!target) {
+        return {};
+    }
+    std::string text = std::move(target->text);
+    target->Empty();
+    return text;
 }
 
 std::string OutputPanes::Selected() const {

@@ -4,11 +4,14 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qm::host::standin {
 
-// The Output window's panes, one per tab, each a list of UTF-8 lines.
+// The Output window's panes, one per tab, each a list of UTF-8 lines kept
+// as one text with where each line starts (a listing of a few hundred
+// thousand lines is a few large appends, not an allocation per line).
 // Lines arrive from any thread (the add-in's output thread prints).
 class OutputPanes {
 public:
@@ -17,9 +20,12 @@ public:
     OutputPanes();
 
     std::vector<std::string> Names() const;
-    void Append(const std::string& pane, std::string line);
-    // Called on the printing thread before each line is appended, outside
-    // the panes' lock: tests hold a printing thread there.
+    // False when the pane streams and its stream could not show the text.
+    bool Append(const std::string& pane, std::string_view line);
+    // Lines each ended by '\n' (a last one without is taken whole).
+    bool AppendLines(const std::string& pane, std::string_view lines);
+    // Called on the printing thread before each line or block of lines is
+    // appended, outside the panes' lock: tests hold a printing thread there.
     using AppendHook = std::function<void(const std::string& pane, const std::string& line)>;
     void SetAppendHook(AppendHook hook);
     void Clear(const std::string& pane);
@@ -32,6 +38,20 @@ public:
     // The pane's lines handed over; the pane is empty afterwards (a
     // window showing it starts over).
     std::vector<std::string> TakeLines(const std::string& pane);
+    // The same, as the pane's text: every line ended by '\n'.
+    std::string TakeText(const std::string& pane);
+
+    // Shows a pane elsewhere as it fills (the command line's standard
+    // output): from here on what is appended to `pane` goes to `text`,
+    // every line ended by '\n', and a clear to `cleared`; the pane keeps
+    // nothing. Both are called on the printing thread under the panes'
+    // lock, so they see the pane's order; `text` answers false when it
+    // could not show the lines. A stream without `text` ends the streaming.
+    struct Stream {
+        std::function<bool(std::string_view text)> text;
+        std::function<void()> cleared;
+    };
+    void StreamTo(const std::string& pane, Stream stream);
 
     std::string Selected() const;
     void Select(std::size_t index);
@@ -39,10 +59,21 @@ public:
 private:
     struct Pane {
         std::string name;
-        std::vector<std::string> lines;
+        std::string text;                 // every line, each ended by '\n'
+        std::vector<std::size_t> starts;  // where each line of `text` begins
         std::size_t clears = 0;
+        std::shared_ptr<const Stream> stream;  // set: nothing is kept
+
+        bool Add(std::string_view line);
+        bool AddLines(std::string_view lines);
+        std::vector<std::string> LinesFrom(std::size_t first) const;
+        void Empty();
     };
     Pane* Find(const std::string& name);
+    const Pane* Find(const std::string& name) const;
+    // Runs the hook, if any, then `add` on the pane under the lock.
+    template <typename Add>
+    bool AppendWith(const std::string& pane, std::string_view text, Add add);
 
     mutable std::mutex mutex_;
     std::shared_ptr<const AppendHook> hook_;  // under mutex_; shared, so a line need not copy it

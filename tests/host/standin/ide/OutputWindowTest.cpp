@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "host/api/IOutputLines.h"
 #include "host/standin/ide/Application.h"
 #include "platform/win/ActiveWindow.h"
 #include "platform/win/Geometry.h"
@@ -71,6 +72,53 @@ TEST(OutputWindow, AWindowCatchesUpFromWhereItWasAndStartsOverAfterAClear) {
     EXPECT_EQ(panes.LinesFrom("Macro", 0, clears), std::vector<std::string>{"three"});
     EXPECT_EQ(clears, 1u);
     EXPECT_TRUE(panes.LinesFrom("No such pane", 0, clears).empty());
+}
+
+TEST(OutputWindow, BlocksOfLinesAreLinesOfThePaneAndTheTextIsHandedOver) {
+    auto ide = ComObject<IApplication>::Make<Application>();
+    auto lines = ComPtr<IApplication>(ide).As<IOutputLines>();
+    ASSERT_TRUE(lines);
+    ide->PrintToOutputWindow(u"banner");
+    EXPECT_EQ(lines->PrintLinesToOutputWindow("one\ntwo\n"), S_OK);
+    EXPECT_EQ(lines->PrintLinesToOutputWindow(""), S_OK);
+    EXPECT_EQ(lines->PrintLinesToOutputWindow("three\n\nlast without its end"), S_OK);
+    EXPECT_EQ(
+        ide->Panes().Lines("Macro"),
+        (std::vector<std::string>{"banner", "one", "two", "three", "", "last without its end"}));
+    std::size_t clears = 0;
+    EXPECT_EQ(ide->Panes().LinesFrom("Macro", 4, clears),
+              (std::vector<std::string>{"", "last without its end"}));
+    EXPECT_EQ(ide->Panes().TakeText("Macro"), "banner\none\ntwo\nthree\n\nlast without its end\n");
+    EXPECT_TRUE(ide->Panes().Lines("Macro").empty());
+}
+
+TEST(OutputWindow, AStreamedPaneHandsEverythingOnAndKeepsNothing) {
+    OutputPanes panes;
+    panes.Append("Macro", "kept before");
+    std::string shown;
+    int clears = 0;
+    bool accept = true;
+    panes.StreamTo("Macro", {[&](std::string_view text) {
+                                 shown += text;
+                                 return accept;
+                             },
+                             [&] { ++clears; }});
+    EXPECT_TRUE(panes.Append("Macro", "one"));
+    EXPECT_TRUE(panes.AppendLines("Macro", "two\nthree"));
+    panes.Clear("Macro");
+    EXPECT_TRUE(panes.Append("Build", "elsewhere"));  // other panes keep their lines
+    EXPECT_EQ(shown, "one\ntwo\nthree\n");
+    EXPECT_EQ(clears, 1);
+    EXPECT_TRUE(panes.Lines("Macro").empty());
+    EXPECT_EQ(panes.Lines("Build"), std::vector<std::string>{"elsewhere"});
+    accept = false;  // a stream that cannot show the lines says so
+    EXPECT_FALSE(panes.AppendLines("Macro", "four\n"));
+    EXPECT_FALSE(panes.Append("Macro", "five"));
+
+    panes.StreamTo("Macro", {});  // kept again from here on
+    EXPECT_TRUE(panes.Append("Macro", "six"));
+    EXPECT_EQ(panes.Lines("Macro"), std::vector<std::string>{"six"});
+    EXPECT_EQ(shown, "one\ntwo\nthree\nfour\nfive\n");
 }
 
 TEST(OutputWindow, TheHierarchyTheAddInLooksFor) {
