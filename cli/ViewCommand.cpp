@@ -26,6 +26,7 @@
 #include "host/standin/workspace/Workspace.h"
 #include "platform/fs/File.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ReadableFileCheck.h"
 #include "platform/text/Encoding.h"
 
 namespace qm::cli {
@@ -267,10 +268,9 @@ SourceReport ReportOfProjects(const host::standin::Workspace& workspace,
             // A project without readable sources lists none.
         }
     }
-    return ReportOf(tree, [](const std::string& spelling) {
-        int code = 0;
-        return platform::OpenRegularFile(spelling, code) ? 0 : code;
-    });
+    // Looked up, not opened: the parse beside this opens every file already.
+    platform::ReadableFileCheck check;
+    return ReportOf(tree, [&](const std::string& spelling) { return check.ErrorOf(spelling); });
 }
 
 // Names every listed source that could not be read, then one summary line.

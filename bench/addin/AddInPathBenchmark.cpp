@@ -1,10 +1,10 @@
-// Times a listing of a generated workspace three ways in one run: through
-// the add-in module in the headless stand-in IDE (register, load, Reparse,
-// View, unload), straight through the engine (parse and output job), and
-// ripgrep searching the same files; then `quillmark view` itself, through
-// the add-in and on its direct path. The
-// add-in's own share is the first against the second; the commands alone
-// (the module loaded once) show what is left without the run's setup.
+// Times a listing of a generated workspace in one run: `quillmark view`
+// through the add-in (the module registered, loaded and run in the
+// headless stand-in IDE, the Macro pane streamed to standard output) and on
+// its direct path, with warnings off and on; the stand-in IDE keeping the
+// Macro pane as a window does (the module loaded per run, and once);
+// straight through the engine; and ripgrep searching the same files. The
+// add-in's own share is the first against the second.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +16,8 @@
 #include <ostream>
 #include <sstream>
 #include <streambuf>
+#include <string>
+#include <vector>
 
 #include "bench/engine/RunTimesReporter.h"
 #include "bench/engine/SyntheticWorkspace.h"
@@ -224,14 +226,14 @@ void BM_Ripgrep(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_AddInPath)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_AddInCommands)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_EnginePath)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_ViewVerbAddIn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_ViewVerbDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_ViewVerbAddInWarnings)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_ViewVerbDirectWarnings)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Ripgrep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_AddInPath)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_AddInCommands)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_EnginePath)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_ViewVerbAddIn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_ViewVerbDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_ViewVerbAddInWarnings)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_ViewVerbDirectWarnings)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_Ripgrep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 
 // The ratios of the runs against each other.
 void PrintRatios(const qm::bench::RunTimesReporter& times) {
@@ -240,12 +242,12 @@ void PrintRatios(const qm::bench::RunTimesReporter& times) {
     const double engine = times.TimeOf("BM_EnginePath");
     const double rg = times.TimeOf("BM_Ripgrep");
     if (addIn > 0 && engine > 0) {
-        std::cout << "\nadd-in overhead = " << 100.0 * (addIn - engine) / engine
-                  << "% of the direct path (target: under 5%)\n";
+        std::cout << "\nthe stand-in IDE keeping the Macro pane, the module loaded per run = "
+                  << 100.0 * (addIn - engine) / engine << "% over the engine path\n";
     }
     if (commands > 0 && engine > 0) {
-        std::cout << "add-in commands alone = " << 100.0 * (commands - engine) / engine
-                  << "% over the direct path\n";
+        std::cout << "  the commands alone, the module loaded once = "
+                  << 100.0 * (commands - engine) / engine << "%\n";
     }
     const double verbAddIn = times.TimeOf("BM_ViewVerbAddIn");
     const double verbDirect = times.TimeOf("BM_ViewVerbDirect");
@@ -271,7 +273,18 @@ void PrintRatios(const qm::bench::RunTimesReporter& times) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // Each run repeated, the repetitions of all runs shuffled together and
+    // their medians compared: a machine whose load changes during the
+    // minutes this takes changes every run alike. Flags given go first.
+    std::string repetitions = "--benchmark_repetitions=7";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    std::vector<char*> args{argv[0], repetitions.data(), interleaving.data(), aggregates.data()};
+    for (int i = 1; i < argc; ++i) {
+        args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     // The quillmark program links the HTTP client the module uses; mapped
     // here once too, loading the module costs what it costs there rather
     // than thirty libraries more per round.

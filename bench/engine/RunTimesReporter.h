@@ -18,15 +18,22 @@ public:
             times_[run.benchmark_name()] = run.GetAdjustedRealTime();
         }
     }
-    // The real time of the first run whose name begins with `prefix`; 0 when
-    // none ran.
+    // The real time of the first run whose name begins with `prefix`, the
+    // median of its repetitions when it was repeated; 0 when none ran.
     double TimeOf(const std::string& prefix) const {
+        double first = 0.0;
         for (const auto& [name, time] : times_) {
-            if (name.rfind(prefix, 0) == 0) {
+            if (name.rfind(prefix, 0) != 0) {
+                continue;
+            }
+            if (name.ends_with("_median")) {
                 return time;
             }
+            if (first == 0.0) {
+                first = time;
+            }
         }
-        return 0.0;
+        return first;
     }
 
 private:
