@@ -10,7 +10,7 @@
 #include "cli/OutputCheck.h"
 #include "cli/ViewCommand.h"
 #include "cli/addin/AddInVerbs.h"
-#include "cli/gui/GuiCommand.h"
+#include "cli/gui/GuiLauncher.h"
 #include "cli/module/ModuleCommand.h"
 #include "cli/options/OptionsCommand.h"
 #include "cli/settings/SettingsCommand.h"
@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
         return qm::cli::RunOptionsCommand(args, argv[0], std::cout, std::cerr);
     }
     if (verb == "gui") {
-        return qm::cli::CheckedOutput(qm::cli::RunGuiCommand(args, std::cout, std::cerr), std::cout,
-                                      std::cerr, verb);
+        std::cout.flush();  // the desktop program takes over this process
+        return qm::cli::LaunchGuiProgram(args, std::cerr);
     }
     if (verb == "register" || verb == "unregister") {
         return qm::cli::RunModuleCommand(verb, args, argv[0], std::cout, std::cerr);

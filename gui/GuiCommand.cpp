@@ -24,7 +24,11 @@ int RunGuiCommand(const std::vector<std::string>& args, std::ostream& out, std::
         }
         workspace = arg;
     }
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';  // GTK aborts on an empty one
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
         err << "quillmark gui: no display (DISPLAY is not set)\n";
         return 1;
     }

@@ -69,9 +69,15 @@ std::string FindAddInModule(const std::string& program) {
         module != nullptr && *module != '\0') {
         return module;
     }
+    // A name without a slash was found on PATH: read from the current
+    // folder it would load whatever module lies there. The kernel knows
+    // where the running program is.
     std::error_code ec;
-    auto self = std::filesystem::canonical(program, ec);
-    if (ec) {
+    std::filesystem::path self;
+    if (program.find('/') != std::string::npos) {
+        self = std::filesystem::canonical(program, ec);
+    }
+    if (self.empty() || ec) {
         self = std::filesystem::canonical("/proc/self/exe", ec);
     }
     return (self.parent_path() / "Quillmark.so").string();

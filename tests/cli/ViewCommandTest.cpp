@@ -389,6 +389,7 @@ TEST_F(ViewCommandTest, EveryVerbFailsWhenStandardOutputCannotBeWritten) {
                                  "stl --help",
                                  "reparse --help",
                                  "tabify --help",
+                                 "gui --help",
                                  "help",
                                  "version"};
     for (const std::string& verb : verbs) {
@@ -419,6 +420,39 @@ TEST_F(ViewCommandTest, TheBinaryPrintsTheDemoWorkspace) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << out;
     EXPECT_NE(out.find("Main.cpp(5): // NOTE:  : the command line is ignored"), std::string::npos)
         << out;
+}
+
+// The gui verb hands the process to the desktop program beside the binary.
+TEST_F(ViewCommandTest, TheGuiVerbRunsTheDesktopProgramOrSaysWhyNot) {
+    const bool built = std::filesystem::exists(std::filesystem::path(QM_CLI_BINARY).parent_path() /
+                                               "quillmark-gui");
+    struct Case {
+        std::string args;
+        int code;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"gui --help", built ? 0 : 1,
+         built ? "usage: quillmark gui [WORKSPACE]" : "no desktop front end"},
+        {"gui --bogus", built ? 2 : 1, built ? "unknown option --bogus" : "no desktop front end"},
+        {"gui", 1, built ? "no display" : "no desktop front end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string command =
+            "DISPLAY= WAYLAND_DISPLAY= " QM_CLI_BINARY " " + c.args + " 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buffer[4096];
+        while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) {
+            out.append(buffer, got);
+        }
+        const int status = ::pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << out;
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << out;
+        EXPECT_NE(out.find(c.text), std::string::npos) << out;
+    }
 }
 
 TEST_F(ViewCommandTest, TheAddInPrintsWhatTheEngineDirectlyPrints) {

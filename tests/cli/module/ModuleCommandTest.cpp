@@ -120,5 +120,19 @@ TEST_F(ModuleCommandTest, HelpAndBadArguments) {
     EXPECT_EQ(FindAddInModule(QM_CLI_BINARY), "/opt/elsewhere/Quillmark.so");
 }
 
+TEST_F(ModuleCommandTest, AProgramFoundOnThePathNeverTakesAModuleFromTheCurrentFolder) {
+    test::TempDir dir;
+    dir.Write("quillmark", "not the program");
+    dir.Write("Quillmark.so", "not the module");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Dir());
+    const std::string found = FindAddInModule("quillmark");
+    const std::string typed = FindAddInModule("./quillmark");  // a path the user gave
+    std::filesystem::current_path(before);
+    const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
+    EXPECT_EQ(found, (self.parent_path() / "Quillmark.so").string());
+    EXPECT_EQ(typed, std::filesystem::canonical(dir.Dir()) / "Quillmark.so");
+}
+
 }  // namespace
 }  // namespace qm::cli
