@@ -379,19 +379,22 @@ TEST_F(ViewCommandTest, EveryVerbFailsWhenStandardOutputCannotBeWritten) {
         GTEST_SKIP() << "no /dev/full";
     }
     const std::string registry = " --registry '" + gRegistry + "'";
-    const std::string verbs[] = {"view" + registry,
-                                 "settings list" + registry,
-                                 "settings get search\\\\search1" + registry,
-                                 "register" + registry,
-                                 "options --page about" + registry,
-                                 "unregister" + registry,
-                                 "check-update --help",
-                                 "stl --help",
-                                 "reparse --help",
-                                 "tabify --help",
-                                 "gui --help",
-                                 "help",
-                                 "version"};
+    std::vector<std::string> verbs = {"view" + registry,
+                                      "settings list" + registry,
+                                      "settings get search\\\\search1" + registry,
+                                      "register" + registry,
+                                      "options --page about" + registry,
+                                      "unregister" + registry,
+                                      "check-update --help",
+                                      "stl --help",
+                                      "reparse --help",
+                                      "tabify --help",
+                                      "help",
+                                      "version"};
+    if (std::filesystem::exists(std::filesystem::path(QM_CLI_BINARY).parent_path() /
+                                "quillmark-gui")) {
+        verbs.push_back("gui --help");  // the desktop program's own check
+    }
     for (const std::string& verb : verbs) {
         SCOPED_TRACE(verb);
         const std::string command =
