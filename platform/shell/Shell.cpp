@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/com/ComModule.h"
+
 namespace qm::platform {
 
 namespace {
@@ -141,9 +143,13 @@ bool ShellOpenUrl(const std::string& url, ShellOpenDone done) {
         return false;
     }
     // Handlers may stay until the browser or mail program closes; waiting
-    // here would hold the caller's window.
+    // here would hold the caller's window. The waiting thread runs this
+    // module's code (and `done`) for as long: it counts as a lock on the
+    // module, so a host that asks DllCanUnloadNow keeps the module loaded.
+    ComModule::Lock();
     std::thread([pid, url, done = std::move(done)] {
         Report(done, AwaitHandler(pid, url));
+        ComModule::Unlock();
     }).detach();
     return true;
 }

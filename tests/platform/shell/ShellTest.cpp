@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
+#include "platform/com/ComModule.h"
 #include "platform/shell/Shell.h"
 #include "support/RecordingUrlHandler.h"
 
@@ -39,6 +44,34 @@ TEST_F(RecordingHandler, TheAddressIsTheHandlersOneArgument) {
     }
     EXPECT_FALSE(std::filesystem::exists(handler_.Dir().Dir() + "pwned"));
     EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+// The thread that waits for a handler runs this module's code until the
+// handler exits: the module stays locked meanwhile.
+TEST_F(RecordingHandler, AWaitingHandlerKeepsTheModuleLoaded) {
+    const std::string gate = handler_.Dir().Dir() + "gate";
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    const std::filesystem::path script =
+        handler_.Dir().Write("held.sh", "#!/bin/sh\nread line < '" + gate + "'\n");
+    ::chmod(script.c_str(), 0700);
+    SetShellHandler(script.string());
+    const long before = ComModule::LockCount();
+    test::RecordingUrlHandler::Waiter waiter = test::RecordingUrlHandler::Wait();
+    ASSERT_TRUE(ShellOpenUrl("https://quillmark.example/", waiter.done));
+    EXPECT_EQ(ComModule::LockCount(), before + 1);
+    // The handler is still held at its gate: no report yet, the lock stays.
+    EXPECT_EQ(waiter.report.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    EXPECT_EQ(ComModule::LockCount(), before + 1);
+    {
+        std::ofstream(gate) << "go\n";  // opens the gate
+    }
+    EXPECT_TRUE(waiter.report.get().opened);
+    // Released right after the report, on the waiting thread.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ComModule::LockCount() != before && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(ComModule::LockCount(), before);
 }
 
 TEST_F(RecordingHandler, OtherAddressesNeverReachTheHandler) {
