@@ -13,6 +13,7 @@
 #include "bench/engine/SyntheticWorkspace.h"
 #include "cli/ViewCommand.h"
 #include "cli/settings/SettingsCommand.h"
+#include "support/ChildProcess.h"
 #include "support/HoldingGate.h"
 #include "support/TempDir.h"
 
@@ -412,17 +413,12 @@ TEST_F(ViewCommandTest, EveryVerbFailsWhenStandardOutputCannotBeWritten) {
 TEST_F(ViewCommandTest, TheBinaryPrintsTheDemoWorkspace) {
     const std::string command =
         "QUILLMARK_REGISTRY='" + gRegistry + "' " QM_CLI_BINARY " view 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        out.append(buffer, got);
-    }
-    int status = ::pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
-    EXPECT_NE(out.find("Main.cpp(5): // NOTE:  : the command line is ignored"), std::string::npos)
-        << out;
+    const test::ShellRun run = test::RunShell(command);
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.out;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out;
+    EXPECT_NE(run.out.find("Main.cpp(5): // NOTE:  : the command line is ignored"),
+              std::string::npos)
+        << run.out;
 }
 
 // The gui verb hands the process to the desktop program beside the binary.
@@ -444,17 +440,10 @@ TEST_F(ViewCommandTest, TheGuiVerbRunsTheDesktopProgramOrSaysWhyNot) {
         SCOPED_TRACE(c.args);
         const std::string command =
             "DISPLAY= WAYLAND_DISPLAY= " QM_CLI_BINARY " " + c.args + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string out;
-        char buffer[4096];
-        while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) {
-            out.append(buffer, got);
-        }
-        const int status = ::pclose(pipe);
-        ASSERT_TRUE(WIFEXITED(status)) << out;
-        EXPECT_EQ(WEXITSTATUS(status), c.code) << out;
-        EXPECT_NE(out.find(c.text), std::string::npos) << out;
+        const test::ShellRun run = test::RunShell(command);
+        ASSERT_TRUE(WIFEXITED(run.status)) << run.out;
+        EXPECT_EQ(WEXITSTATUS(run.status), c.code) << run.out;
+        EXPECT_NE(run.out.find(c.text), std::string::npos) << run.out;
     }
 }
 

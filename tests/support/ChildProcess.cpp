@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -84,6 +85,20 @@ std::optional<int> WaitChildAtMost(pid_t pid, int ms) {
         }
     }
     return WaitChild(pid);
+}
+
+ShellRun RunShell(const std::string& command) {
+    ShellRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buffer[4096];
+    while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) {
+        run.out.append(buffer, got);
+    }
+    run.status = ::pclose(pipe);
+    return run;
 }
 
 }  // namespace qm::test

@@ -25,4 +25,12 @@ int WaitChild(pid_t pid);
 // relies on it for its order of events.
 std::optional<int> WaitChildAtMost(pid_t pid, int ms);
 
+// Runs a shell command line and gives its wait status and what it wrote to
+// standard output (add 2>&1 for standard error too).
+struct ShellRun {
+    int status = -1;
+    std::string out;
+};
+ShellRun RunShell(const std::string& command);
+
 }  // namespace qm::test

@@ -6,6 +6,7 @@
 
 #include "cli/settings/SettingsCommand.h"
 #include "cli/update/CheckUpdateCommand.h"
+#include "support/ChildProcess.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
 
@@ -154,16 +155,10 @@ TEST_F(CheckUpdateCommand, TheProgramRunsTheVerb) {
     server_.Route("/addon/version.txt", HttpReply::With(200, "version 1.2.3.0"));
     std::string command =
         std::string(QM_CLI_BINARY) + " check-update --registry '" + File() + "' </dev/null 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        out.append(buffer, got);
-    }
-    int status = ::pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
-    EXPECT_EQ(out, "You have latest version of add-on.\n");
+    const test::ShellRun run = test::RunShell(command);
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.out;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out;
+    EXPECT_EQ(run.out, "You have latest version of add-on.\n");
 }
 
 }  // namespace
