@@ -1,5 +1,6 @@
 #include "engine/CFinding.h"
 
+#include "engine/FoldWhiteSpace.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Encoding.h"
 
@@ -8,24 +9,6 @@ namespace qm::engine {
 namespace {
 
 constexpr std::size_t kLineLimit = 8191;
-
-// Each replacement is one left-to-right pass, so four spaces become two.
-std::string FoldWhiteSpace(std::string text) {
-    for (char& c : text) {
-        if (c == '\t' || c == '\r' || c == '\n') {
-            c = ' ';
-        }
-    }
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        out += text[i];
-        if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ') {
-            ++i;
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -41,7 +24,8 @@ CFinding::CFinding(std::int32_t line, std::string_view sourcePath, std::string k
 
 std::string CFinding::Format() const {
     std::string line = directory_ + fileName_ + extension_ + "(" + std::to_string(line_) +
-                       "): " + keyword_ + " : " + FoldWhiteSpace(text_);
+                       "): " + keyword_ + " : ";
+    AppendFolded(line, text_);
     if (line.size() > kLineLimit) {
         // Never cut inside a UTF-8 character: half of one would print as
         // two stray Windows-1252 characters.

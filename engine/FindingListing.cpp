@@ -4,6 +4,7 @@
 #include <charconv>
 #include <numeric>
 
+#include "engine/FoldWhiteSpace.h"
 #include "engine/ParallelFor.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Encoding.h"
@@ -15,19 +16,6 @@ namespace {
 constexpr std::size_t kLineLimit = 8191;
 constexpr std::size_t kFilesPerChunk = 16;
 constexpr std::size_t kBlockBytes = 1 << 20;
-
-// Tabs, carriage returns and line feeds become spaces, then each pair of
-// spaces one space, in one left-to-right pass (four spaces become two).
-void AppendFolded(std::string& out, std::string_view text) {
-    auto fold = [](char c) { return c == '\t' || c == '\r' || c == '\n' ? ' ' : c; };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = fold(text[i]);
-        out += c;
-        if (c == ' ' && i + 1 < text.size() && fold(text[i + 1]) == ' ') {
-            ++i;
-        }
-    }
-}
 
 // `text` as a JSON string: valid UTF-8, quotes, backslashes and control
 // characters escaped.
