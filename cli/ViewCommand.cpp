@@ -440,6 +440,11 @@ int ViewThroughAddIn(View& view, const std::string& module,
     std::future<SourceReport> unreadable = std::async(
         std::launch::async, [&] { return ReportOfProjects(view.workspace, view.extensions); });
     AddInViewResult result = RunViewThroughAddIn(request, keepUntilExit != nullptr);
+    if (keepUntilExit != nullptr) {
+        // Also after a time limit: a thread still held in a slow read or
+        // write ends with the process instead of being waited for.
+        *keepUntilExit = result.loaded;
+    }
     const SourceReport report = unreadable.get();
     using Outcome = AddInViewResult::Outcome;
     if (result.outcome == Outcome::CannotLoad) {
@@ -478,9 +483,6 @@ int ViewThroughAddIn(View& view, const std::string& module,
         view.err << "quillmark view: the listing did not end within " << view.settings.showTimeMs
                  << " ms (sorting_optdlg\\showtime)\n";
         return kExitTimeLimit;
-    }
-    if (keepUntilExit != nullptr) {
-        *keepUntilExit = result.loaded;
     }
     view.out.flush();
     if (!view.out) {

@@ -149,8 +149,9 @@ AddInViewResult RunViewThroughAddIn(const AddInViewRequest& request, bool keepLo
     }
     result.outcome = ended && *ended == 0 ? Outcome::Listed : Outcome::TimeLimit;
     if (keepLoaded) {
-        // The copy goes now: nothing of the module runs any more, and the
-        // process may end without its destructors.
+        // The copy goes now: the process may end without its destructors,
+        // and what a time limit left running (a parse or a print) reads no
+        // settings.
         run->registry.reset();
         result.loaded = run;
     }

@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
         const int code =
             qm::cli::RunViewCommand(args, qm::cli::FindAddInModule(argv[0]), std::cout, std::cerr,
                                     ::isatty(STDERR_FILENO) == 1, {}, &database);
-        // Every thread has ended; the database is left to the end of the
-        // process rather than freed piece by piece.
+        // The database is left to the end of the process rather than freed
+        // piece by piece; a thread a time limit gave up on ends with it.
         std::cout.flush();
         std::cerr.flush();
         std::fflush(nullptr);

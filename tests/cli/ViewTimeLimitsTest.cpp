@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "HeldUnderGdb.h"
+#include "cli/settings/SettingsCommand.h"
+#include "support/TempDir.h"
+
+namespace qm::cli {
+namespace {
+
+// The time limits of `quillmark view` on the path users take: the real
+// binary, the add-in module loaded into the headless stand-in IDE. gdb
+// holds a thread of the module's parse, or of its printing of the listing,
+// at a breakpoint for good; the binary must give up with exit code 3 and
+// its message while that thread is still held. Held until the end, the
+// work had not ended when the limit passed.
+
+// A run proves something only when the work reached the breakpoint before
+// the limit ended the program; on a machine under heavy load it may not
+// have, and the run is made again with a longer limit.
+constexpr std::uint32_t kLimits[] = {1000, 8000};
+
+constexpr char kParseAt[] = "qm::engine::CSourceScanner::Execute";  // reads a source file
+constexpr char kPrintAt[] = "qm::engine::FindingListing::Line";     // one line of the listing
+
+class ViewTimeLimitsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_.Write("ws.dsw", "Project: \"App\"=.\\App\\App.dsp - Package Owner=<4>\r\n");
+        dir_.Write("App/App.dsp", "SOURCE=.\\Main.cpp\r\n");
+        dir_.Write("App/Main.cpp", "// NOTE: first\r\nint x;\r\n// NOTE: second\r\n");
+        workspace_ = dir_.Dir() + "ws.dsw";
+        registry_ = dir_.Dir() + "registry.reg";
+    }
+
+    void Store(const std::string& key, std::uint32_t ms) {
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(
+            RunSettingsCommand({"set", key, std::to_string(ms), "--registry", registry_}, out, err),
+            0)
+            << err.str();
+    }
+
+    // What the binary prints without any limit.
+    std::string FullListing() {
+        const std::string command = "'" QM_CLI_BINARY "' view '" + workspace_ + "' --registry '" +
+                                    registry_ + "' 2>/dev/null";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        EXPECT_NE(pipe, nullptr);
+        std::string out;
+        char buffer[4096];
+        while (pipe != nullptr) {
+            std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe);
+            if (got == 0) {
+                break;
+            }
+            out.append(buffer, got);
+        }
+        if (pipe != nullptr) {
+            int status = ::pclose(pipe);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+        }
+        return out;
+    }
+
+    // Runs `quillmark view` under gdb with each limit in turn (`prepare`
+    // gives the arguments after "view" for a limit) until a thread is held.
+    test::HeldRun RunHeld(const std::function<std::vector<std::string>(std::uint32_t)>& prepare,
+                          const char* breakAt, int passHits, std::uint32_t& limit) {
+        test::HeldRun run;
+        for (std::uint32_t ms : kLimits) {
+            limit = ms;
+            std::vector<std::string> args{"view"};
+            for (std::string& arg : prepare(ms)) {
+                args.push_back(std::move(arg));
+            }
+            run = test::RunHeldUnderGdb({QM_CLI_BINARY, args, breakAt, passHits, dir_.Dir()});
+            if (!run.failure.empty() || !run.held.empty()) {
+                break;
+            }
+            std::printf("no thread reached %s within %u ms; again with a longer limit\n", breakAt,
+                        ms);
+        }
+        return run;
+    }
+
+    // Every held thread is the module's, stopped where it was asked to.
+    static void ExpectHeldInTheModule(const test::HeldRun& run, const char* function) {
+        ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.Transcript();
+        ASSERT_FALSE(run.held.empty()) << run.Transcript();
+        for (const test::HeldThread& thread : run.held) {
+            EXPECT_EQ(thread.function, function);
+            std::error_code ec;
+            EXPECT_TRUE(std::filesystem::equivalent(thread.library, QM_ADDIN_MODULE, ec))
+                << "thread " << thread.id << " held in \"" << thread.library << "\"";
+        }
+        EXPECT_FALSE(run.heldResumed) << run.Transcript();
+    }
+
+    test::TempDir dir_;
+    std::string workspace_;
+    std::string registry_;
+};
+
+TEST_F(ViewTimeLimitsTest, ParseTimeGivesUpOnTheModulesParse) {
+    std::uint32_t limit = 0;
+    test::HeldRun run = RunHeld(
+        [&](std::uint32_t ms) {
+            return std::vector<std::string>{workspace_, "--parse-time", std::to_string(ms),
+                                            "--registry", registry_};
+        },
+        kParseAt, 0, limit);
+    ExpectHeldInTheModule(run, kParseAt);
+    EXPECT_EQ(run.exitCode, 3) << run.Transcript();
+    EXPECT_EQ(run.err,
+              "quillmark view: the parse did not end within " + std::to_string(limit) + " ms\n");
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(ViewTimeLimitsTest, StoredParseTimeGivesUpOnTheModulesParse) {
+    std::uint32_t limit = 0;
+    test::HeldRun run = RunHeld(
+        [&](std::uint32_t ms) {
+            Store("sorting_optdlg\\parsetime", ms);
+            Store("sorting_optdlg\\showtime", 600000);
+            return std::vector<std::string>{workspace_, "--stored-limits", "--registry", registry_};
+        },
+        kParseAt, 0, limit);
+    ExpectHeldInTheModule(run, kParseAt);
+    EXPECT_EQ(run.exitCode, 3) << run.Transcript();
+    EXPECT_EQ(run.err,
+              "quillmark view: the parse did not end within " + std::to_string(limit) + " ms\n");
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(ViewTimeLimitsTest, StoredShowTimeGivesUpOnTheModulesListing) {
+    const std::string full = FullListing();
+    // The banner and two findings; the second one is where the listing is held.
+    ASSERT_EQ(std::count(full.begin(), full.end(), '\n'), 3) << full;
+    const std::string printed = full.substr(0, full.find('\n', full.find('\n') + 1) + 1);
+    std::uint32_t limit = 0;
+    test::HeldRun run = RunHeld(
+        [&](std::uint32_t ms) {
+            Store("sorting_optdlg\\parsetime", 600000);
+            Store("sorting_optdlg\\showtime", ms);
+            return std::vector<std::string>{workspace_, "--stored-limits", "--registry", registry_};
+        },
+        kPrintAt, 1, limit);
+    ExpectHeldInTheModule(run, kPrintAt);
+    EXPECT_EQ(run.exitCode, 3) << run.Transcript();
+    EXPECT_EQ(run.err, "quillmark view: the listing did not end within " + std::to_string(limit) +
+                           " ms (sorting_optdlg\\showtime)\n");
+    // What was printed before the hold, and nothing after it.
+    EXPECT_EQ(run.out, printed);
+}
+
+}  // namespace
+}  // namespace qm::cli
