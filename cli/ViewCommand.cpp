@@ -344,7 +344,14 @@ int ViewDirectly(View& view, bool progressToTerminal, const engine::ParseGate& g
     if (!WaitForParse(*database, parse, options.parseTimeMs, progressToTerminal && !options.quiet,
                       err)) {
         err << "quillmark view: the parse did not end within " << *options.parseTimeMs << " ms\n";
-        database->Stop();
+        if (keepUntilExit != nullptr) {
+            // Only asked to stop: a parse held in a read that does not
+            // return ends with the process rather than being waited for.
+            parse.RequestStop();
+            *keepUntilExit = database;
+        } else {
+            database->Stop();
+        }
         return kExitTimeLimit;
     }
 

@@ -117,7 +117,7 @@ TEST_F(ViewTimeLimitsTest, ParseTimeGivesUpOnTheModulesParse) {
         },
         kParseAt, 0, limit);
     ExpectHeldInTheModule(run, kParseAt);
-    EXPECT_EQ(run.exitCode, 3) << run.Transcript();
+    EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.err,
               "quillmark view: the parse did not end within " + std::to_string(limit) + " ms\n");
     EXPECT_EQ(run.out, "");
@@ -133,7 +133,7 @@ TEST_F(ViewTimeLimitsTest, StoredParseTimeGivesUpOnTheModulesParse) {
         },
         kParseAt, 0, limit);
     ExpectHeldInTheModule(run, kParseAt);
-    EXPECT_EQ(run.exitCode, 3) << run.Transcript();
+    EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.err,
               "quillmark view: the parse did not end within " + std::to_string(limit) + " ms\n");
     EXPECT_EQ(run.out, "");
@@ -153,7 +153,7 @@ TEST_F(ViewTimeLimitsTest, StoredShowTimeGivesUpOnTheModulesListing) {
         },
         kPrintAt, 1, limit);
     ExpectHeldInTheModule(run, kPrintAt);
-    EXPECT_EQ(run.exitCode, 3) << run.Transcript();
+    EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.err, "quillmark view: the listing did not end within " + std::to_string(limit) +
                            " ms (sorting_optdlg\\showtime)\n");
     // What was printed before the hold, and nothing after it.
