@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -425,7 +426,7 @@ std::vector<AddInViewRequest::FolderProject> FolderProjectsOf(
 // Through the add-in module in the headless stand-in IDE: the options
 // become the run's settings, the popup's answer and the active project.
 int ViewThroughAddIn(View& view, const std::string& module,
-                     std::vector<AddInViewRequest::FolderProject> folderProjects,
+                     std::vector<AddInViewRequest::FolderProject> folderProjects, bool progress,
                      std::shared_ptr<void>* keepUntilExit) {
     const ViewOptions& options = view.options;
     AddInViewRequest request;
@@ -442,11 +443,27 @@ int ViewThroughAddIn(View& view, const std::string& module,
     }
     request.parseTimeMs = options.parseTimeMs.value_or(platform::kInfinite);
     request.showTimeMs = options.storedLimits ? view.settings.showTimeMs : platform::kInfinite;
+    // The parse's own progress is the add-in's; the IDE sees the time and
+    // the lines printed into its pane.
+    bool drawn = false;
+    if (progress) {
+        request.progress = [&](std::chrono::milliseconds spent, std::size_t lines) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.1f",
+                          static_cast<double>(spent.count()) / 1000.0);
+            view.err << "\r\033[Kthrough the add-in: " << seconds << " s, " << lines
+                     << (lines == 1 ? " line" : " lines") << " listed" << std::flush;
+            drawn = true;
+        };
+    }
 
     // The sources the add-in cannot read are found beside its parse.
     std::future<SourceReport> unreadable = std::async(
         std::launch::async, [&] { return ReportOfProjects(view.workspace, view.extensions); });
     AddInViewResult result = RunViewThroughAddIn(request, keepUntilExit != nullptr);
+    if (drawn) {
+        view.err << "\r\033[K" << std::flush;
+    }
     if (keepUntilExit != nullptr) {
         // Also after a time limit: a thread still held in a slow read or
         // write ends with the process instead of being waited for.
@@ -552,8 +569,8 @@ workspace_optdlg\activeonly, the time limits) and the IDE's active project,
 and a folder is handed over as a workspace file of the run's own. The gnu
 and json forms, and a folder whose names a workspace file cannot hold (a
 backslash, a quote or a line break in them, white space at their end), are
-listed by the engine directly, with the same lines. Through the add-in no
-progress line is drawn.
+listed by the engine directly, with the same lines. Through the add-in the
+progress line shows the time spent and the findings listed so far.
 
 exit codes: 0 listed (also when nothing was found), 1 the workspace cannot be
 read, 2 bad command line, 3 the parse time limit passed.
@@ -630,7 +647,8 @@ int RunViewCommand(const std::vector<std::string>& args, const std::string& modu
             std::all_of(folderProjects.begin(), folderProjects.end(), FitsAWorkspaceFile);
     }
     if (throughAddIn) {
-        return ViewThroughAddIn(view, module, std::move(folderProjects), keepUntilExit);
+        return ViewThroughAddIn(view, module, std::move(folderProjects),
+                                progressToTerminal && !options.quiet, keepUntilExit);
     }
     return ViewDirectly(view, progressToTerminal, gate, keepUntilExit);
 }

@@ -136,9 +136,20 @@ AddInViewResult RunViewThroughAddIn(const AddInViewRequest& request, bool keepLo
         return result;
     }
     const auto started = std::chrono::steady_clock::now();
-    std::optional<std::uint32_t> ended = ide.View(request.keyword.value_or(kShowAll));
-    result.spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - started);
+    auto spent = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
+    };
+    std::function<void()> tick;
+    if (request.progress) {
+        tick = [&] {
+            // Past the add-in's banner.
+            const std::size_t lines = ide.MacroPaneLines();
+            request.progress(spent(), lines > 0 ? lines - 1 : 0);
+        };
+    }
+    std::optional<std::uint32_t> ended = ide.View(request.keyword.value_or(kShowAll), tick);
+    result.spent = spent();
     if (!keepLoaded) {
         ide.Unload();  // every thread of the add-in has ended
     }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ struct AddInViewRequest {
     std::vector<std::string> sortColumns;  // sorting_optdlg\output%d; empty: the stored ones
     std::uint32_t parseTimeMs = 0;         // sorting_optdlg\parsetime for the run
     std::uint32_t showTimeMs = 0;          // sorting_optdlg\showtime for the run
+    // Called while the listing runs, every HeadlessIde::kTickMs, with the
+    // time since the click and the findings in the "Macro" pane so far:
+    // all the IDE sees of the add-in's work.
+    std::function<void(std::chrono::milliseconds spent, std::size_t lines)> progress;
 };
 
 struct AddInViewResult {

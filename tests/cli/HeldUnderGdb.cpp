@@ -1,12 +1,17 @@
 #include "HeldUnderGdb.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -15,6 +20,7 @@
 
 #include "host/standin/debugger/GdbMiOutput.h"
 #include "host/standin/debugger/GdbProcess.h"
+#include "platform/fs/File.h"
 
 namespace qm::test {
 
@@ -69,6 +75,65 @@ private:
     std::jthread thread_;  // last: it uses the fields above
 };
 
+// A pseudo-terminal for the program, read beside the run.
+class Terminal {
+public:
+    bool Open(std::string& error) {
+        master_ = platform::UniqueFd(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+        char name[128];
+        if (!master_ || ::grantpt(master_.Get()) != 0 || ::unlockpt(master_.Get()) != 0 ||
+            ::ptsname_r(master_.Get(), name, sizeof name) != 0) {
+            error = std::string("no pseudo-terminal: ") + std::strerror(errno);
+            return false;
+        }
+        name_ = name;
+        // Held open here as well, so the reads wait for the program rather
+        // than fail before it opens the terminal; raw, so lines end in '\n'.
+        slave_ = platform::UniqueFd(::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
+        termios modes{};
+        if (!slave_ || ::tcgetattr(slave_.Get(), &modes) != 0) {
+            error = std::string("cannot open ") + name + ": " + std::strerror(errno);
+            return false;
+        }
+        ::cfmakeraw(&modes);
+        if (::tcsetattr(slave_.Get(), TCSANOW, &modes) != 0) {
+            error = std::string("cannot make ") + name + " raw: " + std::strerror(errno);
+            return false;
+        }
+        reader_ = std::thread([this] {
+            char buffer[4096];
+            for (;;) {
+                ssize_t got = ::read(master_.Get(), buffer, sizeof buffer);
+                if (got < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (got <= 0) {
+                    return;  // every other end closed
+                }
+                text_.append(buffer, static_cast<std::size_t>(got));
+            }
+        });
+        return true;
+    }
+    const std::string& Name() const { return name_; }
+    // All the program wrote, once it and gdb have ended.
+    std::string Finish() {
+        slave_.Reset();
+        if (reader_.joinable()) {
+            reader_.join();
+        }
+        return text_;
+    }
+    ~Terminal() { Finish(); }
+
+private:
+    platform::UniqueFd master_;
+    platform::UniqueFd slave_;
+    std::string name_;
+    std::string text_;  // the reader's until it is joined
+    std::thread reader_;
+};
+
 struct Library {
     std::string path;
     std::uint64_t from = 0;
@@ -115,6 +180,11 @@ std::string HeldRun::Transcript() const {
 HeldRun RunHeldUnderGdb(const HeldRunRequest& request) {
     HeldRun run;
     std::string error;
+    Terminal terminal;
+    if (request.terminal && !terminal.Open(error)) {
+        run.failure = error;
+        return run;
+    }
     std::unique_ptr<GdbProcess> gdb = GdbProcess::Start({"gdb", "--interpreter=mi", "-nx", "-q"},
                                                         {"LC_ALL=C.UTF-8", "SHELL=/bin/sh"}, error);
     if (!gdb) {
@@ -202,8 +272,10 @@ HeldRun RunHeldUnderGdb(const HeldRunRequest& request) {
     for (const std::string& arg : request.args) {
         arguments += ShellWord(arg) + " ";
     }
-    arguments +=
-        ">" + ShellWord(request.folder + "out.txt") + " 2>" + ShellWord(request.folder + "err.txt");
+    if (!request.terminal) {
+        arguments += ">" + ShellWord(request.folder + "out.txt") + " 2>" +
+                     ShellWord(request.folder + "err.txt");
+    }
     std::string breakpoint = "-break-insert -f ";
     if (request.passHits > 0) {
         breakpoint += "-i " + std::to_string(request.passHits) + " ";
@@ -219,6 +291,7 @@ HeldRun RunHeldUnderGdb(const HeldRunRequest& request) {
         // library, and gdb starts sooner without them.
         {"-file-exec-file " + MiQuote(request.program), true},
         {"-exec-arguments " + arguments, true},
+        {"-inferior-tty-set " + (request.terminal ? MiQuote(terminal.Name()) : "/dev/null"), true},
         {breakpoint, true},
         {"-exec-run", true},
     };
@@ -241,8 +314,12 @@ HeldRun RunHeldUnderGdb(const HeldRunRequest& request) {
     std::string rest;
     while (gdb->ReadLine(rest)) {
     }
-    run.out = ReadWhole(request.folder + "out.txt");
-    run.err = ReadWhole(request.folder + "err.txt");
+    if (request.terminal) {
+        run.out = terminal.Finish();
+    } else {
+        run.out = ReadWhole(request.folder + "out.txt");
+        run.err = ReadWhole(request.folder + "err.txt");
+    }
     return run;
 }
 

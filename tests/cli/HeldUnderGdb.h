@@ -17,6 +17,9 @@ struct HeldRunRequest {
     std::string breakAt;            // a function of a library the program loads
     int passHits = 0;               // hits let through before the first hold
     std::string folder;             // gets out.txt and err.txt, ending with '/'
+    // Standard input, output and error on a terminal of the run's own
+    // (a pseudo-terminal) instead of files; `out` gets all it was sent.
+    bool terminal = false;
     // Only ends a hang (the program and gdb are killed); nothing waits for it.
     std::chrono::seconds hangLimit{60};
 };

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <sstream>
 
 #include "HeldUnderGdb.h"
 #include "cli/settings/SettingsCommand.h"
+#include "cli/standin/HeadlessIde.h"
 #include "support/TempDir.h"
 
 namespace qm::cli {
@@ -72,7 +74,8 @@ protected:
     // Runs `quillmark view` under gdb with each limit in turn (`prepare`
     // gives the arguments after "view" for a limit) until a thread is held.
     test::HeldRun RunHeld(const std::function<std::vector<std::string>(std::uint32_t)>& prepare,
-                          const char* breakAt, int passHits, std::uint32_t& limit) {
+                          const char* breakAt, int passHits, std::uint32_t& limit,
+                          bool terminal = false) {
         test::HeldRun run;
         for (std::uint32_t ms : kLimits) {
             limit = ms;
@@ -80,7 +83,8 @@ protected:
             for (std::string& arg : prepare(ms)) {
                 args.push_back(std::move(arg));
             }
-            run = test::RunHeldUnderGdb({QM_CLI_BINARY, args, breakAt, passHits, dir_.Dir()});
+            run = test::RunHeldUnderGdb(
+                {QM_CLI_BINARY, args, breakAt, passHits, dir_.Dir(), terminal});
             if (!run.failure.empty() || !run.held.empty()) {
                 break;
             }
@@ -158,6 +162,43 @@ TEST_F(ViewTimeLimitsTest, StoredShowTimeGivesUpOnTheModulesListing) {
                            " ms (sorting_optdlg\\showtime)\n");
     // What was printed before the hold, and nothing after it.
     EXPECT_EQ(run.out, printed);
+}
+
+// Control characters shown, for a failure message.
+std::string Visible(const std::string& text) {
+    std::string shown;
+    for (char c : text) {
+        if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\n') {
+            shown += "\\n\n";
+        } else if (c == '\033') {
+            shown += "\\e";
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+TEST_F(ViewTimeLimitsTest, OnATerminalTheWaitForTheModuleDrawsAProgressLine) {
+    std::uint32_t limit = 0;
+    test::HeldRun run = RunHeld(
+        [&](std::uint32_t ms) {
+            return std::vector<std::string>{workspace_, "--parse-time", std::to_string(ms),
+                                            "--registry", registry_};
+        },
+        kParseAt, 0, limit, true);
+    ExpectHeldInTheModule(run, kParseAt);
+    EXPECT_EQ(run.exitCode, 3);
+    // The wait outlasts a tick (the limit is longer): the line is drawn,
+    // with nothing listed while the parse is held, and cleared before the
+    // message.
+    ASSERT_GT(limit, HeadlessIde::kTickMs);
+    const std::regex drawn(R"((\r\x1b\[Kthrough the add-in: [0-9]+\.[0-9] s, 0 lines listed)+)"
+                           R"(\r\x1b\[Kquillmark view: the parse did not end within )" +
+                           std::to_string(limit) + R"( ms\n)");
+    EXPECT_TRUE(std::regex_match(run.out, drawn)) << Visible(run.out);
 }
 
 }  // namespace

@@ -71,6 +71,16 @@ std::vector<std::string> OutputPanes::Lines(const std::string& pane) const {
     return {};
 }
 
+std::size_t OutputPanes::Count(const std::string& pane) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& item : panes_) {
+        if (item.name == pane) {
+            return item.lines.size();
+        }
+    }
+    return 0;
+}
+
 std::vector<std::string> OutputPanes::LinesFrom(const std::string& pane, std::size_t first,
                                                 std::size_t& clears) const {
     std::lock_guard lock(mutex_);

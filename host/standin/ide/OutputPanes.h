@@ -24,6 +24,7 @@ public:
     void SetAppendHook(AppendHook hook);
     void Clear(const std::string& pane);
     std::vector<std::string> Lines(const std::string& pane) const;
+    std::size_t Count(const std::string& pane) const;
     // What a window showing the pane needs to catch up: the lines from
     // `first` on, and how often the pane was cleared so far (a change
     // there means it starts over).
