@@ -49,9 +49,10 @@ protected:
             << err.str();
     }
 
-    // What the binary prints without any limit.
-    std::string FullListing() {
-        const std::string command = "'" QM_CLI_BINARY "' view '" + workspace_ + "' --registry '" +
+    // What the binary prints for `verb` and its arguments (shell words)
+    // without gdb.
+    std::string Output(const std::string& verbAndArguments) {
+        const std::string command = "'" QM_CLI_BINARY "' " + verbAndArguments + " --registry '" +
                                     registry_ + "' 2>/dev/null";
         FILE* pipe = ::popen(command.c_str(), "r");
         EXPECT_NE(pipe, nullptr);
@@ -71,15 +72,15 @@ protected:
         return out;
     }
 
-    // Runs `quillmark view` under gdb with each limit in turn (`prepare`
-    // gives the arguments after "view" for a limit) until a thread is held.
+    // Runs `quillmark VERB` under gdb with each limit in turn (`prepare`
+    // gives the arguments after the verb for a limit) until a thread is held.
     test::HeldRun RunHeld(const std::function<std::vector<std::string>(std::uint32_t)>& prepare,
                           const char* breakAt, int passHits, std::uint32_t& limit,
-                          bool terminal = false) {
+                          bool terminal = false, const char* verb = "view") {
         test::HeldRun run;
         for (std::uint32_t ms : kLimits) {
             limit = ms;
-            std::vector<std::string> args{"view"};
+            std::vector<std::string> args{verb};
             for (std::string& arg : prepare(ms)) {
                 args.push_back(std::move(arg));
             }
@@ -144,7 +145,7 @@ TEST_F(ViewTimeLimitsTest, StoredParseTimeGivesUpOnTheModulesParse) {
 }
 
 TEST_F(ViewTimeLimitsTest, StoredShowTimeGivesUpOnTheModulesListing) {
-    const std::string full = FullListing();
+    const std::string full = Output("view '" + workspace_ + "'");
     // The banner and two findings; the second one is where the listing is held.
     ASSERT_EQ(std::count(full.begin(), full.end(), '\n'), 3) << full;
     const std::string printed = full.substr(0, full.find('\n', full.find('\n') + 1) + 1);
@@ -199,6 +200,26 @@ TEST_F(ViewTimeLimitsTest, OnATerminalTheWaitForTheModuleDrawsAProgressLine) {
                            R"(\r\x1b\[Kquillmark view: the parse did not end within )" +
                            std::to_string(limit) + R"( ms\n)");
     EXPECT_TRUE(std::regex_match(run.out, drawn)) << Visible(run.out);
+}
+
+TEST_F(ViewTimeLimitsTest, ReparseGivesUpOnTheModulesParseAtTheStoredParseTime) {
+    // The pane of a full run opens with the add-in's banner.
+    Store("sorting_optdlg\\parsetime", 600000);
+    const std::string full = Output("reparse '" + workspace_ + "' --stored-limits");
+    const std::string banner = full.substr(0, full.find('\n') + 1);
+    ASSERT_NE(full, banner) << full;
+    std::uint32_t limit = 0;
+    test::HeldRun run = RunHeld(
+        [&](std::uint32_t ms) {
+            Store("sorting_optdlg\\parsetime", ms);
+            Store("sorting_optdlg\\showtime", 600000);
+            return std::vector<std::string>{workspace_, "--stored-limits", "--registry", registry_};
+        },
+        kParseAt, 0, limit, false, "reparse");
+    ExpectHeldInTheModule(run, kParseAt);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err, "quillmark reparse: the listing did not finish within the time limits\n");
+    EXPECT_EQ(run.out, banner);  // nothing listed
 }
 
 }  // namespace
