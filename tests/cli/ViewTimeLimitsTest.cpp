@@ -15,12 +15,12 @@
 namespace qm::cli {
 namespace {
 
-// The time limits of `quillmark view` on the path users take: the real
-// binary, the add-in module loaded into the headless stand-in IDE. gdb
-// holds a thread of the module's parse, or of its printing of the listing,
-// at a breakpoint for good; the binary must give up with exit code 3 and
-// its message while that thread is still held. Held until the end, the
-// work had not ended when the limit passed.
+// The time limits of `quillmark view` (and `reparse`) on the path users
+// take: the real binary, the add-in module loaded into the headless
+// stand-in IDE. gdb holds a thread of the module's parse, or of its
+// printing of the listing, at a breakpoint for good; the binary must give
+// up with exit code 3 and its message while that thread is still held.
+// Held until the end, the work had not ended when the limit passed.
 
 // A run proves something only when the work reached the breakpoint before
 // the limit ended the program; on a machine under heavy load it may not
