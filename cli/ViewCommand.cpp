@@ -4,12 +4,14 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_set>
 
@@ -344,7 +346,14 @@ int ViewDirectly(View& view, bool progressToTerminal, const engine::ParseGate& g
     if (!WaitForParse(*database, parse, options.parseTimeMs, progressToTerminal && !options.quiet,
                       err)) {
         err << "quillmark view: the parse did not end within " << *options.parseTimeMs << " ms\n";
-        database->Stop();
+        if (keepUntilExit != nullptr) {
+            // Only asked to stop: a parse held in a read that does not
+            // return ends with the process rather than being waited for.
+            parse.RequestStop();
+            *keepUntilExit = database;
+        } else {
+            database->Stop();
+        }
         return kExitTimeLimit;
     }
 
@@ -418,7 +427,7 @@ std::vector<AddInViewRequest::FolderProject> FolderProjectsOf(
 // Through the add-in module in the headless stand-in IDE: the options
 // become the run's settings, the popup's answer and the active project.
 int ViewThroughAddIn(View& view, const std::string& module,
-                     std::vector<AddInViewRequest::FolderProject> folderProjects,
+                     std::vector<AddInViewRequest::FolderProject> folderProjects, bool progress,
                      std::shared_ptr<void>* keepUntilExit) {
     const ViewOptions& options = view.options;
     AddInViewRequest request;
@@ -435,6 +444,31 @@ int ViewThroughAddIn(View& view, const std::string& module,
     }
     request.parseTimeMs = options.parseTimeMs.value_or(platform::kInfinite);
     request.showTimeMs = options.storedLimits ? view.settings.showTimeMs : platform::kInfinite;
+    // Standard error's last line is shared: the progress is drawn on this
+    // thread, the listing (and the warnings before it) comes from the
+    // add-in's printing thread and clears it first; the next tick draws it
+    // again below the lines.
+    std::mutex terminal;
+    bool drawn = false;  // under terminal
+    auto clearProgress = [&] {
+        if (drawn) {
+            view.err << "\r\033[K" << std::flush;
+            drawn = false;
+        }
+    };
+    if (progress) {
+        // The parse's own progress is the add-in's; the IDE sees the time
+        // and the findings it lists.
+        request.progress = [&](std::chrono::milliseconds spent, std::size_t lines) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.1f",
+                          static_cast<double>(spent.count()) / 1000.0);
+            std::lock_guard lock(terminal);
+            view.err << "\r\033[Kthrough the add-in: " << seconds << " s, " << lines
+                     << (lines == 1 ? " line" : " lines") << " listed" << std::flush;
+            drawn = true;
+        };
+    }
 
     // The sources the add-in cannot read are found beside its parse (not
     // at all when warnings are off); they are named before the listing's
@@ -457,11 +491,25 @@ int ViewThroughAddIn(View& view, const std::string& module,
     // Printed as the add-in lists them, on its printing thread: a listing
     // may have hundreds of thousands of lines, and none is kept.
     request.print = [&](std::string_view findings) {
+        std::lock_guard lock(terminal);
+        clearProgress();
         begin();
         view.out.write(findings.data(), static_cast<std::streamsize>(findings.size()));
+        if (progress) {
+            view.out.flush();  // before the progress comes back below it
+        }
         return static_cast<bool>(view.out);
     };
     AddInViewResult result = RunViewThroughAddIn(request, keepUntilExit != nullptr);
+    {
+        std::lock_guard lock(terminal);  // no print comes after RunViewThroughAddIn
+        clearProgress();
+    }
+    if (keepUntilExit != nullptr) {
+        // Also after a time limit: a thread still held in a slow read ends
+        // with the process instead of being waited for.
+        *keepUntilExit = result.loaded;
+    }
     if (unreadable.valid()) {
         unreadable.wait();  // also when nothing is listed
     }
@@ -491,9 +539,6 @@ int ViewThroughAddIn(View& view, const std::string& module,
         view.err << "quillmark view: the listing did not end within " << view.settings.showTimeMs
                  << " ms (sorting_optdlg\\showtime)\n";
         return kExitTimeLimit;
-    }
-    if (keepUntilExit != nullptr) {
-        *keepUntilExit = result.loaded;
     }
     view.out.flush();
     if (!view.out) {
@@ -556,8 +601,8 @@ workspace_optdlg\activeonly, the time limits) and the IDE's active project,
 and a folder is handed over as a workspace file of the run's own. The gnu
 and json forms, and a folder whose names a workspace file cannot hold (a
 backslash, a quote or a line break in them, white space at their end), are
-listed by the engine directly, with the same lines. Through the add-in no
-progress line is drawn.
+listed by the engine directly, with the same lines. Through the add-in the
+progress line shows the time spent and the findings listed so far.
 
 exit codes: 0 listed (also when nothing was found), 1 the workspace cannot be
 read, 2 bad command line, 3 the parse time limit passed.
@@ -634,7 +679,8 @@ int RunViewCommand(const std::vector<std::string>& args, const std::string& modu
             std::all_of(folderProjects.begin(), folderProjects.end(), FitsAWorkspaceFile);
     }
     if (throughAddIn) {
-        return ViewThroughAddIn(view, module, std::move(folderProjects), keepUntilExit);
+        return ViewThroughAddIn(view, module, std::move(folderProjects),
+                                progressToTerminal && !options.quiet, keepUntilExit);
     }
     return ViewDirectly(view, progressToTerminal, gate, keepUntilExit);
 }

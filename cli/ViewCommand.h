@@ -16,7 +16,8 @@ namespace qm::cli {
 // handed to the direct parse (tests hold it with it). With `keepUntilExit`
 // the findings database (or the loaded module holding it) is handed there
 // instead of being freed: a process about to end need not spend its last
-// tenth of a second freeing a large database.
+// tenth of a second freeing a large database, nor wait for a thread that a
+// time limit gave up on.
 int RunViewCommand(const std::vector<std::string>& args, const std::string& module,
                    std::ostream& out, std::ostream& err, bool progressToTerminal,
                    const engine::ParseGate& gate = {},

@@ -1,6 +1,7 @@
 #include "cli/ViewThroughAddIn.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -95,8 +96,9 @@ std::string WriteFolderWorkspace(const std::vector<AddInViewRequest::FolderProje
 // comes before a clear and the first line after it are dropped.
 class FindingsStream {
 public:
-    explicit FindingsStream(std::function<bool(std::string_view)> print)
-        : print_(std::move(print)) {}
+    // `countLines`: Lines() counts what went on (one more pass over it).
+    FindingsStream(std::function<bool(std::string_view)> print, bool countLines)
+        : print_(std::move(print)), countLines_(countLines) {}
 
     bool Text(std::string_view text) {
         if (!cleared_) {
@@ -110,8 +112,14 @@ public:
             inBanner_ = false;
             text.remove_prefix(end + 1);
         }
+        if (countLines_) {
+            lines_.fetch_add(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')),
+                             std::memory_order_relaxed);
+        }
         return text.empty() || !print_ || print_(text);
     }
+    // The findings handed on so far; read from any thread.
+    std::size_t Lines() const { return lines_.load(std::memory_order_relaxed); }
     void Cleared() {
         cleared_ = true;
         inBanner_ = true;
@@ -119,8 +127,11 @@ public:
 
 private:
     std::function<bool(std::string_view)> print_;
+    const bool countLines_;
+    // The pane's order: called under its lock, on one printing thread at a time.
     bool cleared_ = false;
     bool inBanner_ = false;
+    std::atomic<std::size_t> lines_{0};
 };
 
 }  // namespace
@@ -158,7 +169,8 @@ AddInViewResult RunViewThroughAddIn(const AddInViewRequest& request, bool keepLo
     HeadlessIde& ide = *run->ide;
     // Shown as it fills, not kept: a listing may have hundreds of
     // thousands of lines.
-    auto findings = std::make_shared<FindingsStream>(request.print);
+    auto findings =
+        std::make_shared<FindingsStream>(request.print, static_cast<bool>(request.progress));
     ide.StreamMacroPane({[findings](std::string_view text) { return findings->Text(text); },
                          [findings] { findings->Cleared(); }});
     if (!ide.LoadAddIn(request.module, result.error)) {
@@ -174,17 +186,25 @@ AddInViewResult RunViewThroughAddIn(const AddInViewRequest& request, bool keepLo
         return result;
     }
     const auto started = std::chrono::steady_clock::now();
-    std::optional<std::uint32_t> ended = ide.View(request.keyword.value_or(kShowAll));
-    result.spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - started);
+    auto spent = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
+    };
+    std::function<void()> tick;
+    if (request.progress) {
+        tick = [&] { request.progress(spent(), findings->Lines()); };
+    }
+    std::optional<std::uint32_t> ended = ide.View(request.keyword.value_or(kShowAll), tick);
+    result.spent = spent();
     if (!keepLoaded) {
         ide.Unload();  // every thread of the add-in has ended
     }
     ide.StreamMacroPane({});  // the caller's printer is not called again
     result.outcome = ended && *ended == 0 ? Outcome::Listed : Outcome::TimeLimit;
     if (keepLoaded) {
-        // The copy goes now: nothing of the module runs any more, and the
-        // process may end without its destructors.
+        // The copy goes now: the process may end without its destructors,
+        // and what a time limit left running (a parse or a print) reads no
+        // settings.
         run->registry.reset();
         result.loaded = run;
     }

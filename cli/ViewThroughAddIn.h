@@ -36,6 +36,10 @@ struct AddInViewRequest {
     // banner: lines each ended by '\n', called on the add-in's printing
     // thread while the View runs. False stops the listing.
     std::function<bool(std::string_view findings)> print;
+    // Called while the listing runs, every HeadlessIde::kTickMs, with the
+    // time since the click and the findings listed so far: all the IDE
+    // sees of the add-in's work.
+    std::function<void(std::chrono::milliseconds spent, std::size_t lines)> progress;
 };
 
 struct AddInViewResult {

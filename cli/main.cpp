@@ -68,16 +68,26 @@ int main(int argc, char** argv) {
         const int code =
             qm::cli::RunViewCommand(args, qm::cli::FindAddInModule(argv[0]), std::cout, std::cerr,
                                     ::isatty(STDERR_FILENO) == 1, {}, &database);
-        // Every thread has ended; the database is left to the end of the
-        // process rather than freed piece by piece.
+        // The database is left to the end of the process rather than freed
+        // piece by piece; a thread a time limit gave up on ends with it.
         std::cout.flush();
         std::cerr.flush();
         std::fflush(nullptr);
         std::_Exit(code);
     }
     if (verb == "reparse") {
-        return qm::cli::CheckedOutput(qm::cli::RunReparseVerb(args, argv[0], std::cout, std::cerr),
-                                      std::cout, std::cerr, verb);
+        std::shared_ptr<void> loaded;
+        const int code = qm::cli::CheckedOutput(
+            qm::cli::RunReparseVerb(args, argv[0], std::cout, std::cerr, &loaded), std::cout,
+            std::cerr, verb);
+        if (loaded) {
+            // A thread a time limit gave up on ends with the process.
+            std::cout.flush();
+            std::cerr.flush();
+            std::fflush(nullptr);
+            std::_Exit(code);
+        }
+        return code;
     }
     if (verb == "tabify" || verb == "untabify") {
         return qm::cli::CheckedOutput(

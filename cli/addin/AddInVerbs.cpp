@@ -177,7 +177,7 @@ could not be converted, 2 bad command line.
 }
 
 int RunReparseVerb(const std::vector<std::string>& args, const std::string& program,
-                   std::ostream& out, std::ostream& err) {
+                   std::ostream& out, std::ostream& err, std::shared_ptr<void>* keepUntilExit) {
     Options options;
     int code = 0;
     if (Usage("reparse", args, true, options, ReparseUsage(), out, err, code)) {
@@ -191,13 +191,20 @@ int RunReparseVerb(const std::vector<std::string>& args, const std::string& prog
         return kExitError;
     }
     PrepareSettings(options);
-    auto ide = StartIde("reparse", options, program, err, code);
+    std::shared_ptr<HeadlessIde> ide = StartIde("reparse", options, program, err, code);
     if (!ide) {
         return code;
     }
     ide->Run(u"ReparseWorkspace");
     std::optional<std::uint32_t> result = ide->View(options.keyword.value_or(kShowAll));
-    ide->Unload();  // every thread of the add-in has ended: the pane is whole
+    const bool ended = result && *result == 0;
+    if (ended || keepUntilExit == nullptr) {
+        ide->Unload();  // every thread of the add-in has ended: the pane is whole
+    } else {
+        // A time limit passed: what it gave up on (a parse held in a read
+        // that does not return) ends with the process, not waited for.
+        *keepUntilExit = ide;
+    }
     for (const std::string& line : ide->MacroPane()) {
         out << line << '\n';
     }
@@ -206,7 +213,7 @@ int RunReparseVerb(const std::vector<std::string>& args, const std::string& prog
         err << "quillmark reparse: cannot write the findings to standard output\n";
         return kExitError;
     }
-    if (!result || *result != 0) {
+    if (!ended) {
         err << "quillmark reparse: the listing did not finish within the time limits\n";
         return kExitTimeLimit;
     }

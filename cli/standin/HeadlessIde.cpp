@@ -1,8 +1,11 @@
 #include "cli/standin/HeadlessIde.h"
 
+#include <chrono>
+
 #include "addin/view/ViewEndedMessage.h"
 #include "platform/dynlib/DynLib.h"
 #include "platform/registry/RegistryText.h"
+#include "platform/thread/Thread.h"
 #include "platform/win/Menu.h"
 #include "platform/win/MessageQueue.h"
 
@@ -65,7 +68,8 @@ HRESULT HeadlessIde::Run(std::u16string_view command, const std::string& choice)
     return ide_->ClickToolbarButton(command);
 }
 
-std::optional<std::uint32_t> HeadlessIde::View(const std::string& choice) {
+std::optional<std::uint32_t> HeadlessIde::View(const std::string& choice,
+                                               const std::function<void()>& tick) {
     if (Run(u"QuillmarkCommandMethod", choice) != S_OK) {
         return std::nullopt;
     }
@@ -73,10 +77,27 @@ std::optional<std::uint32_t> HeadlessIde::View(const std::string& choice) {
     // messages for this thread's windows go their way meanwhile.
     auto queue = MessageQueue::ForCurrentThread();
     HWND main = ide_->Frame().main->Handle();
+    using Clock = std::chrono::steady_clock;
+    const auto tickTime = std::chrono::milliseconds(kTickMs);
+    Clock::time_point nextTick = Clock::now() + tickTime;
     for (;;) {
+        std::uint32_t wait = kInfinite;
+        if (tick) {
+            // Also while other messages keep coming.
+            const Clock::time_point now = Clock::now();
+            if (now >= nextTick) {
+                tick();
+                nextTick = now + tickTime;
+            }
+            wait = static_cast<std::uint32_t>(
+                std::chrono::ceil<std::chrono::milliseconds>(nextTick - now).count());
+        }
         Message message;
-        if (!queue->Get(message, 0xFFFFFFFFu)) {
-            return std::nullopt;
+        if (!queue->Get(message, wait)) {
+            if (!tick) {
+                return std::nullopt;
+            }
+            continue;
         }
         if (message.message == addin::kViewEndedMessage && message.window == main) {
             return static_cast<std::uint32_t>(message.wParam);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,8 +37,11 @@ public:
     platform::HRESULT Run(std::u16string_view command, const std::string& choice = {});
     // The View command with `choice`, waiting for its listing to end: the
     // wait thread's result (0: all printed), none when the popup offered no
-    // such item or nothing was started.
-    std::optional<std::uint32_t> View(const std::string& choice);
+    // such item or nothing was started. `tick`, when given, is called on
+    // this thread every kTickMs of the wait.
+    static constexpr std::uint32_t kTickMs = 100;
+    std::optional<std::uint32_t> View(const std::string& choice,
+                                      const std::function<void()>& tick = {});
     // Disconnects and unloads the add-in; its threads have ended afterwards.
     void Unload();
 

@@ -3,10 +3,14 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <mutex>
 #include <regex>
 #include <sstream>
 
@@ -180,6 +184,55 @@ TEST_F(ViewCommandTest, StoredLimitsGiveUpOnAParseThatTakesTooLong) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Findings(r.out, dir_.Dir()).size(), 2u);
     EXPECT_EQ(View({"--stored-limits", "--parse-time", "5", workspace_}).code, 2);
+}
+
+// Holds a parse at its start until released and, like a read that hangs,
+// does not hear a stop request.
+struct DeafGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    bool released = false;
+    void Arrive(std::string_view file) {
+        std::unique_lock lock(mutex);
+        if (!file.empty()) {
+            return;
+        }
+        held = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    }
+    void Release() {
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+};
+
+TEST_F(ViewCommandTest, AfterTheParseTimeTheProcessNeedNotWaitForAHeldParse) {
+    auto gate = std::make_shared<DeafGate>();
+    engine::ParseGate callable = [gate](std::string_view file, const std::stop_token&) {
+        gate->Arrive(file);
+    };
+    std::shared_ptr<void> keep;
+    std::ostringstream out;
+    std::ostringstream err;
+    std::future<int> code = std::async(std::launch::async, [&] {
+        return RunViewCommand({"--registry", gRegistry, "--parse-time", "20", workspace_},
+                              QM_ADDIN_MODULE, out, err, false, callable, &keep);
+    });
+    {
+        std::unique_lock lock(gate->mutex);
+        gate->changed.wait(lock, [&] { return gate->held; });
+    }
+    // Bounds a hang only: the command returns while the parse is held.
+    const bool returned = code.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    gate->Release();
+    ASSERT_TRUE(returned);
+    EXPECT_EQ(code.get(), 3);
+    EXPECT_EQ(err.str(), "quillmark view: the parse did not end within 20 ms\n");
+    EXPECT_NE(keep, nullptr);  // the database, its parse asked to stop
+    keep.reset();              // waits for the released parse
 }
 
 TEST_F(ViewCommandTest, BadInputFailsWithAMessageAndAnExitCode) {
