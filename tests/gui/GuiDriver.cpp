@@ -7,10 +7,20 @@
 #include <wx/time.h>
 #include <wx/toplevel.h>
 
+#include "platform/wx/ModelDialog.h"
+
 namespace qm::gui::test {
 
 Script::Script() : tick_(this) {
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Advance(); });
+    // A step's act may run a modal loop until a later step ends it. GLib
+    // does not dispatch a timer again inside its own callback, but wx's
+    // idle handling is re-entered by a nested loop: the steps run from there.
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (!queued_) {
+            queued_ = true;
+            CallAfter([this] { Advance(); });
+        }
+    });
 }
 
 Script::~Script() {
@@ -23,6 +33,7 @@ Script& Script::Then(std::string what, std::function<bool()> ready, std::functio
 }
 
 void Script::Advance() {
+    queued_ = false;
     if (failed_ || loop_ == nullptr) {
         return;
     }
@@ -58,7 +69,7 @@ bool Script::Run(int limitMs) {
     loop_ = &loop;
     deadline_ = wxGetLocalTimeMillis().GetValue() + limitMs;
     tick_.Start(10);
-    wxTheApp->CallAfter([this] { Advance(); });
+    CallAfter([this] { Advance(); });
     loop.Run();
     tick_.Stop();
     loop_ = nullptr;
@@ -76,6 +87,17 @@ void Settle() {
     for (wxWindow* window : wxTopLevelWindows) {
         window->Update();
     }
+}
+
+platform::wx::ModelDialog* ShownDialog(const std::string& caption) {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<platform::wx::ModelDialog*>(window);
+        auto model = dialog != nullptr ? dialog->Model().Lock() : nullptr;
+        if (model && model->Text() == caption && dialog->IsShownOnScreen()) {
+            return dialog;
+        }
+    }
+    return nullptr;
 }
 
 bool Screenshot(wxWindow* window, const std::string& path) {

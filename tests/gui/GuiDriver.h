@@ -8,6 +8,10 @@
 
 class wxEventLoopBase;
 
+namespace qm::platform::wx {
+class ModelDialog;
+}
+
 namespace qm::gui::test {
 
 // Drives real windows as a user would, one step after the other: a step
@@ -43,12 +47,17 @@ private:
     wxTimer tick_;
     wxEventLoopBase* loop_ = nullptr;
     bool failed_ = false;
+    bool queued_ = false;  // an Advance waits for the loop's idle time
     long deadline_ = 0;
     std::string waiting_;
 };
 
 // Lets the windows draw themselves: dispatches until nothing is pending.
 void Settle();
+
+// The shown desktop window of the model dialog with this caption; null
+// while there is none.
+platform::wx::ModelDialog* ShownDialog(const std::string& caption);
 
 // Writes what the screen shows of `window` as a PNG; false when it cannot.
 bool Screenshot(wxWindow* window, const std::string& path);
