@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "DesktopIdeFixture.h"
 #include "GuiDriver.h"
@@ -63,6 +64,68 @@ void Press(wxWindow* widget) {
     widget->ProcessWindowEvent(event);
 }
 
+// A click on tab `index` of the open sheet.
+void ClickTab(int index) {
+    wx::TabStrip* tabs = Tabs();
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetPosition(tabs->TabRect(index).GetPosition() + wxPoint(4, 4));
+    click.SetEventObject(tabs);
+    tabs->ProcessWindowEvent(click);
+}
+
+// Page `index` is active and its panel on the screen.
+bool PageShown(int index) {
+    PropertySheet* sheet = Sheet();
+    PropertyPage* page = sheet ? sheet->GetPage(index) : nullptr;
+    wxWindow* panel =
+        page && page->Handle() ? wx::WxBackend::Current()->WidgetOf(page->Handle()) : nullptr;
+    return panel != nullptr && sheet->GetActiveIndex() == index && panel->IsShownOnScreen() &&
+           Tabs()->GetSelection() == index;
+}
+
+TEST_F(OptionSheetTest, EveryTabFitsItsLabelAndShowsItsPage) {
+    Script script;
+    script
+        .Then(
+            "the splash went (it would cover the sheet)", [] { return ShownSplash() == nullptr; },
+            [&] { PressTool("OptionsForParsing"); })
+        .Then(
+            "the sheet is on the screen", [] { return Tabs() != nullptr; },
+            [] {
+                wx::TabStrip* tabs = Tabs();
+                const std::vector<wxString> captions = {"Workspace", "Quill Keywords", "Sorting",
+                                                        "STL Debug", "Updates",        "Bug Report",
+                                                        "About"};
+                ASSERT_EQ(tabs->GetTabCount(), 7);
+                int right = 0;
+                for (int i = 0; i < tabs->GetTabCount(); ++i) {
+                    SCOPED_TRACE(tabs->GetTabText(i).ToStdString());
+                    EXPECT_EQ(tabs->GetTabText(i), captions[static_cast<std::size_t>(i)]);
+                    const wxRect tab = tabs->TabRect(i);
+                    EXPECT_EQ(tab.x, right);
+                    EXPECT_GT(tab.width, tabs->GetTextExtent(tabs->GetTabText(i)).x);
+                    right = tab.x + tab.width;
+                }
+                EXPECT_LE(right, tabs->GetClientSize().x);
+            });
+    for (int page = 0; page < 7; ++page) {
+        script.Then(
+            "page " + std::to_string(page) + " is shown", [page] { return PageShown(page); },
+            [page] {
+                const std::string name = "option-page-" + std::to_string(page) + ".png";
+                EXPECT_TRUE(Screenshot(ShownDialog(kSheetCaption), ShotPath(name)));
+                if (page + 1 < 7) {
+                    ClickTab(page + 1);
+                } else {
+                    Press(wx::WxBackend::Current()->WidgetOf(
+                        GetDlgItem(ShownDialog(kSheetCaption)->Model(), IDCANCEL)));
+                }
+            });
+    }
+    script.Then("the sheet closed", [] { return ShownDialog(kSheetCaption) == nullptr; });
+    ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
+}
+
 // A user opens the option sheet from its toolbar button, changes the
 // first keyword on its page, applies it and closes with OK; the IDE's
 // registry file holds the new keyword once the IDE has ended.
@@ -78,10 +141,7 @@ TEST_F(OptionSheetTest, AKeywordChangedOnItsPageReachesTheRegistry) {
                 wx::TabStrip* tabs = Tabs();
                 ASSERT_EQ(tabs->GetTabCount(), 7);
                 EXPECT_EQ(tabs->GetTabText(kKeywordsPage), "Quill Keywords");
-                wxMouseEvent click(wxEVT_LEFT_DOWN);
-                click.SetPosition(tabs->TabRect(kKeywordsPage).GetPosition() + wxPoint(4, 4));
-                click.SetEventObject(tabs);
-                tabs->ProcessWindowEvent(click);
+                ClickTab(kKeywordsPage);
             })
         .Then(
             "the keyword page shows the stored keyword",
