@@ -7,6 +7,7 @@
 #include <wx/time.h>
 #include <wx/toplevel.h>
 
+#include "GtkInput.h"
 #include "platform/wx/ModelDialog.h"
 
 namespace qm::gui::test {
@@ -77,12 +78,13 @@ bool Script::Run(int limitMs) {
 }
 
 void Settle() {
-    for (wxWindow* window : wxTopLevelWindows) {
-        window->Update();
-    }
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     for (int round = 0; round < 50 && loop != nullptr && loop->Pending(); ++round) {
         loop->Dispatch();
+    }
+    // Widgets lay themselves out at idle time (a list control places its
+    // rows there), and only then draws what they show.
+    for (int round = 0; round < 10 && wxTheApp->ProcessIdle(); ++round) {
     }
     for (wxWindow* window : wxTopLevelWindows) {
         window->Update();
@@ -100,6 +102,44 @@ platform::wx::ModelDialog* ShownDialog(const std::string& caption) {
     return nullptr;
 }
 
+namespace {
+
+// Runs the loop until GTK has laid out and painted one frame of the
+// window's top-level window: a widget's new state (a progress bar's fill)
+// is placed and drawn only in a frame.
+void PaintOneFrame(wxWindow* window) {
+    constexpr int kLayoutAndPaint = (1 << 3) | (1 << 4);  // GDK_FRAME_CLOCK_PHASE_*
+    using Callback = void (*)(void*, void*);
+    auto gdkWindowOf = Gtk<void* (*)(void*)>("gtk_widget_get_window");
+    auto clockOf = Gtk<void* (*)(void*)>("gdk_window_get_frame_clock");
+    auto request = Gtk<void (*)(void*, int)>("gdk_frame_clock_request_phase");
+    auto connect = Gtk<unsigned long (*)(void*, const char*, void (*)(), void*, void*, int)>(
+        "g_signal_connect_data");
+    auto disconnect = Gtk<void (*)(void*, unsigned long)>("g_signal_handler_disconnect");
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (top == nullptr || top->m_widget == nullptr || gdkWindowOf == nullptr ||
+        clockOf == nullptr || request == nullptr || connect == nullptr || disconnect == nullptr) {
+        return;
+    }
+    void* gdkWindow = gdkWindowOf(top->m_widget);
+    void* clock = gdkWindow != nullptr ? clockOf(gdkWindow) : nullptr;
+    if (clock == nullptr) {
+        return;
+    }
+    bool painted = false;
+    Callback done = [](void*, void* data) { *static_cast<bool*>(data) = true; };
+    const unsigned long handler =
+        connect(clock, "after-paint", reinterpret_cast<void (*)()>(done), &painted, nullptr, 0);
+    request(clock, kLayoutAndPaint);
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    for (int round = 0; !painted && loop != nullptr && round < 1000; ++round) {
+        loop->Dispatch();
+    }
+    disconnect(clock, handler);
+}
+
+}  // namespace
+
 bool Screenshot(wxWindow* window, const std::string& path) {
     // GDK reads the window's pixels off the X server, whatever toolkit drew them.
     using RootWindow = void* (*)();
@@ -114,6 +154,7 @@ bool Screenshot(wxWindow* window, const std::string& path) {
         return false;
     }
     Settle();
+    PaintOneFrame(window);
     const wxRect rect = window->GetScreenRect();
     void* pixels = grab(root(), rect.x, rect.y, rect.width, rect.height);
     if (pixels == nullptr) {
