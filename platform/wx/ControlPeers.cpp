@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -501,19 +502,48 @@ public:
     }
 
 private:
-    void Build(const TreeView& view, HTREEITEM parent, const wxTreeItemId& into) {
+    // What the tree shows of one item, in the order the items are shown.
+    struct Shown {
+        HTREEITEM item = 0;
+        HTREEITEM parent = 0;
+        std::string text;
+        int image = -1;
+        int selectedImage = -1;
+        bool operator==(const Shown&) const = default;
+    };
+    void Read(const TreeView& view, HTREEITEM parent, std::vector<Shown>& into) const {
         for (HTREEITEM item : view.GetChildren(parent)) {
-            int image = -1;
-            int selectedImage = -1;
-            view.GetItemImage(item, image, selectedImage);
+            Shown shown{item, parent, view.GetItemText(item)};
+            view.GetItemImage(item, shown.image, shown.selectedImage);
             if (!images_) {
-                image = selectedImage = -1;
+                shown.image = shown.selectedImage = -1;
             }
-            wxTreeItemId id = tree_->AppendItem(into, Wx(view.GetItemText(item)), image,
-                                                selectedImage, new TreeItemHandle(item));
-            ids_[item] = id;
-            Build(view, item, id);
+            into.push_back(std::move(shown));
+            Read(view, item, into);
         }
+    }
+    void Rebuild(const std::vector<Shown>& items) {
+        tree_->DeleteAllItems();
+        ids_.clear();
+        wxTreeItemId root = tree_->AddRoot("");
+        for (const Shown& shown : items) {
+            const wxTreeItemId parent = shown.parent == TVI_ROOT ? root : IdOf(shown.parent);
+            const wxTreeItemId id =
+                tree_->AppendItem(parent, Wx(shown.text), shown.image, shown.selectedImage,
+                                  new TreeItemHandle(shown.item));
+            if (ids_.size() <= shown.item) {
+                ids_.resize(shown.item + 1);
+            }
+            ids_[shown.item] = id;
+        }
+        for (const auto& id : ids_) {
+            if (id.IsOk() && tree_->ItemHasChildren(id)) {
+                tree_->Expand(id);
+            }
+        }
+    }
+    wxTreeItemId IdOf(HTREEITEM item) const {
+        return item < ids_.size() ? ids_[item] : wxTreeItemId();
     }
     void SyncContent(Window& model) override {
         auto& view = dynamic_cast<TreeView&>(model);
@@ -526,30 +556,51 @@ private:
                 images->Add(ToWxBitmap(strip, i * list.ImageWidth(), list.ImageWidth()));
             }
             tree_->AssignImageList(images);
-            built_ = -1;
+            shown_.clear();
+            built_ = false;
         }
-        if (built_ != view.GetCount()) {
-            tree_->DeleteAllItems();
-            ids_.assign(static_cast<std::size_t>(view.GetCount()) + 1, wxTreeItemId());
-            wxTreeItemId root = tree_->AddRoot("");
-            Build(view, TVI_ROOT, root);
-            built_ = view.GetCount();
-            for (const auto& id : ids_) {
-                if (id.IsOk() && tree_->ItemHasChildren(id)) {
-                    tree_->Expand(id);
+        std::vector<Shown> items;
+        Read(view, TVI_ROOT, items);
+        const bool sameShape = built_ && items.size() == shown_.size() &&
+                               std::equal(items.begin(), items.end(), shown_.begin(),
+                                          [](const auto& a, const auto& b) {
+                                              return a.item == b.item && a.parent == b.parent;
+                                          });
+        if (!sameShape) {
+            Rebuild(items);
+            built_ = true;
+        } else {
+            // The same items refilled with other texts or images: changed in
+            // place, so what the user expanded and scrolled to stays.
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const Shown& now = items[i];
+                const Shown& before = shown_[i];
+                const wxTreeItemId id = IdOf(now.item);
+                if (now == before || !id.IsOk()) {
+                    continue;
+                }
+                if (now.text != before.text) {
+                    tree_->SetItemText(id, Wx(now.text));
+                }
+                if (now.image != before.image) {
+                    tree_->SetItemImage(id, now.image, wxTreeItemIcon_Normal);
+                }
+                if (now.selectedImage != before.selectedImage) {
+                    tree_->SetItemImage(id, now.selectedImage, wxTreeItemIcon_Selected);
                 }
             }
         }
-        const HTREEITEM selected = view.GetSelectedItem();
-        if (selected < ids_.size() && ids_[selected].IsOk() &&
-            tree_->GetSelection() != ids_[selected]) {
-            tree_->SelectItem(ids_[selected]);
+        shown_ = std::move(items);
+        const wxTreeItemId selected = IdOf(view.GetSelectedItem());
+        if (selected.IsOk() && tree_->GetSelection() != selected) {
+            tree_->SelectItem(selected);
         }
     }
 
     wxTreeCtrl* tree_;
-    std::vector<wxTreeItemId> ids_;
-    int built_ = -1;
+    std::vector<wxTreeItemId> ids_;  // by model item
+    std::vector<Shown> shown_;
+    bool built_ = false;
     bool images_ = false;
 };
 

@@ -7,10 +7,12 @@
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/tipwin.h>
+#include <wx/treectrl.h>
 #include <wx/utils.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GtkInput.h"
 #include "GuiDriver.h"
@@ -28,6 +30,8 @@
 #include "platform/win/ProgressBar.h"
 #include "platform/win/PropertySheet.h"
 #include "platform/win/ResourceModule.h"
+#include "platform/win/TreeView.h"
+#include "platform/win/UserInput.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/wx/DrawnControls.h"
 #include "platform/wx/WxBackend.h"
@@ -232,6 +236,70 @@ TEST_F(BackendTest, APropertySheetShowsItsPagesAsTabs) {
         .Then("the sheet ended with OK", [&] { return result != 0; });
     ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
     EXPECT_EQ(result, IDOK);
+}
+
+// The texts of the children of `parent` in the widget.
+std::vector<std::string> ChildTexts(wxTreeCtrl& tree, const wxTreeItemId& parent) {
+    std::vector<std::string> texts;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(parent, cookie); child.IsOk();
+         child = tree.GetNextChild(parent, cookie)) {
+        texts.push_back(tree.GetItemText(child).ToStdString());
+    }
+    return texts;
+}
+
+TEST_F(BackendTest, ATreeRefilledWithOtherTextsShowsThemAndKeepsWhatTheUserCollapsed) {
+    PropertyPage workspace(112);
+    PropertySheet sheet("Options");
+    sheet.AddPage(&workspace);
+    auto fill = [&](const std::string& second) {
+        auto* view = ControlOf<TreeView>(workspace.Handle(), 258);
+        ASSERT_NE(view, nullptr);
+        view->DeleteAllItems();
+        const HTREEITEM project = view->InsertItem("app.dsp", 0, 0);
+        view->InsertItem("main.cpp", 0, 0, project);
+        view->InsertItem(second, 0, 0, project);
+    };
+    wxTreeCtrl* tree = nullptr;
+    wxTreeItemId project;
+    int result = 0;
+    Script script;
+    script.Do("open the sheet", [&] { result = sheet.DoModal(); })
+        .Then(
+            "the sheet is on the screen",
+            [&] {
+                tree = Widget<wxTreeCtrl>(GetDlgItem(workspace.Handle(), 258));
+                return tree != nullptr && tree->IsShownOnScreen();
+            },
+            [&] { fill("util.cpp"); })
+        .Then(
+            "the widget shows the items",
+            [&] {
+                wxTreeItemIdValue cookie;
+                project = tree->GetFirstChild(tree->GetRootItem(), cookie);
+                return project.IsOk() && ChildTexts(*tree, project).size() == 2;
+            },
+            [&] {
+                EXPECT_EQ(ChildTexts(*tree, project),
+                          (std::vector<std::string>{"main.cpp", "util.cpp"}));
+                EXPECT_TRUE(tree->IsExpanded(project));
+                tree->Collapse(project);  // as the user does
+                fill("renamed.cpp");      // as many items as before
+            })
+        .Then(
+            "the widget shows the new text",
+            [&] {
+                return ChildTexts(*tree, project) ==
+                       std::vector<std::string>{"main.cpp", "renamed.cpp"};
+            },
+            [&] {
+                EXPECT_FALSE(tree->IsExpanded(project));
+                Press(Widget<wxButton>(GetDlgItem(sheet.Handle(), IDCANCEL)), wxEVT_BUTTON);
+            })
+        .Then("the sheet ended", [&] { return result != 0; });
+    ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
+    EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST_F(BackendTest, APopupMenuIsARealMenuAndReturnsTheChosenItem) {
