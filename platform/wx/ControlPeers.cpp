@@ -720,8 +720,21 @@ void ControlPeer::BindHelp() {
     });
 }
 
-std::unique_ptr<ControlPeer> MakeControlPeer(ContainerPeer& owner, wxWindow* parent,
-                                             Window& model) {
+void ControlPeer::BindFocus() {
+    if (widget_ == nullptr) {
+        return;
+    }
+    widget_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        if (auto* backend = WxBackend::Current(); backend && !updating_ && model_.IsWindow()) {
+            backend->UserFocused(model_);
+        }
+    });
+}
+
+namespace {
+
+std::unique_ptr<ControlPeer> PeerOfKind(ContainerPeer& owner, wxWindow* parent, Window& model) {
     if (auto* button = As<Button>(model)) {
         return std::make_unique<ButtonPeer>(owner, parent, *button);
     }
@@ -758,6 +771,17 @@ std::unique_ptr<ControlPeer> MakeControlPeer(ContainerPeer& owner, wxWindow* par
         return std::make_unique<StaticPeer>(owner, parent, model, std::atoi(text.c_str() + 1));
     }
     return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> MakeControlPeer(ContainerPeer& owner, wxWindow* parent,
+                                             Window& model) {
+    std::unique_ptr<ControlPeer> peer = PeerOfKind(owner, parent, model);
+    if (peer) {
+        peer->BindFocus();
+    }
+    return peer;
 }
 
 }  // namespace qm::platform::wx

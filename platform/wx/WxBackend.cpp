@@ -139,6 +139,11 @@ void WxBackend::Pump() {
     SyncAll();
 }
 
+void WxBackend::UserFocused(const HWND& model) {
+    focusShown_ = model;
+    SetFocus(model);
+}
+
 ModelDialog* WxBackend::PeerOf(const HWND& model) const {
     for (ModelDialog* peer : peers_) {
         if (peer->Model() == model) {
@@ -272,6 +277,18 @@ void WxBackend::SyncAll() {
             peer->EndModal(wxID_OK);
         } else {
             peer->Sync();
+        }
+    }
+    // The model moved the focus (a failed validation names the control):
+    // the widget takes it, once it exists.
+    const HWND focus = GetFocus();
+    if (!(focus == focusShown_)) {
+        wxWindow* widget = WidgetOf(focus);
+        if (widget != nullptr && widget->IsShownOnScreen()) {
+            focusShown_ = focus;
+            if (wxWindow::FindFocus() != widget) {
+                widget->SetFocus();
+            }
         }
     }
     --syncDepth_;

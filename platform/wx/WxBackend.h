@@ -40,6 +40,9 @@ public:
     // model has ended. Called after every user event and on idle.
     void SyncAll();
 
+    // The user put the keyboard focus on the widget of model control `model`.
+    void UserFocused(const HWND& model);
+
     // What a test looks at: the wx window of a model window or control,
     // and the popup menu open now.
     wxWindow* WidgetOf(const HWND& model) const;
@@ -81,6 +84,7 @@ private:
     MessageQueue* guiQueue_ = nullptr;
     std::shared_ptr<MessageQueue> guiQueueHold_;
     std::atomic<bool> pumpQueued_{false};
+    HWND focusShown_;  // the model's focus the widgets were last brought to
     int syncDepth_ = 0;
     bool busy_ = false;
 };

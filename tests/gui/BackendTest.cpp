@@ -179,6 +179,35 @@ TEST_F(BackendTest, ADialogFromItsTemplateIsDrivenThroughItsWidgetsAndFollowsARe
     EXPECT_FALSE(dialog.Handle());
 }
 
+TEST_F(BackendTest, TheKeyboardFocusMovesBetweenTheModelAndTheWidgets) {
+    TemplateDialog dialog;
+    int result = 0;
+    auto widget = [&](int id) { return backend_->WidgetOf(dialog.GetDlgItem(id)); };
+    Script script;
+    script.Do("open the dialog", [&] { result = dialog.DoModal(); })
+        .Then(
+            "the dialog is on the screen",
+            [&] {
+                auto* shown = backend_->WidgetOf(dialog.Handle());
+                return shown != nullptr && shown->IsShownOnScreen() && widget(223) != nullptr;
+            },
+            [&] {
+                // As a failed validation puts the focus on its control.
+                SetFocus(dialog.GetDlgItem(223));
+            })
+        .Then(
+            "the widget of the model's focus has the focus",
+            [&] { return wxWindow::FindFocus() == widget(223); },
+            [&] { widget(222)->SetFocus(); })  // the user clicks into another edit
+        .Then(
+            "the model's focus followed the user",
+            [&] { return GetFocus() == dialog.GetDlgItem(222); },
+            [&] { Press(Widget<wxButton>(dialog.GetDlgItem(IDCANCEL)), wxEVT_BUTTON); })
+        .Then("the dialog ended", [&] { return result != 0; });
+    ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
+    EXPECT_EQ(result, IDCANCEL);
+}
+
 TEST_F(BackendTest, APropertySheetShowsItsPagesAsTabs) {
     PropertyPage keywords(108);
     PropertyPage sorting(109);
