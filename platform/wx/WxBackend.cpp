@@ -6,6 +6,8 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 
 #include "platform/help/HtmlHelp.h"
 #include "platform/win/ActiveWindow.h"
@@ -32,11 +34,25 @@ void OnIdle(wxIdleEvent& event) {
     }
 }
 
+// How long a thread's message box waits for the GUI thread to show it. A
+// GUI thread that does not come to it in this time is most likely waiting
+// for that very thread (a walk being stopped), so the box gets its default.
+constexpr std::chrono::seconds kPickUpTime{2};
+
 bool Shows(const Window& window) {
     return window.ClassName() == DialogWindow::kClassName ||
            window.ClassName() == HelpPopup::kClassName;
 }
 }  // namespace
+
+struct WxBackend::PendingBox {
+    enum class State { Waiting, Shown, Answered, Abandoned };
+    explicit PendingBox(const ModalRequest& asked) : request(asked) {}
+    std::mutex mutex;
+    std::condition_variable changed;
+    ModalRequest request;
+    State state = State::Waiting;
+};
 
 std::shared_ptr<WxBackend> WxBackend::Install() {
     std::shared_ptr<WxBackend> backend(new WxBackend());
@@ -54,6 +70,16 @@ std::shared_ptr<WxBackend> WxBackend::Install() {
 
 void WxBackend::Uninstall() {
     SetWindowBackend(nullptr);
+    {
+        // Threads still waiting for a box get their default.
+        std::lock_guard guard(boxMutex_);
+        for (const auto& box : pendingBoxes_) {
+            std::lock_guard boxGuard(box->mutex);
+            box->state = PendingBox::State::Abandoned;
+            box->changed.notify_all();
+        }
+        pendingBoxes_.clear();
+    }
     if (wxTheApp != nullptr) {
         wxTheApp->Unbind(wxEVT_IDLE, &OnIdle);
     }
@@ -294,9 +320,71 @@ void WxBackend::SyncAll() {
     --syncDepth_;
 }
 
-bool WxBackend::RunModal(ModalRequest& request) {
-    if (!wxIsMainThread() || current != this) {
+std::size_t WxBackend::PendingMessageBoxes() const {
+    std::lock_guard guard(boxMutex_);
+    return pendingBoxes_.size();
+}
+
+bool WxBackend::AskFromWorker(ModalRequest& request) {
+    auto box = std::make_shared<PendingBox>(request);
+    box->request.window = HWND();  // another thread's window: the box goes over the front one
+    {
+        std::lock_guard guard(boxMutex_);
+        if (current != this || wxTheApp == nullptr) {
+            return false;
+        }
+        pendingBoxes_.push_back(box);
+        std::weak_ptr<WxBackend> self = weak_from_this();
+        wxTheApp->CallAfter([self, box] {
+            if (auto backend = self.lock()) {
+                backend->ShowPendingBox(box);
+            }
+        });
+    }
+    std::unique_lock lock(box->mutex);
+    using State = PendingBox::State;
+    if (!box->changed.wait_for(lock, kPickUpTime, [&] { return box->state != State::Waiting; })) {
+        box->state = State::Abandoned;
         return false;
+    }
+    box->changed.wait(lock, [&] { return box->state != State::Shown; });
+    if (box->state != State::Answered) {
+        return false;
+    }
+    request.answer = box->request.answer;
+    return true;
+}
+
+void WxBackend::ShowPendingBox(const std::shared_ptr<PendingBox>& box) {
+    using State = PendingBox::State;
+    {
+        std::lock_guard guard(boxMutex_);
+        pendingBoxes_.erase(std::remove(pendingBoxes_.begin(), pendingBoxes_.end(), box),
+                            pendingBoxes_.end());
+    }
+    {
+        std::lock_guard guard(box->mutex);
+        if (box->state != State::Waiting || current != this) {
+            return;  // given up by its thread, or by Uninstall
+        }
+        box->state = State::Shown;
+        box->changed.notify_all();
+    }
+    const int answer = ShowMessageBox(OwnerOf(HWND()), box->request, &openBox_);
+    std::lock_guard guard(box->mutex);
+    if (box->state == State::Shown) {
+        box->request.answer = answer;
+        box->state = State::Answered;
+    }
+    box->changed.notify_all();
+}
+
+bool WxBackend::RunModal(ModalRequest& request) {
+    if (current != this) {
+        return false;
+    }
+    if (!wxIsMainThread()) {
+        return request.kind == ModalKind::MessageBox && AskFromWorker(request);
     }
     switch (request.kind) {
         case ModalKind::Dialog:

@@ -50,6 +50,9 @@ public:
     // The message box, or the font or file dialog, open now.
     wxDialog* OpenMessageBox() const { return openBox_; }
     wxTipWindow* HelpTip() const { return tip_; }
+    // Message boxes other threads asked for that the GUI thread has not
+    // picked up yet.
+    std::size_t PendingMessageBoxes() const;
 
     void WindowCreated(Window& window) override;
     void WindowDestroyed(Window& window) override;
@@ -59,7 +62,13 @@ public:
     bool GetClipboard(std::string& text) override;
 
 private:
+    struct PendingBox;
     WxBackend() = default;
+    // A message box of another thread: shown by the GUI thread while the
+    // asking thread waits for the answer; false (its default) when the GUI
+    // thread does not pick it up in time (it may be waiting for the asker).
+    bool AskFromWorker(ModalRequest& request);
+    void ShowPendingBox(const std::shared_ptr<PendingBox>& box);
     wxWindow* OwnerOf(const HWND& model) const;
     ModelDialog* PeerOf(const HWND& model) const;
     ModelDialog* Show(Window& model);
@@ -84,6 +93,8 @@ private:
     MessageQueue* guiQueue_ = nullptr;
     std::shared_ptr<MessageQueue> guiQueueHold_;
     std::atomic<bool> pumpQueued_{false};
+    mutable std::mutex boxMutex_;
+    std::vector<std::shared_ptr<PendingBox>> pendingBoxes_;
     HWND focusShown_;  // the model's focus the widgets were last brought to
     int syncDepth_ = 0;
     bool busy_ = false;

@@ -10,8 +10,10 @@
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GtkInput.h"
@@ -383,6 +385,51 @@ TEST_F(BackendTest, AMessageBoxIsTheDesktopsAndAnswersWithTheButtonClicked) {
         .Then("the box closed", [&] { return answer != 0; });
     ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
     EXPECT_EQ(answer, IDNO);
+}
+
+TEST_F(BackendTest, AWorkerThreadsMessageBoxIsShownAndTheClickedButtonIsItsAnswer) {
+    constexpr int kGtkResponseYes = -8;  // not the box's default, No
+    wxFrame frame(nullptr, wxID_ANY, "owner");
+    frame.Show();
+    std::atomic<int> answer{0};
+    std::thread worker;
+    Script script;
+    script
+        .Do("a worker asks",
+            [&] {
+                worker = std::thread([&answer] {
+                    answer = MessageBox(HWND(), "Read the whole text?", "Warning",
+                                        MB_YESNO | MB_ICONWARNING);
+                });
+            })
+        .Then(
+            "the box is open", [&] { return Mapped(backend_->OpenMessageBox()); },
+            [&] {
+                EXPECT_EQ(backend_->OpenMessageBox()->GetTitle(), "Warning");
+                EXPECT_EQ(answer, 0);  // the worker still waits
+                EXPECT_TRUE(Respond(*backend_->OpenMessageBox(), kGtkResponseYes));
+            })
+        .Then("the worker has the answer", [&] { return answer != 0; });
+    const bool ran = script.Run();
+    worker.join();
+    ASSERT_TRUE(ran) << "waiting for: " << script.Waiting();
+    EXPECT_EQ(answer, IDYES);
+}
+
+TEST_F(BackendTest, AWorkerThreadsMessageBoxGetsItsDefaultWhileTheGuiThreadWaitsForIt) {
+    // The GUI thread joins the worker (a walk being stopped) and cannot show
+    // the box: after a while the worker goes on with the default answer.
+    int answer = 0;
+    std::thread worker([&answer] {
+        answer = MessageBox(HWND(), "Read the whole text?", "Warning", MB_YESNO | MB_ICONWARNING);
+    });
+    worker.join();
+    EXPECT_EQ(answer, IDNO);  // as without a desktop
+    Script script;
+    script.Then("the request given up reached the GUI thread",
+                [&] { return backend_->PendingMessageBoxes() == 0; });
+    ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
+    EXPECT_EQ(backend_->OpenMessageBox(), nullptr);  // and was not shown
 }
 
 TEST_F(BackendTest, TheFileDialogIsTheDesktopsAndGivesTheChosenPath) {
