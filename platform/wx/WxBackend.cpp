@@ -221,13 +221,23 @@ ModelDialog* WxBackend::Show(Window& model) {
 }
 
 void WxBackend::Forget(ModelDialog* peer) {
-    peers_.erase(std::remove(peers_.begin(), peers_.end(), peer), peers_.end());
     if (peer->IsModal()) {
-        peer->EndModal(wxID_CANCEL);  // RunModal destroys it
+        // RunModal destroys it once its loop has ended; until then SyncAll
+        // looks at it.
+        EndModalRun(peer);
         return;
     }
+    peers_.erase(std::remove(peers_.begin(), peers_.end(), peer), peers_.end());
     peer->Hide();
     peer->Destroy();
+}
+
+void WxBackend::EndModalRun(ModelDialog* peer) {
+    // GTK ends the innermost loop whichever dialog asks: a run with another
+    // modal loop inside it ends once that one has (the next SyncAll).
+    if (peer->IsModal() && !modalRuns_.empty() && modalRuns_.back() == peer) {
+        peer->EndModal(wxID_OK);
+    }
 }
 
 void WxBackend::SyncHelpPopup(Window& popup) {
@@ -297,10 +307,10 @@ void WxBackend::SyncAll() {
     }
     const std::vector<ModelDialog*> peers = peers_;
     for (ModelDialog* peer : peers) {
-        if (!peer->Model().IsWindow()) {
+        if (peer->IsModal() && (peer->Ended() || !peer->Model().IsWindow())) {
+            EndModalRun(peer);
+        } else if (!peer->Model().IsWindow()) {
             Forget(peer);
-        } else if (peer->IsModal() && peer->Ended()) {
-            peer->EndModal(wxID_OK);
         } else {
             peer->Sync();
         }
@@ -370,7 +380,9 @@ void WxBackend::ShowPendingBox(const std::shared_ptr<PendingBox>& box) {
         box->state = State::Shown;
         box->changed.notify_all();
     }
+    modalRuns_.push_back(nullptr);
     const int answer = ShowMessageBox(OwnerOf(HWND()), box->request, &openBox_);
+    modalRuns_.pop_back();
     std::lock_guard guard(box->mutex);
     if (box->state == State::Shown) {
         box->request.answer = answer;
@@ -406,7 +418,9 @@ bool WxBackend::RunModal(ModalRequest& request) {
             });
             window.reset();
             if (!peer->Ended()) {
+                modalRuns_.push_back(peer);
                 peer->ShowModal();
+                modalRuns_.pop_back();
             }
             if (std::find(peers_.begin(), peers_.end(), peer) != peers_.end()) {
                 peers_.erase(std::remove(peers_.begin(), peers_.end(), peer), peers_.end());
@@ -416,19 +430,31 @@ bool WxBackend::RunModal(ModalRequest& request) {
             return true;
         }
         case ModalKind::MessageBox:
-            request.answer = ShowMessageBox(OwnerOf(request.window), request, &openBox_);
-            return true;
         case ModalKind::PopupMenu:
-            request.answer = RunMenu(request);
-            return true;
         case ModalKind::FontDialog:
-            request.answer = ShowFontDialog(OwnerOf(request.window), request, &openBox_);
-            return true;
         case ModalKind::FileDialog:
-            request.answer = ShowFileDialog(OwnerOf(request.window), request, &openBox_);
+            // wx's own modal loop: no model dialog below it can end meanwhile.
+            modalRuns_.push_back(nullptr);
+            request.answer = RunDesktopModal(request);
+            modalRuns_.pop_back();
             return true;
     }
     return false;
+}
+
+int WxBackend::RunDesktopModal(ModalRequest& request) {
+    switch (request.kind) {
+        case ModalKind::MessageBox:
+            return ShowMessageBox(OwnerOf(request.window), request, &openBox_);
+        case ModalKind::PopupMenu:
+            return RunMenu(request);
+        case ModalKind::FontDialog:
+            return ShowFontDialog(OwnerOf(request.window), request, &openBox_);
+        case ModalKind::FileDialog:
+            return ShowFileDialog(OwnerOf(request.window), request, &openBox_);
+        default:
+            return 0;
+    }
 }
 
 int WxBackend::RunMenu(ModalRequest& request) {

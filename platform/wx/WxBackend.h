@@ -75,6 +75,10 @@ private:
     void Forget(ModelDialog* peer);
     void SyncHelpPopup(Window& popup);
     int RunMenu(ModalRequest& request);
+    // A message box, menu, font or file dialog: wx's own modal run.
+    int RunDesktopModal(ModalRequest& request);
+    // Ends the modal run of `peer` when no other modal loop runs inside it.
+    void EndModalRun(ModelDialog* peer);
 
 public:
     // Dispatches the GUI thread's model messages, then SyncAll.
@@ -84,6 +88,8 @@ private:
     std::mutex mutex_;  // the list of top-level windows: any thread makes windows
     std::vector<HWND> topLevels_;
     std::vector<ModelDialog*> peers_;  // alive until Forget
+    // The modal loops running, innermost last (null: wx's own dialogs).
+    std::vector<ModelDialog*> modalRuns_;
     HWND desktopModel_;
     wxWindow* desktop_ = nullptr;
     wxMenu* openMenu_ = nullptr;

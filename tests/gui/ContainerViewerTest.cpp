@@ -24,9 +24,12 @@ using namespace platform;
 using ContainerViewerTest = DesktopIdeFixture;
 
 constexpr char kViewerCaption[] = "Debug STL Containers...";
+constexpr char kFindCopyCaption[] = "Select Needed Text and Copy to Clipboard";
+constexpr int kCopiedText = 214;  // Find/Copy's text (template 116)
 // The viewer's controls (template 105).
 enum : int {
     kAbort = 200,
+    kCopy = 213,
     kFrom = 222,
     kTo = 223,
     kEvaluate = 228,
@@ -140,8 +143,34 @@ TEST_F(ContainerViewerTest, TheToolbarButtonWalksTheContainerAtTheCaretOfAStoppe
             "the range is listed", [] { return Listed(3); },
             [&] {
                 EXPECT_EQ(Rows(), Primes(2, 5));
-                Press(ViewerWidget<wxButton>(IDCANCEL));
+                // The user selects every row and copies them.
+                auto* list = ViewerWidget<wxListCtrl>(kList);
+                for (long row = 0; row < list->GetItemCount(); ++row) {
+                    list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+                }
+                Press(ViewerWidget<wxButton>(kCopy));
             })
+        .Then(
+            "Find/Copy shows the copied values",
+            [] {
+                wx::ModelDialog* findCopy = ShownDialog(kFindCopyCaption);
+                auto* text = findCopy
+                                 ? dynamic_cast<wxTextCtrl*>(wx::WxBackend::Current()->WidgetOf(
+                                       GetDlgItem(findCopy->Model(), kCopiedText)))
+                                 : nullptr;
+                return text != nullptr && !text->GetValue().empty();
+            },
+            [] {
+                wx::ModelDialog* findCopy = ShownDialog(kFindCopyCaption);
+                auto* text = dynamic_cast<wxTextCtrl*>(
+                    wx::WxBackend::Current()->WidgetOf(GetDlgItem(findCopy->Model(), kCopiedText)));
+                EXPECT_EQ(text->GetValue(), "5\r\n7\r\n11\r\n");
+                EXPECT_TRUE(Screenshot(findCopy, ShotPath("find-copy.png")));
+                Press(wx::WxBackend::Current()->WidgetOf(GetDlgItem(findCopy->Model(), IDCANCEL)));
+            })
+        .Then(
+            "Find/Copy closed", [] { return ShownDialog(kFindCopyCaption) == nullptr; },
+            [] { Press(ViewerWidget<wxButton>(IDCANCEL)); })
         .Then("the viewer closed and the command returned", [&] {
             return ShownDialog(kViewerCaption) == nullptr &&
                    main_->StatusText() == "STLDebugerView: done";
