@@ -69,10 +69,7 @@ public:
                 check_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { Click(); });
                 break;
             case BS_AUTORADIOBUTTON:
-                radio_ = new wxRadioButton(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
-                                           wxRB_SINGLE);
-                widget_ = radio_;
-                radio_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { Click(); });
+                MakeRadio(parent, model, text);
                 break;
             case BS_GROUPBOX:
                 widget_ = new wxStaticBox(parent, wxID_ANY, text);
@@ -94,6 +91,36 @@ public:
     }
 
 private:
+    // GTK keeps one radio button of a group checked and cannot uncheck one
+    // (wx ignores SetValue(false)); the model's groups may have none
+    // checked. So each model group is a GTK group with a hidden first
+    // button, checked when the model's are all clear.
+    void MakeRadio(wxWindow* parent, Button& model, const wxString& text) {
+        const wxWindowList& siblings = parent->GetChildren();
+        auto* previous = siblings.IsEmpty()
+                             ? nullptr
+                             : dynamic_cast<wxRadioButton*>(siblings.GetLast()->GetData());
+        if ((model.State().style & WS_GROUP) != 0 || previous == nullptr) {
+            cleared_ = new wxRadioButton(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
+                                         wxRB_GROUP);
+            cleared_->Hide();
+        } else {
+            // wx joins a radio button to the group of the one made before it.
+            for (auto node = siblings.GetLast(); node != nullptr; node = node->GetPrevious()) {
+                auto* radio = dynamic_cast<wxRadioButton*>(node->GetData());
+                if (radio == nullptr) {
+                    break;
+                }
+                if (radio->HasFlag(wxRB_GROUP)) {
+                    cleared_ = radio;
+                    break;
+                }
+            }
+        }
+        radio_ = new wxRadioButton(parent, wxID_ANY, text);
+        widget_ = radio_;
+        radio_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { Click(); });
+    }
     void Click() {
         if (!updating_) {
             Forward([this] {
@@ -109,15 +136,56 @@ private:
             check_->SetValue(check == BST_CHECKED);
         }
         if (radio_ != nullptr && radio_->GetValue() != (check == BST_CHECKED)) {
-            radio_->SetValue(check == BST_CHECKED);
+            if (check == BST_CHECKED) {
+                radio_->SetValue(true);
+            } else if (cleared_ != nullptr) {
+                cleared_->SetValue(
+                    true);  // another of the group takes it next if the model says so
+            }
         }
         if (widget_->GetLabel() != Wx(model.Text())) {
             widget_->SetLabel(Wx(model.Text()));
+            fittedWidth_ = -1;
+        }
+        FitLabel();
+    }
+    // A check box's or radio button's label that is wider than its place
+    // (the desktop's indicator is larger than the template counted on) is
+    // drawn smaller instead of cut.
+    void FitLabel() {
+        const int room = widget_->GetSize().x;
+        if ((check_ == nullptr && radio_ == nullptr) || room <= 0 || room == fittedWidth_) {
+            return;
+        }
+        fittedWidth_ = room;
+        const wxString label = widget_->GetLabel();
+        auto textWidth = [&](const wxFont& font) {
+            int width = 0;
+            int height = 0;
+            widget_->GetTextExtent(label, &width, &height, nullptr, nullptr, &font);
+            return width;
+        };
+        if (!font_.IsOk()) {
+            // The indicator and its gap, measured once in the label's own font.
+            font_ = widget_->GetFont();
+            indicator_ = std::max(0, widget_->GetBestSize().x - textWidth(font_));
+        }
+        constexpr int kLeastPoints = 6;
+        wxFont font = font_;
+        while (indicator_ + textWidth(font) > room && font.GetPointSize() > kLeastPoints) {
+            font.SetPointSize(font.GetPointSize() - 1);
+        }
+        if (font != widget_->GetFont()) {
+            widget_->SetFont(font);
         }
     }
 
+    int fittedWidth_ = -1;
+    int indicator_ = 0;
+    wxFont font_;  // the label's own font, before any fitting
     wxCheckBox* check_ = nullptr;
     wxRadioButton* radio_ = nullptr;
+    wxRadioButton* cleared_ = nullptr;  // the hidden first button of the group
 };
 
 // A label, or a picture of a bitmap resource (a Static with SS_BITMAP, or

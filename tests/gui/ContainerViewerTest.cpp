@@ -3,6 +3,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <string>
@@ -12,7 +13,9 @@
 #include "DesktopIdeFixture.h"
 #include "GuiDriver.h"
 #include "gui/EditorPage.h"
+#include "platform/win/Button.h"
 #include "platform/win/Geometry.h"
+#include "platform/win/UserInput.h"
 #include "platform/wx/ModelDialog.h"
 #include "platform/wx/WxBackend.h"
 
@@ -25,7 +28,8 @@ using ContainerViewerTest = DesktopIdeFixture;
 
 constexpr char kViewerCaption[] = "Debug STL Containers...";
 constexpr char kFindCopyCaption[] = "Select Needed Text and Copy to Clipboard";
-constexpr int kCopiedText = 214;  // Find/Copy's text (template 116)
+// Find/Copy's text and radio buttons (template 116).
+enum : int { kCopiedText = 214, kDown = 220, kUp = 274, kXml = 285, kSimple = 286 };
 // The viewer's controls (template 105).
 enum : int {
     kAbort = 200,
@@ -166,6 +170,20 @@ TEST_F(ContainerViewerTest, TheToolbarButtonWalksTheContainerAtTheCaretOfAStoppe
                     wx::WxBackend::Current()->WidgetOf(GetDlgItem(findCopy->Model(), kCopiedText)));
                 EXPECT_EQ(text->GetValue(), "5\r\n7\r\n11\r\n");
                 EXPECT_TRUE(Screenshot(findCopy, ShotPath("find-copy.png")));
+                // Each radio button shows its model's check, and its whole label.
+                for (int id : {kUp, kDown, kXml, kSimple}) {
+                    SCOPED_TRACE(id);
+                    HWND model = GetDlgItem(findCopy->Model(), id);
+                    auto* radio =
+                        dynamic_cast<wxRadioButton*>(wx::WxBackend::Current()->WidgetOf(model));
+                    auto* button = ControlOf<Button>(findCopy->Model(), id);
+                    ASSERT_NE(radio, nullptr);
+                    ASSERT_NE(button, nullptr);
+                    EXPECT_EQ(radio->GetValue(), button->GetCheck() == BST_CHECKED);
+                    radio->InvalidateBestSize();
+                    EXPECT_LE(radio->GetBestSize().x, radio->GetSize().x);
+                }
+                EXPECT_TRUE(ControlOf<Button>(findCopy->Model(), kDown)->GetCheck() == BST_CHECKED);
                 Press(wx::WxBackend::Current()->WidgetOf(GetDlgItem(findCopy->Model(), IDCANCEL)));
             })
         .Then(
