@@ -374,8 +374,13 @@ void WxBackend::ShowPendingBox(const std::shared_ptr<PendingBox>& box) {
     }
     {
         std::lock_guard guard(box->mutex);
-        if (box->state != State::Waiting || current != this) {
+        if (box->state != State::Waiting) {
             return;  // given up by its thread, or by Uninstall
+        }
+        if (current != this) {
+            box->state = State::Abandoned;  // asked while the backend went
+            box->changed.notify_all();
+            return;
         }
         box->state = State::Shown;
         box->changed.notify_all();
