@@ -35,7 +35,11 @@ Script& Script::Then(std::string what, std::function<bool()> ready, std::functio
 
 void Script::Advance() {
     queued_ = false;
-    if (failed_ || loop_ == nullptr) {
+    if (loop_ == nullptr || exiting_) {
+        return;
+    }
+    if (failed_) {
+        Unwind();
         return;
     }
     // Re-entered from inside a step's modal loop: that loop's events drive
@@ -46,13 +50,7 @@ void Script::Advance() {
         if (!step.ready()) {
             if (wxGetLocalTimeMillis().GetValue() > deadline_) {
                 failed_ = true;
-                for (wxWindow* window : wxTopLevelWindows) {
-                    if (auto* dialog = dynamic_cast<wxDialog*>(window);
-                        dialog && dialog->IsModal()) {
-                        dialog->EndModal(wxID_CANCEL);
-                    }
-                }
-                loop_->ScheduleExit();
+                Unwind();
             }
             return;
         }
@@ -62,6 +60,24 @@ void Script::Advance() {
         }
     }
     waiting_.clear();
+    exiting_ = true;
+    loop_->ScheduleExit();
+}
+
+void Script::Unwind() {
+    // GTK ends the innermost loop whichever is asked to end: the modal
+    // dialogs end one a tick from the last opened, then the script's loop.
+    wxDialog* innermost = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) {
+            innermost = dialog;
+        }
+    }
+    if (innermost != nullptr) {
+        innermost->EndModal(wxID_CANCEL);
+        return;
+    }
+    exiting_ = true;
     loop_->ScheduleExit();
 }
 
@@ -70,6 +86,7 @@ bool Script::Run(int limitMs) {
     loop_ = &loop;
     deadline_ = wxGetLocalTimeMillis().GetValue() + limitMs;
     tick_.Start(10);
+    exiting_ = false;
     CallAfter([this] { Advance(); });
     loop.Run();
     tick_.Stop();

@@ -30,7 +30,7 @@ public:
             std::move(what), [] { return true; }, std::move(act));
     }
     // Runs the steps; false after `limitMs` with the step that was waiting,
-    // and every modal window cancelled so the test can go on.
+    // and every modal dialog cancelled (innermost first) so the test can go on.
     bool Run(int limitMs = 30000);
     const std::string& Waiting() const { return waiting_; }
 
@@ -41,13 +41,16 @@ private:
         std::function<void()> act;
     };
     void Advance();
+    // After a failure: ends the innermost modal run, or at last the loop.
+    void Unwind();
 
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     wxTimer tick_;
     wxEventLoopBase* loop_ = nullptr;
     bool failed_ = false;
-    bool queued_ = false;  // an Advance waits for the loop's idle time
+    bool queued_ = false;
+    bool exiting_ = false;  // an Advance waits for the loop's idle time
     long deadline_ = 0;
     std::string waiting_;
 };
