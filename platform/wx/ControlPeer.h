@@ -34,6 +34,8 @@ public:
     // A window a module made must not be referred to once it is gone, or
     // the module could be unloaded under the reference.
     virtual void Detach() { model_ = HWND(); }
+    // The widget taking the keyboard focus gives it to the model control.
+    void BindFocus();
 
 protected:
     virtual void SyncContent(Window& model) = 0;

@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,10 +69,7 @@ public:
                 check_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { Click(); });
                 break;
             case BS_AUTORADIOBUTTON:
-                radio_ = new wxRadioButton(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
-                                           wxRB_SINGLE);
-                widget_ = radio_;
-                radio_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { Click(); });
+                MakeRadio(parent, model, text);
                 break;
             case BS_GROUPBOX:
                 widget_ = new wxStaticBox(parent, wxID_ANY, text);
@@ -93,6 +91,36 @@ public:
     }
 
 private:
+    // GTK keeps one radio button of a group checked and cannot uncheck one
+    // (wx ignores SetValue(false)); the model's groups may have none
+    // checked. So each model group is a GTK group with a hidden first
+    // button, checked when the model's are all clear.
+    void MakeRadio(wxWindow* parent, Button& model, const wxString& text) {
+        const wxWindowList& siblings = parent->GetChildren();
+        auto* previous = siblings.IsEmpty()
+                             ? nullptr
+                             : dynamic_cast<wxRadioButton*>(siblings.GetLast()->GetData());
+        if ((model.State().style & WS_GROUP) != 0 || previous == nullptr) {
+            cleared_ = new wxRadioButton(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
+                                         wxRB_GROUP);
+            cleared_->Hide();
+        } else {
+            // wx joins a radio button to the group of the one made before it.
+            for (auto node = siblings.GetLast(); node != nullptr; node = node->GetPrevious()) {
+                auto* radio = dynamic_cast<wxRadioButton*>(node->GetData());
+                if (radio == nullptr) {
+                    break;
+                }
+                if (radio->HasFlag(wxRB_GROUP)) {
+                    cleared_ = radio;
+                    break;
+                }
+            }
+        }
+        radio_ = new wxRadioButton(parent, wxID_ANY, text);
+        widget_ = radio_;
+        radio_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { Click(); });
+    }
     void Click() {
         if (!updating_) {
             Forward([this] {
@@ -108,15 +136,56 @@ private:
             check_->SetValue(check == BST_CHECKED);
         }
         if (radio_ != nullptr && radio_->GetValue() != (check == BST_CHECKED)) {
-            radio_->SetValue(check == BST_CHECKED);
+            if (check == BST_CHECKED) {
+                radio_->SetValue(true);
+            } else if (cleared_ != nullptr) {
+                cleared_->SetValue(
+                    true);  // another of the group takes it next if the model says so
+            }
         }
         if (widget_->GetLabel() != Wx(model.Text())) {
             widget_->SetLabel(Wx(model.Text()));
+            fittedWidth_ = -1;
+        }
+        FitLabel();
+    }
+    // A check box's or radio button's label that is wider than its place
+    // (the desktop's indicator is larger than the template counted on) is
+    // drawn smaller instead of cut.
+    void FitLabel() {
+        const int room = widget_->GetSize().x;
+        if ((check_ == nullptr && radio_ == nullptr) || room <= 0 || room == fittedWidth_) {
+            return;
+        }
+        fittedWidth_ = room;
+        const wxString label = widget_->GetLabel();
+        auto textWidth = [&](const wxFont& font) {
+            int width = 0;
+            int height = 0;
+            widget_->GetTextExtent(label, &width, &height, nullptr, nullptr, &font);
+            return width;
+        };
+        if (!font_.IsOk()) {
+            // The indicator and its gap, measured once in the label's own font.
+            font_ = widget_->GetFont();
+            indicator_ = std::max(0, widget_->GetBestSize().x - textWidth(font_));
+        }
+        constexpr int kLeastPoints = 6;
+        wxFont font = font_;
+        while (indicator_ + textWidth(font) > room && font.GetPointSize() > kLeastPoints) {
+            font.SetPointSize(font.GetPointSize() - 1);
+        }
+        if (font != widget_->GetFont()) {
+            widget_->SetFont(font);
         }
     }
 
+    int fittedWidth_ = -1;
+    int indicator_ = 0;
+    wxFont font_;  // the label's own font, before any fitting
     wxCheckBox* check_ = nullptr;
     wxRadioButton* radio_ = nullptr;
+    wxRadioButton* cleared_ = nullptr;  // the hidden first button of the group
 };
 
 // A label, or a picture of a bitmap resource (a Static with SS_BITMAP, or
@@ -501,19 +570,48 @@ public:
     }
 
 private:
-    void Build(const TreeView& view, HTREEITEM parent, const wxTreeItemId& into) {
+    // What the tree shows of one item, in the order the items are shown.
+    struct Shown {
+        HTREEITEM item = 0;
+        HTREEITEM parent = 0;
+        std::string text;
+        int image = -1;
+        int selectedImage = -1;
+        bool operator==(const Shown&) const = default;
+    };
+    void Read(const TreeView& view, HTREEITEM parent, std::vector<Shown>& into) const {
         for (HTREEITEM item : view.GetChildren(parent)) {
-            int image = -1;
-            int selectedImage = -1;
-            view.GetItemImage(item, image, selectedImage);
+            Shown shown{item, parent, view.GetItemText(item)};
+            view.GetItemImage(item, shown.image, shown.selectedImage);
             if (!images_) {
-                image = selectedImage = -1;
+                shown.image = shown.selectedImage = -1;
             }
-            wxTreeItemId id = tree_->AppendItem(into, Wx(view.GetItemText(item)), image,
-                                                selectedImage, new TreeItemHandle(item));
-            ids_[item] = id;
-            Build(view, item, id);
+            into.push_back(std::move(shown));
+            Read(view, item, into);
         }
+    }
+    void Rebuild(const std::vector<Shown>& items) {
+        tree_->DeleteAllItems();
+        ids_.clear();
+        wxTreeItemId root = tree_->AddRoot("");
+        for (const Shown& shown : items) {
+            const wxTreeItemId parent = shown.parent == TVI_ROOT ? root : IdOf(shown.parent);
+            const wxTreeItemId id =
+                tree_->AppendItem(parent, Wx(shown.text), shown.image, shown.selectedImage,
+                                  new TreeItemHandle(shown.item));
+            if (ids_.size() <= shown.item) {
+                ids_.resize(shown.item + 1);
+            }
+            ids_[shown.item] = id;
+        }
+        for (const auto& id : ids_) {
+            if (id.IsOk() && tree_->ItemHasChildren(id)) {
+                tree_->Expand(id);
+            }
+        }
+    }
+    wxTreeItemId IdOf(HTREEITEM item) const {
+        return item < ids_.size() ? ids_[item] : wxTreeItemId();
     }
     void SyncContent(Window& model) override {
         auto& view = dynamic_cast<TreeView&>(model);
@@ -526,30 +624,51 @@ private:
                 images->Add(ToWxBitmap(strip, i * list.ImageWidth(), list.ImageWidth()));
             }
             tree_->AssignImageList(images);
-            built_ = -1;
+            shown_.clear();
+            built_ = false;
         }
-        if (built_ != view.GetCount()) {
-            tree_->DeleteAllItems();
-            ids_.assign(static_cast<std::size_t>(view.GetCount()) + 1, wxTreeItemId());
-            wxTreeItemId root = tree_->AddRoot("");
-            Build(view, TVI_ROOT, root);
-            built_ = view.GetCount();
-            for (const auto& id : ids_) {
-                if (id.IsOk() && tree_->ItemHasChildren(id)) {
-                    tree_->Expand(id);
+        std::vector<Shown> items;
+        Read(view, TVI_ROOT, items);
+        const bool sameShape = built_ && items.size() == shown_.size() &&
+                               std::equal(items.begin(), items.end(), shown_.begin(),
+                                          [](const auto& a, const auto& b) {
+                                              return a.item == b.item && a.parent == b.parent;
+                                          });
+        if (!sameShape) {
+            Rebuild(items);
+            built_ = true;
+        } else {
+            // The same items refilled with other texts or images: changed in
+            // place, so what the user expanded and scrolled to stays.
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const Shown& now = items[i];
+                const Shown& before = shown_[i];
+                const wxTreeItemId id = IdOf(now.item);
+                if (now == before || !id.IsOk()) {
+                    continue;
+                }
+                if (now.text != before.text) {
+                    tree_->SetItemText(id, Wx(now.text));
+                }
+                if (now.image != before.image) {
+                    tree_->SetItemImage(id, now.image, wxTreeItemIcon_Normal);
+                }
+                if (now.selectedImage != before.selectedImage) {
+                    tree_->SetItemImage(id, now.selectedImage, wxTreeItemIcon_Selected);
                 }
             }
         }
-        const HTREEITEM selected = view.GetSelectedItem();
-        if (selected < ids_.size() && ids_[selected].IsOk() &&
-            tree_->GetSelection() != ids_[selected]) {
-            tree_->SelectItem(ids_[selected]);
+        shown_ = std::move(items);
+        const wxTreeItemId selected = IdOf(view.GetSelectedItem());
+        if (selected.IsOk() && tree_->GetSelection() != selected) {
+            tree_->SelectItem(selected);
         }
     }
 
     wxTreeCtrl* tree_;
-    std::vector<wxTreeItemId> ids_;
-    int built_ = -1;
+    std::vector<wxTreeItemId> ids_;  // by model item
+    std::vector<Shown> shown_;
+    bool built_ = false;
     bool images_ = false;
 };
 
@@ -669,8 +788,21 @@ void ControlPeer::BindHelp() {
     });
 }
 
-std::unique_ptr<ControlPeer> MakeControlPeer(ContainerPeer& owner, wxWindow* parent,
-                                             Window& model) {
+void ControlPeer::BindFocus() {
+    if (widget_ == nullptr) {
+        return;
+    }
+    widget_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        if (auto* backend = WxBackend::Current(); backend && !updating_ && model_.IsWindow()) {
+            backend->UserFocused(model_);
+        }
+    });
+}
+
+namespace {
+
+std::unique_ptr<ControlPeer> PeerOfKind(ContainerPeer& owner, wxWindow* parent, Window& model) {
     if (auto* button = As<Button>(model)) {
         return std::make_unique<ButtonPeer>(owner, parent, *button);
     }
@@ -707,6 +839,17 @@ std::unique_ptr<ControlPeer> MakeControlPeer(ContainerPeer& owner, wxWindow* par
         return std::make_unique<StaticPeer>(owner, parent, model, std::atoi(text.c_str() + 1));
     }
     return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> MakeControlPeer(ContainerPeer& owner, wxWindow* parent,
+                                             Window& model) {
+    std::unique_ptr<ControlPeer> peer = PeerOfKind(owner, parent, model);
+    if (peer) {
+        peer->BindFocus();
+    }
+    return peer;
 }
 
 }  // namespace qm::platform::wx

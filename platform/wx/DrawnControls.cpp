@@ -4,12 +4,18 @@
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+
 namespace qm::platform::wx {
 
 TabStrip::TabStrip(wxWindow* parent, std::function<void(int)> clicked)
     : wxWindow(parent, wxID_ANY), clicked_(std::move(clicked)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &TabStrip::OnPaint, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        Refresh();  // the tabs fit the width anew
+    });
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         for (int i = 0; i < GetTabCount(); ++i) {
             if (TabRect(i).Contains(event.GetPosition()) && clicked_) {
@@ -34,10 +40,44 @@ void TabStrip::SetSelection(int index) {
     }
 }
 
+TabStrip::Fitted TabStrip::Fit() const {
+    // A tab is its label and a margin; the margins shrink so every tab fits
+    // the strip's width, and below the least margin the labels' font does.
+    constexpr int kMostMargin = 20;
+    constexpr int kLeastMargin = 8;
+    Fitted fitted{{}, GetFont()};
+    const int count = GetTabCount();
+    const int room = GetClientSize().x;
+    auto measure = [&](const wxFont& font) {
+        fitted.widths.clear();
+        int total = 0;
+        for (const wxString& label : labels_) {
+            int width = 0;
+            int height = 0;
+            GetTextExtent(label, &width, &height, nullptr, nullptr, &font);
+            fitted.widths.push_back(width);
+            total += fitted.widths.back();
+        }
+        return total;
+    };
+    int text = measure(fitted.font);
+    while (count > 0 && text + kLeastMargin * count > room && fitted.font.GetPointSize() > 6) {
+        fitted.font.SetPointSize(fitted.font.GetPointSize() - 1);
+        text = measure(fitted.font);
+    }
+    const int margin =
+        count > 0 ? std::clamp((room - text) / count, kLeastMargin, kMostMargin) : kMostMargin;
+    for (int& width : fitted.widths) {
+        width += margin;
+    }
+    return fitted;
+}
+
 wxRect TabStrip::TabRect(int index) const {
+    const std::vector<int> widths = Fit().widths;
     int x = 0;
     for (int i = 0; i < GetTabCount(); ++i) {
-        const int width = GetTextExtent(labels_[static_cast<std::size_t>(i)]).x + 20;
+        const int width = widths[static_cast<std::size_t>(i)];
         if (i == index) {
             return wxRect(x, 0, width, GetClientSize().y);
         }
@@ -52,7 +92,8 @@ void TabStrip::OnPaint(wxPaintEvent&) {
     const wxColour shadow = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
     dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
     dc.Clear();
-    dc.SetFont(GetFont());
+    const Fitted fitted = Fit();
+    dc.SetFont(fitted.font);
     const int height = GetClientSize().y;
     dc.SetPen(wxPen(shadow));
     dc.DrawLine(0, height - 1, GetClientSize().x, height - 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/font.h>
 #include <wx/window.h>
 
 #include <functional>
@@ -25,6 +26,12 @@ public:
     wxRect TabRect(int index) const;
 
 private:
+    // The tabs' widths and the labels' font for the strip's width.
+    struct Fitted {
+        std::vector<int> widths;
+        wxFont font;
+    };
+    Fitted Fit() const;
     void OnPaint(wxPaintEvent& event);
 
     std::vector<wxString> labels_;

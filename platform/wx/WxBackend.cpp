@@ -6,6 +6,8 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 
 #include "platform/help/HtmlHelp.h"
 #include "platform/win/ActiveWindow.h"
@@ -32,11 +34,25 @@ void OnIdle(wxIdleEvent& event) {
     }
 }
 
+// How long a thread's message box waits for the GUI thread to show it. A
+// GUI thread that does not come to it in this time is most likely waiting
+// for that very thread (a walk being stopped), so the box gets its default.
+constexpr std::chrono::seconds kPickUpTime{2};
+
 bool Shows(const Window& window) {
     return window.ClassName() == DialogWindow::kClassName ||
            window.ClassName() == HelpPopup::kClassName;
 }
 }  // namespace
+
+struct WxBackend::PendingBox {
+    enum class State { Waiting, Shown, Answered, Abandoned };
+    explicit PendingBox(const ModalRequest& asked) : request(asked) {}
+    std::mutex mutex;
+    std::condition_variable changed;
+    ModalRequest request;
+    State state = State::Waiting;
+};
 
 std::shared_ptr<WxBackend> WxBackend::Install() {
     std::shared_ptr<WxBackend> backend(new WxBackend());
@@ -54,6 +70,16 @@ std::shared_ptr<WxBackend> WxBackend::Install() {
 
 void WxBackend::Uninstall() {
     SetWindowBackend(nullptr);
+    {
+        // Threads still waiting for a box get their default.
+        std::lock_guard guard(boxMutex_);
+        for (const auto& box : pendingBoxes_) {
+            std::lock_guard boxGuard(box->mutex);
+            box->state = PendingBox::State::Abandoned;
+            box->changed.notify_all();
+        }
+        pendingBoxes_.clear();
+    }
     if (wxTheApp != nullptr) {
         wxTheApp->Unbind(wxEVT_IDLE, &OnIdle);
     }
@@ -139,6 +165,11 @@ void WxBackend::Pump() {
     SyncAll();
 }
 
+void WxBackend::UserFocused(const HWND& model) {
+    focusShown_ = model;
+    SetFocus(model);
+}
+
 ModelDialog* WxBackend::PeerOf(const HWND& model) const {
     for (ModelDialog* peer : peers_) {
         if (peer->Model() == model) {
@@ -190,13 +221,23 @@ ModelDialog* WxBackend::Show(Window& model) {
 }
 
 void WxBackend::Forget(ModelDialog* peer) {
-    peers_.erase(std::remove(peers_.begin(), peers_.end(), peer), peers_.end());
     if (peer->IsModal()) {
-        peer->EndModal(wxID_CANCEL);  // RunModal destroys it
+        // RunModal destroys it once its loop has ended; until then SyncAll
+        // looks at it.
+        EndModalRun(peer);
         return;
     }
+    peers_.erase(std::remove(peers_.begin(), peers_.end(), peer), peers_.end());
     peer->Hide();
     peer->Destroy();
+}
+
+void WxBackend::EndModalRun(ModelDialog* peer) {
+    // GTK ends the innermost loop whichever dialog asks: a run with another
+    // modal loop inside it ends once that one has (the next SyncAll).
+    if (peer->IsModal() && !modalRuns_.empty() && modalRuns_.back() == peer) {
+        peer->EndModal(wxID_OK);
+    }
 }
 
 void WxBackend::SyncHelpPopup(Window& popup) {
@@ -266,20 +307,101 @@ void WxBackend::SyncAll() {
     }
     const std::vector<ModelDialog*> peers = peers_;
     for (ModelDialog* peer : peers) {
-        if (!peer->Model().IsWindow()) {
+        if (peer->IsModal() && (peer->Ended() || !peer->Model().IsWindow())) {
+            EndModalRun(peer);
+        } else if (!peer->Model().IsWindow()) {
             Forget(peer);
-        } else if (peer->IsModal() && peer->Ended()) {
-            peer->EndModal(wxID_OK);
         } else {
             peer->Sync();
+        }
+    }
+    // The model moved the focus (a failed validation names the control):
+    // the widget takes it, once it exists.
+    const HWND focus = GetFocus();
+    if (!(focus == focusShown_)) {
+        wxWindow* widget = WidgetOf(focus);
+        if (widget != nullptr && widget->IsShownOnScreen()) {
+            focusShown_ = focus;
+            if (wxWindow::FindFocus() != widget) {
+                widget->SetFocus();
+            }
         }
     }
     --syncDepth_;
 }
 
-bool WxBackend::RunModal(ModalRequest& request) {
-    if (!wxIsMainThread() || current != this) {
+std::size_t WxBackend::PendingMessageBoxes() const {
+    std::lock_guard guard(boxMutex_);
+    return pendingBoxes_.size();
+}
+
+bool WxBackend::AskFromWorker(ModalRequest& request) {
+    auto box = std::make_shared<PendingBox>(request);
+    box->request.window = HWND();  // another thread's window: the box goes over the front one
+    {
+        std::lock_guard guard(boxMutex_);
+        if (current != this || wxTheApp == nullptr) {
+            return false;
+        }
+        pendingBoxes_.push_back(box);
+        std::weak_ptr<WxBackend> self = weak_from_this();
+        wxTheApp->CallAfter([self, box] {
+            if (auto backend = self.lock()) {
+                backend->ShowPendingBox(box);
+            }
+        });
+    }
+    std::unique_lock lock(box->mutex);
+    using State = PendingBox::State;
+    if (!box->changed.wait_for(lock, kPickUpTime, [&] { return box->state != State::Waiting; })) {
+        box->state = State::Abandoned;
         return false;
+    }
+    box->changed.wait(lock, [&] { return box->state != State::Shown; });
+    if (box->state != State::Answered) {
+        return false;
+    }
+    request.answer = box->request.answer;
+    return true;
+}
+
+void WxBackend::ShowPendingBox(const std::shared_ptr<PendingBox>& box) {
+    using State = PendingBox::State;
+    {
+        std::lock_guard guard(boxMutex_);
+        pendingBoxes_.erase(std::remove(pendingBoxes_.begin(), pendingBoxes_.end(), box),
+                            pendingBoxes_.end());
+    }
+    {
+        std::lock_guard guard(box->mutex);
+        if (box->state != State::Waiting) {
+            return;  // given up by its thread, or by Uninstall
+        }
+        if (current != this) {
+            box->state = State::Abandoned;  // asked while the backend went
+            box->changed.notify_all();
+            return;
+        }
+        box->state = State::Shown;
+        box->changed.notify_all();
+    }
+    modalRuns_.push_back(nullptr);
+    const int answer = ShowMessageBox(OwnerOf(HWND()), box->request, &openBox_);
+    modalRuns_.pop_back();
+    std::lock_guard guard(box->mutex);
+    if (box->state == State::Shown) {
+        box->request.answer = answer;
+        box->state = State::Answered;
+    }
+    box->changed.notify_all();
+}
+
+bool WxBackend::RunModal(ModalRequest& request) {
+    if (current != this) {
+        return false;
+    }
+    if (!wxIsMainThread()) {
+        return request.kind == ModalKind::MessageBox && AskFromWorker(request);
     }
     switch (request.kind) {
         case ModalKind::Dialog:
@@ -301,7 +423,9 @@ bool WxBackend::RunModal(ModalRequest& request) {
             });
             window.reset();
             if (!peer->Ended()) {
+                modalRuns_.push_back(peer);
                 peer->ShowModal();
+                modalRuns_.pop_back();
             }
             if (std::find(peers_.begin(), peers_.end(), peer) != peers_.end()) {
                 peers_.erase(std::remove(peers_.begin(), peers_.end(), peer), peers_.end());
@@ -311,19 +435,31 @@ bool WxBackend::RunModal(ModalRequest& request) {
             return true;
         }
         case ModalKind::MessageBox:
-            request.answer = ShowMessageBox(OwnerOf(request.window), request, &openBox_);
-            return true;
         case ModalKind::PopupMenu:
-            request.answer = RunMenu(request);
-            return true;
         case ModalKind::FontDialog:
-            request.answer = ShowFontDialog(OwnerOf(request.window), request, &openBox_);
-            return true;
         case ModalKind::FileDialog:
-            request.answer = ShowFileDialog(OwnerOf(request.window), request, &openBox_);
+            // wx's own modal loop: no model dialog below it can end meanwhile.
+            modalRuns_.push_back(nullptr);
+            request.answer = RunDesktopModal(request);
+            modalRuns_.pop_back();
             return true;
     }
     return false;
+}
+
+int WxBackend::RunDesktopModal(ModalRequest& request) {
+    switch (request.kind) {
+        case ModalKind::MessageBox:
+            return ShowMessageBox(OwnerOf(request.window), request, &openBox_);
+        case ModalKind::PopupMenu:
+            return RunMenu(request);
+        case ModalKind::FontDialog:
+            return ShowFontDialog(OwnerOf(request.window), request, &openBox_);
+        case ModalKind::FileDialog:
+            return ShowFileDialog(OwnerOf(request.window), request, &openBox_);
+        default:
+            return 0;
+    }
 }
 
 int WxBackend::RunMenu(ModalRequest& request) {

@@ -40,6 +40,9 @@ public:
     // model has ended. Called after every user event and on idle.
     void SyncAll();
 
+    // The user put the keyboard focus on the widget of model control `model`.
+    void UserFocused(const HWND& model);
+
     // What a test looks at: the wx window of a model window or control,
     // and the popup menu open now.
     wxWindow* WidgetOf(const HWND& model) const;
@@ -47,6 +50,9 @@ public:
     // The message box, or the font or file dialog, open now.
     wxDialog* OpenMessageBox() const { return openBox_; }
     wxTipWindow* HelpTip() const { return tip_; }
+    // Message boxes other threads asked for that the GUI thread has not
+    // picked up yet.
+    std::size_t PendingMessageBoxes() const;
 
     void WindowCreated(Window& window) override;
     void WindowDestroyed(Window& window) override;
@@ -56,13 +62,23 @@ public:
     bool GetClipboard(std::string& text) override;
 
 private:
+    struct PendingBox;
     WxBackend() = default;
+    // A message box of another thread: shown by the GUI thread while the
+    // asking thread waits for the answer; false (its default) when the GUI
+    // thread does not pick it up in time (it may be waiting for the asker).
+    bool AskFromWorker(ModalRequest& request);
+    void ShowPendingBox(const std::shared_ptr<PendingBox>& box);
     wxWindow* OwnerOf(const HWND& model) const;
     ModelDialog* PeerOf(const HWND& model) const;
     ModelDialog* Show(Window& model);
     void Forget(ModelDialog* peer);
     void SyncHelpPopup(Window& popup);
     int RunMenu(ModalRequest& request);
+    // A message box, menu, font or file dialog: wx's own modal run.
+    int RunDesktopModal(ModalRequest& request);
+    // Ends the modal run of `peer` when no other modal loop runs inside it.
+    void EndModalRun(ModelDialog* peer);
 
 public:
     // Dispatches the GUI thread's model messages, then SyncAll.
@@ -72,6 +88,8 @@ private:
     std::mutex mutex_;  // the list of top-level windows: any thread makes windows
     std::vector<HWND> topLevels_;
     std::vector<ModelDialog*> peers_;  // alive until Forget
+    // The modal loops running, innermost last (null: wx's own dialogs).
+    std::vector<ModelDialog*> modalRuns_;
     HWND desktopModel_;
     wxWindow* desktop_ = nullptr;
     wxMenu* openMenu_ = nullptr;
@@ -81,6 +99,9 @@ private:
     MessageQueue* guiQueue_ = nullptr;
     std::shared_ptr<MessageQueue> guiQueueHold_;
     std::atomic<bool> pumpQueued_{false};
+    mutable std::mutex boxMutex_;
+    std::vector<std::shared_ptr<PendingBox>> pendingBoxes_;
+    HWND focusShown_;  // the model's focus the widgets were last brought to
     int syncDepth_ = 0;
     bool busy_ = false;
 };

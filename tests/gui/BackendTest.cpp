@@ -7,10 +7,14 @@
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/tipwin.h>
+#include <wx/treectrl.h>
 #include <wx/utils.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "GtkInput.h"
 #include "GuiDriver.h"
@@ -28,6 +32,8 @@
 #include "platform/win/ProgressBar.h"
 #include "platform/win/PropertySheet.h"
 #include "platform/win/ResourceModule.h"
+#include "platform/win/TreeView.h"
+#include "platform/win/UserInput.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/wx/DrawnControls.h"
 #include "platform/wx/WxBackend.h"
@@ -175,6 +181,35 @@ TEST_F(BackendTest, ADialogFromItsTemplateIsDrivenThroughItsWidgetsAndFollowsARe
     EXPECT_FALSE(dialog.Handle());
 }
 
+TEST_F(BackendTest, TheKeyboardFocusMovesBetweenTheModelAndTheWidgets) {
+    TemplateDialog dialog;
+    int result = 0;
+    auto widget = [&](int id) { return backend_->WidgetOf(dialog.GetDlgItem(id)); };
+    Script script;
+    script.Do("open the dialog", [&] { result = dialog.DoModal(); })
+        .Then(
+            "the dialog is on the screen",
+            [&] {
+                auto* shown = backend_->WidgetOf(dialog.Handle());
+                return shown != nullptr && shown->IsShownOnScreen() && widget(223) != nullptr;
+            },
+            [&] {
+                // As a failed validation puts the focus on its control.
+                SetFocus(dialog.GetDlgItem(223));
+            })
+        .Then(
+            "the widget of the model's focus has the focus",
+            [&] { return wxWindow::FindFocus() == widget(223); },
+            [&] { widget(222)->SetFocus(); })  // the user clicks into another edit
+        .Then(
+            "the model's focus followed the user",
+            [&] { return GetFocus() == dialog.GetDlgItem(222); },
+            [&] { Press(Widget<wxButton>(dialog.GetDlgItem(IDCANCEL)), wxEVT_BUTTON); })
+        .Then("the dialog ended", [&] { return result != 0; });
+    ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
+    EXPECT_EQ(result, IDCANCEL);
+}
+
 TEST_F(BackendTest, APropertySheetShowsItsPagesAsTabs) {
     PropertyPage keywords(108);
     PropertyPage sorting(109);
@@ -234,6 +269,70 @@ TEST_F(BackendTest, APropertySheetShowsItsPagesAsTabs) {
     EXPECT_EQ(result, IDOK);
 }
 
+// The texts of the children of `parent` in the widget.
+std::vector<std::string> ChildTexts(wxTreeCtrl& tree, const wxTreeItemId& parent) {
+    std::vector<std::string> texts;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(parent, cookie); child.IsOk();
+         child = tree.GetNextChild(parent, cookie)) {
+        texts.push_back(tree.GetItemText(child).ToStdString());
+    }
+    return texts;
+}
+
+TEST_F(BackendTest, ATreeRefilledWithOtherTextsShowsThemAndKeepsWhatTheUserCollapsed) {
+    PropertyPage workspace(112);
+    PropertySheet sheet("Options");
+    sheet.AddPage(&workspace);
+    auto fill = [&](const std::string& second) {
+        auto* view = ControlOf<TreeView>(workspace.Handle(), 258);
+        ASSERT_NE(view, nullptr);
+        view->DeleteAllItems();
+        const HTREEITEM project = view->InsertItem("app.dsp", 0, 0);
+        view->InsertItem("main.cpp", 0, 0, project);
+        view->InsertItem(second, 0, 0, project);
+    };
+    wxTreeCtrl* tree = nullptr;
+    wxTreeItemId project;
+    int result = 0;
+    Script script;
+    script.Do("open the sheet", [&] { result = sheet.DoModal(); })
+        .Then(
+            "the sheet is on the screen",
+            [&] {
+                tree = Widget<wxTreeCtrl>(GetDlgItem(workspace.Handle(), 258));
+                return tree != nullptr && tree->IsShownOnScreen();
+            },
+            [&] { fill("util.cpp"); })
+        .Then(
+            "the widget shows the items",
+            [&] {
+                wxTreeItemIdValue cookie;
+                project = tree->GetFirstChild(tree->GetRootItem(), cookie);
+                return project.IsOk() && ChildTexts(*tree, project).size() == 2;
+            },
+            [&] {
+                EXPECT_EQ(ChildTexts(*tree, project),
+                          (std::vector<std::string>{"main.cpp", "util.cpp"}));
+                EXPECT_TRUE(tree->IsExpanded(project));
+                tree->Collapse(project);  // as the user does
+                fill("renamed.cpp");      // as many items as before
+            })
+        .Then(
+            "the widget shows the new text",
+            [&] {
+                return ChildTexts(*tree, project) ==
+                       std::vector<std::string>{"main.cpp", "renamed.cpp"};
+            },
+            [&] {
+                EXPECT_FALSE(tree->IsExpanded(project));
+                Press(Widget<wxButton>(GetDlgItem(sheet.Handle(), IDCANCEL)), wxEVT_BUTTON);
+            })
+        .Then("the sheet ended", [&] { return result != 0; });
+    ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
+    EXPECT_EQ(result, IDCANCEL);
+}
+
 TEST_F(BackendTest, APopupMenuIsARealMenuAndReturnsTheChosenItem) {
     HMENU menus;
     std::string error;
@@ -286,6 +385,51 @@ TEST_F(BackendTest, AMessageBoxIsTheDesktopsAndAnswersWithTheButtonClicked) {
         .Then("the box closed", [&] { return answer != 0; });
     ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
     EXPECT_EQ(answer, IDNO);
+}
+
+TEST_F(BackendTest, AWorkerThreadsMessageBoxIsShownAndTheClickedButtonIsItsAnswer) {
+    constexpr int kGtkResponseYes = -8;  // not the box's default, No
+    wxFrame frame(nullptr, wxID_ANY, "owner");
+    frame.Show();
+    std::atomic<int> answer{0};
+    std::thread worker;
+    Script script;
+    script
+        .Do("a worker asks",
+            [&] {
+                worker = std::thread([&answer] {
+                    answer = MessageBox(HWND(), "Read the whole text?", "Warning",
+                                        MB_YESNO | MB_ICONWARNING);
+                });
+            })
+        .Then(
+            "the box is open", [&] { return Mapped(backend_->OpenMessageBox()); },
+            [&] {
+                EXPECT_EQ(backend_->OpenMessageBox()->GetTitle(), "Warning");
+                EXPECT_EQ(answer, 0);  // the worker still waits
+                EXPECT_TRUE(Respond(*backend_->OpenMessageBox(), kGtkResponseYes));
+            })
+        .Then("the worker has the answer", [&] { return answer != 0; });
+    const bool ran = script.Run();
+    worker.join();
+    ASSERT_TRUE(ran) << "waiting for: " << script.Waiting();
+    EXPECT_EQ(answer, IDYES);
+}
+
+TEST_F(BackendTest, AWorkerThreadsMessageBoxGetsItsDefaultWhileTheGuiThreadWaitsForIt) {
+    // The GUI thread joins the worker (a walk being stopped) and cannot show
+    // the box: after a while the worker goes on with the default answer.
+    int answer = 0;
+    std::thread worker([&answer] {
+        answer = MessageBox(HWND(), "Read the whole text?", "Warning", MB_YESNO | MB_ICONWARNING);
+    });
+    worker.join();
+    EXPECT_EQ(answer, IDNO);  // as without a desktop
+    Script script;
+    script.Then("the request given up reached the GUI thread",
+                [&] { return backend_->PendingMessageBoxes() == 0; });
+    ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
+    EXPECT_EQ(backend_->OpenMessageBox(), nullptr);  // and was not shown
 }
 
 TEST_F(BackendTest, TheFileDialogIsTheDesktopsAndGivesTheChosenPath) {

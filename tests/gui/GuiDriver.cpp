@@ -7,10 +7,21 @@
 #include <wx/time.h>
 #include <wx/toplevel.h>
 
+#include "GtkInput.h"
+#include "platform/wx/ModelDialog.h"
+
 namespace qm::gui::test {
 
 Script::Script() : tick_(this) {
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Advance(); });
+    // A step's act may run a modal loop until a later step ends it. GLib
+    // does not dispatch a timer again inside its own callback, but wx's
+    // idle handling is re-entered by a nested loop: the steps run from there.
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (!queued_) {
+            queued_ = true;
+            CallAfter([this] { Advance(); });
+        }
+    });
 }
 
 Script::~Script() {
@@ -23,7 +34,12 @@ Script& Script::Then(std::string what, std::function<bool()> ready, std::functio
 }
 
 void Script::Advance() {
-    if (failed_ || loop_ == nullptr) {
+    queued_ = false;
+    if (loop_ == nullptr || exiting_) {
+        return;
+    }
+    if (failed_) {
+        Unwind();
         return;
     }
     // Re-entered from inside a step's modal loop: that loop's events drive
@@ -34,13 +50,7 @@ void Script::Advance() {
         if (!step.ready()) {
             if (wxGetLocalTimeMillis().GetValue() > deadline_) {
                 failed_ = true;
-                for (wxWindow* window : wxTopLevelWindows) {
-                    if (auto* dialog = dynamic_cast<wxDialog*>(window);
-                        dialog && dialog->IsModal()) {
-                        dialog->EndModal(wxID_CANCEL);
-                    }
-                }
-                loop_->ScheduleExit();
+                Unwind();
             }
             return;
         }
@@ -50,6 +60,24 @@ void Script::Advance() {
         }
     }
     waiting_.clear();
+    exiting_ = true;
+    loop_->ScheduleExit();
+}
+
+void Script::Unwind() {
+    // GTK ends the innermost loop whichever is asked to end: the modal
+    // dialogs end one a tick from the last opened, then the script's loop.
+    wxDialog* innermost = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) {
+            innermost = dialog;
+        }
+    }
+    if (innermost != nullptr) {
+        innermost->EndModal(wxID_CANCEL);
+        return;
+    }
+    exiting_ = true;
     loop_->ScheduleExit();
 }
 
@@ -58,7 +86,8 @@ bool Script::Run(int limitMs) {
     loop_ = &loop;
     deadline_ = wxGetLocalTimeMillis().GetValue() + limitMs;
     tick_.Start(10);
-    wxTheApp->CallAfter([this] { Advance(); });
+    exiting_ = false;
+    CallAfter([this] { Advance(); });
     loop.Run();
     tick_.Stop();
     loop_ = nullptr;
@@ -66,17 +95,67 @@ bool Script::Run(int limitMs) {
 }
 
 void Settle() {
-    for (wxWindow* window : wxTopLevelWindows) {
-        window->Update();
-    }
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     for (int round = 0; round < 50 && loop != nullptr && loop->Pending(); ++round) {
         loop->Dispatch();
+    }
+    // Widgets lay themselves out at idle time (a list control places its
+    // rows there), and only then draws what they show.
+    for (int round = 0; round < 10 && wxTheApp->ProcessIdle(); ++round) {
     }
     for (wxWindow* window : wxTopLevelWindows) {
         window->Update();
     }
 }
+
+platform::wx::ModelDialog* ShownDialog(const std::string& caption) {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<platform::wx::ModelDialog*>(window);
+        auto model = dialog != nullptr ? dialog->Model().Lock() : nullptr;
+        if (model && model->Text() == caption && dialog->IsShownOnScreen()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Runs the loop until GTK has laid out and painted one frame of the
+// window's top-level window: a widget's new state (a progress bar's fill)
+// is placed and drawn only in a frame.
+void PaintOneFrame(wxWindow* window) {
+    constexpr int kLayoutAndPaint = (1 << 3) | (1 << 4);  // GDK_FRAME_CLOCK_PHASE_*
+    using Callback = void (*)(void*, void*);
+    auto gdkWindowOf = Gtk<void* (*)(void*)>("gtk_widget_get_window");
+    auto clockOf = Gtk<void* (*)(void*)>("gdk_window_get_frame_clock");
+    auto request = Gtk<void (*)(void*, int)>("gdk_frame_clock_request_phase");
+    auto connect = Gtk<unsigned long (*)(void*, const char*, void (*)(), void*, void*, int)>(
+        "g_signal_connect_data");
+    auto disconnect = Gtk<void (*)(void*, unsigned long)>("g_signal_handler_disconnect");
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (top == nullptr || top->m_widget == nullptr || gdkWindowOf == nullptr ||
+        clockOf == nullptr || request == nullptr || connect == nullptr || disconnect == nullptr) {
+        return;
+    }
+    void* gdkWindow = gdkWindowOf(top->m_widget);
+    void* clock = gdkWindow != nullptr ? clockOf(gdkWindow) : nullptr;
+    if (clock == nullptr) {
+        return;
+    }
+    bool painted = false;
+    Callback done = [](void*, void* data) { *static_cast<bool*>(data) = true; };
+    const unsigned long handler =
+        connect(clock, "after-paint", reinterpret_cast<void (*)()>(done), &painted, nullptr, 0);
+    request(clock, kLayoutAndPaint);
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    for (int round = 0; !painted && loop != nullptr && round < 1000; ++round) {
+        loop->Dispatch();
+    }
+    disconnect(clock, handler);
+}
+
+}  // namespace
 
 bool Screenshot(wxWindow* window, const std::string& path) {
     // GDK reads the window's pixels off the X server, whatever toolkit drew them.
@@ -92,6 +171,7 @@ bool Screenshot(wxWindow* window, const std::string& path) {
         return false;
     }
     Settle();
+    PaintOneFrame(window);
     const wxRect rect = window->GetScreenRect();
     void* pixels = grab(root(), rect.x, rect.y, rect.width, rect.height);
     if (pixels == nullptr) {

@@ -8,6 +8,10 @@
 
 class wxEventLoopBase;
 
+namespace qm::platform::wx {
+class ModelDialog;
+}
+
 namespace qm::gui::test {
 
 // Drives real windows as a user would, one step after the other: a step
@@ -26,7 +30,7 @@ public:
             std::move(what), [] { return true; }, std::move(act));
     }
     // Runs the steps; false after `limitMs` with the step that was waiting,
-    // and every modal window cancelled so the test can go on.
+    // and every modal dialog cancelled (innermost first) so the test can go on.
     bool Run(int limitMs = 30000);
     const std::string& Waiting() const { return waiting_; }
 
@@ -37,18 +41,26 @@ private:
         std::function<void()> act;
     };
     void Advance();
+    // After a failure: ends the innermost modal run, or at last the loop.
+    void Unwind();
 
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     wxTimer tick_;
     wxEventLoopBase* loop_ = nullptr;
     bool failed_ = false;
+    bool queued_ = false;
+    bool exiting_ = false;  // an Advance waits for the loop's idle time
     long deadline_ = 0;
     std::string waiting_;
 };
 
 // Lets the windows draw themselves: dispatches until nothing is pending.
 void Settle();
+
+// The shown desktop window of the model dialog with this caption; null
+// while there is none.
+platform::wx::ModelDialog* ShownDialog(const std::string& caption);
 
 // Writes what the screen shows of `window` as a PNG; false when it cannot.
 bool Screenshot(wxWindow* window, const std::string& path);

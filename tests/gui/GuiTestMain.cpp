@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "GtkInput.h"
+
 // One wx application for every GUI test; each test makes and closes its
 // own windows. Runs under xvfb-run (see CMakeLists.txt).
 int main(int argc, char** argv) {
@@ -34,6 +36,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     wxInitAllImageHandlers();
+    // The theme's transitions (a check mark fading in) would make a
+    // screenshot show a widget half way to its state.
+    auto settings = qm::gui::test::Gtk<void* (*)()>("gtk_settings_get_default");
+    auto set = qm::gui::test::Gtk<void (*)(void*, const char*, ...)>("g_object_set");
+    if (settings != nullptr && set != nullptr && settings() != nullptr) {
+        set(settings(), "gtk-enable-animations", 0, nullptr);
+    }
     const int result = RUN_ALL_TESTS();
     wxEntryCleanup();
     std::error_code ignored;

@@ -9,54 +9,22 @@
 #include <sstream>
 #include <string>
 
+#include "DesktopIdeFixture.h"
 #include "GtkInput.h"
 #include "GuiDriver.h"
 #include "gui/EditorPage.h"
 #include "gui/GuiApp.h"
-#include "host/standin/addins/AddInLoader.h"
-#include "platform/dynlib/DynLib.h"
-#include "platform/registry/Registry.h"
-#include "platform/registry/RegistryText.h"
 #include "platform/text/Encoding.h"
 #include "platform/win/MouseMessages.h"
 #include "platform/wx/ModelDialog.h"
 #include "platform/wx/WxBackend.h"
-#include "support/TempDir.h"
 
 namespace qm::gui::test {
 namespace {
 
 using namespace platform;
 
-// The desktop IDE on the demo workspace with the add-in registered and
-// switched on in a registry of the test's own, as `quillmark register`
-// leaves it.
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegistryUseFile(dir_.Dir() + "registry.reg");
-        Library module(LoadLibrary(QM_ADDIN_MODULE));
-        ASSERT_TRUE(module) << DynLibLastError();
-        auto doRegister = module.Function<HRESULT (*)()>("DllRegisterServer");
-        ASSERT_NE(doRegister, nullptr);
-        ASSERT_EQ(doRegister(), S_OK);
-        RegSetText(HKEY_CURRENT_USER,
-                   std::string(host::standin::kIdeAddInsKey) + "\\Quillmark.DSAddIn.1", nullptr,
-                   "1");
-        app_ = std::make_unique<GuiApp>(QM_DEMO_WORKSPACE);
-        ASSERT_TRUE(app_->Start());
-        main_ = app_->Main();
-    }
-    void TearDown() override {
-        app_->Stop();
-        app_.reset();
-        RegistryUseFile("");
-    }
-
-    qm::test::TempDir dir_;
-    std::unique_ptr<GuiApp> app_;
-    MainWindow* main_ = nullptr;
-};
+using MainWindowTest = DesktopIdeFixture;
 
 TEST_F(MainWindowTest, ShowsTheWorkspaceTheToolbarAndTheOutputWindow) {
     wxTreeCtrl* tree = main_->Tree();
@@ -94,14 +62,7 @@ TEST_F(MainWindowTest, AButtonRunsItsCommandAndADoubleClickOpensTheFileAtTheLine
         return false;
     };
     Script script;
-    script
-        .Do("press View",
-            [&] {
-                wxToolBar* tools = main_->AddInToolBar();
-                wxCommandEvent press(wxEVT_TOOL, main_->ToolOf("QuillmarkCommandMethod"));
-                press.SetEventObject(tools);
-                tools->ProcessWindowEvent(press);
-            })
+    script.Do("press View", [&] { PressTool("QuillmarkCommandMethod"); })
         .Then(
             "the keyword menu is open",
             [&] { return platform::wx::WxBackend::Current()->OpenMenu() != nullptr; },
@@ -136,7 +97,7 @@ TEST_F(MainWindowTest, AButtonRunsItsCommandAndADoubleClickOpensTheFileAtTheLine
                 EXPECT_EQ(page->Document()->CaretLine(), line);
                 EXPECT_EQ(page->GetLexer(), wxSTC_LEX_CPP);
                 EXPECT_GT(page->GetMarginWidth(0), 0);
-                EXPECT_TRUE(Screenshot(main_, std::string(QM_SCREENSHOT_DIR) + "/main.png"));
+                EXPECT_TRUE(Screenshot(main_, ShotPath("main.png")));
                 // The add-in clears its pane before it prints anew.
                 SendMessage(ide.Frame().main->Handle(), WM_COMMAND,
                             host::standin::kClearOutputPaneCommand, 0);
@@ -173,18 +134,6 @@ TEST_F(MainWindowTest, WhatIsTypedIsSavedAndANewWorkspaceReplacesTheTree) {
     EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem(), false), 0u);
 }
 
-// The add-in's splash (window 115) while it is on the screen.
-wx::ModelDialog* ShownSplash() {
-    for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = dynamic_cast<wx::ModelDialog*>(window);
-        auto model = dialog != nullptr ? dialog->Model().Lock() : nullptr;
-        if (model && model->Id() == 115 && dialog->IsShown()) {
-            return dialog;
-        }
-    }
-    return nullptr;
-}
-
 TEST_F(MainWindowTest, TheSplashShowsItsPictureUntilTheIdeIsUp) {
     Script script;
     script
@@ -193,7 +142,7 @@ TEST_F(MainWindowTest, TheSplashShowsItsPictureUntilTheIdeIsUp) {
             [] {
                 wx::ModelDialog* splash = ShownSplash();
                 EXPECT_GT(splash->GetSize().x, 200);
-                EXPECT_TRUE(Screenshot(splash, std::string(QM_SCREENSHOT_DIR) + "/splash.png"));
+                EXPECT_TRUE(Screenshot(splash, ShotPath("splash.png")));
             })
         .Then("the splash went once the IDE's window was shown",
               [] { return ShownSplash() == nullptr; });
