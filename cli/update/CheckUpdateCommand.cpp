@@ -110,15 +110,12 @@ int RunCheckUpdateCommandUnchecked(const std::vector<std::string>& args, std::is
     const std::string url = request.url;
     options::UpdateCheckResult result = options::UpdateCheck::Run(std::move(request), *limit);
 
-    const bool answered = result.outcome != options::UpdateOutcome::kAbandoned &&
-                          result.outcome != options::UpdateOutcome::kConnectionFailed;
-    if (answered && (result.status < 200 || result.status > 299)) {
-        // An error page holds no version: "latest version" would be a guess.
-        err << kName << "cannot ask " << url << ": the server answered HTTP " << result.status
-            << "\n";
-        return 1;
-    }
     switch (result.outcome) {
+        case options::UpdateOutcome::kServerError:
+            // An error page holds no version: "latest version" would be a guess.
+            err << kName << "cannot ask " << url << ": the server answered HTTP " << result.status
+                << "\n";
+            return 1;
         case options::UpdateOutcome::kLatestVersion:
             out << options::kLatestVersionText << "\n";
             return 0;

@@ -19,6 +19,10 @@ bool Notify(const UpdateNotice& notice) {
         return false;
     }
     bool question = IsUpdateQuestion(notice.outcome);
+    if (notice.outcome == UpdateOutcome::kServerError) {
+        MessageBox(HWND(), notice.text, kErrorCaption, MB_OK | MB_ICONERROR);
+        return false;
+    }
     UINT type = question ? (MB_YESNO | MB_ICONQUESTION) : (MB_OK | MB_ICONINFORMATION);
     int answer = MessageBox(HWND(), notice.text, kNotifyCaption, type);
     return question && answer == IDYES;

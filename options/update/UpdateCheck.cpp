@@ -78,12 +78,16 @@ std::uint32_t UpdateCheck::Work(const std::stop_token& stop) {
         return 1;
     }
     result_.status = response.status;
-    // Only what the server announced is read: a reply without a length
-    // gives no text.
-    std::string_view text = response.contentLength ? response.body : std::string_view();
-    result_.outcome = DecideUpdate(text);
+    // The body as the HTTP layer read it: at most the announced length (and
+    // its own limit), also when no length was announced (a chunked reply
+    // still carries the file). An error status carries no file at all.
+    const bool served = response.status >= 200 && response.status <= 299;
+    result_.outcome = served ? DecideUpdate(response.body) : UpdateOutcome::kServerError;
     if (notify_ && !stop.stop_requested()) {
-        bool yes = notify_({result_.outcome, UpdateOutcomeText(result_.outcome), stop});
+        const char* text = result_.outcome == UpdateOutcome::kServerError
+                               ? ServerErrorText(result_.status)
+                               : UpdateOutcomeText(result_.outcome);
+        bool yes = notify_({result_.outcome, text, stop});
         result_.openDownloadPage = yes && IsUpdateQuestion(result_.outcome);
     }
     return 0;

@@ -12,10 +12,16 @@ const char* UpdateOutcomeText(UpdateOutcome outcome) {
             return kNewBetaText;
         case UpdateOutcome::kAbandoned:
             return kNoConnectionText;
+        case UpdateOutcome::kServerError:
+            return kServerErrorText;
         case UpdateOutcome::kConnectionFailed:
             break;
     }
     return "";
+}
+
+const char* ServerErrorText(long status) {
+    return status == 401 || status == 407 ? kServerLoginText : kServerErrorText;
 }
 
 bool IsUpdateQuestion(UpdateOutcome outcome) {

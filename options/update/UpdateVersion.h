@@ -33,6 +33,7 @@ enum class UpdateOutcome {
     kNewBeta,
     kConnectionFailed,  // the server could not be asked; nothing is shown
     kAbandoned,         // the time limit passed first
+    kServerError,       // the server answered with an error status: no file to read
 };
 
 // What an update file says: the release question when "version" and all

@@ -23,6 +23,8 @@ using Strings = std::vector<std::string>;
 const std::string kLatest = std::string("Notify: ") + kLatestVersionText;
 const std::string kRelease = std::string("Notify: ") + kNewReleaseText;
 const std::string kBeta = std::string("Notify: ") + kNewBetaText;
+const std::string kServerError = std::string("Error: ") + kServerErrorText;
+const std::string kLoginAsked = std::string("Error: ") + kServerLoginText;
 
 class UpdatePageTest : public PageFixture {
 protected:
@@ -68,10 +70,11 @@ TEST_F(UpdatePageTest, EachAnswerOfTheServerGivesItsBox) {
          HttpReply::With(200, "version 1.1.9.0"), kLatest},
         {"beta newer", Page::kBetaButton, kBetaFilePath, HttpReply::With(200, "beta 1.2.4.0"),
          kBeta},
+        // An error page is no version file, and no reason to say "latest".
         {"error page", Page::kReleaseButton, kReleaseFilePath,
-         HttpReply::With(404, "<html>version 9.9.9.9</html>"), kLatest},
+         HttpReply::With(404, "<html>version 9.9.9.9</html>"), kServerError},
         {"no content length", Page::kReleaseButton, kReleaseFilePath,
-         HttpReply::With(200, "version 2.0.0.0", L::kNone), kLatest},
+         HttpReply::With(200, "version 2.0.0.0", L::kNone), kRelease},
         {"body far larger than announced", Page::kReleaseButton, kReleaseFilePath,
          HttpReply::With(200, "version 2.0.0.0" + std::string(2 << 20, 'x'), L::kAnnounced, 9),
          kLatest},
@@ -142,9 +145,9 @@ TEST_F(UpdatePageTest, ThePasswordReachesTheServerOnlyWhenAuthenticationIsOn) {
         std::string box;
         const char* authorization;
     } cases[] = {
-        {"off", 0, 0, kLatest, ""},
+        {"off", 0, 0, kLoginAsked, ""},  // the server's 401 says what is missing
         {"on", 1, IDOK, kRelease, "Basic YW5uYTpzM2NyZXQ="},
-        {"on, password cancelled", 1, IDCANCEL, kLatest, "Basic YW5uYTo="},
+        {"on, password cancelled", 1, IDCANCEL, kLoginAsked, "Basic YW5uYTo="},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

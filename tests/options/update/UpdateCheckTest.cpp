@@ -40,10 +40,14 @@ TEST(UpdateCheck, TheServersFileDecidesTheOutcome) {
          UpdateOutcome::kNewBeta},
         {"release file read as beta", kBetaFilePath, HttpReply::With(200, "version 1.2.3.0"),
          UpdateOutcome::kLatestVersion},
+        // An error page is no version file: neither "latest" nor its numbers.
         {"error page", kReleaseFilePath, HttpReply::With(404, "<h1>version 9.9.9.9</h1>"),
-         UpdateOutcome::kLatestVersion},
+         UpdateOutcome::kServerError},
+        {"login asked", kReleaseFilePath, HttpReply::With(401, "version 1.2.3.0"),
+         UpdateOutcome::kServerError},
+        // A reply that announces no length still carries the file.
         {"no content length", kReleaseFilePath, HttpReply::With(200, "version 2.0.0.0", L::kNone),
-         UpdateOutcome::kLatestVersion},
+         UpdateOutcome::kNewRelease},
         // Only the announced "version 2" is read: one number, no release.
         {"body far larger than announced", kReleaseFilePath,
          HttpReply::With(200, "version 2.0.0.0" + std::string(3 << 20, ' '), L::kAnnounced, 9),
@@ -91,10 +95,11 @@ TEST(UpdateCheck, CredentialsReachTheServerOnlyWhenAuthenticationIsOn) {
         const char* authorization;  // of the last request
     };
     const Case cases[] = {
-        {"off", false, "s3cret", UpdateOutcome::kLatestVersion, ""},
+        // Refused without the login: the server's 401 is no version file.
+        {"off", false, "s3cret", UpdateOutcome::kServerError, ""},
         {"on", true, "s3cret", UpdateOutcome::kNewRelease, "Basic YW5uYTpzM2NyZXQ="},
         // Cancel in the password dialog: the check runs with no password.
-        {"on, password cancelled", true, "", UpdateOutcome::kLatestVersion, "Basic YW5uYTo="},
+        {"on, password cancelled", true, "", UpdateOutcome::kServerError, "Basic YW5uYTo="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
