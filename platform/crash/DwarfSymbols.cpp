@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/crash/LoadedModules.h"
 
 namespace qm::platform {
 namespace {
@@ -86,24 +85,15 @@ bool DwarfSymbols::Load() {
     gCallbacks.find_elf = gApi.findElf;
     gCallbacks.find_debuginfo = gApi.findDebuginfo;
     gCallbacks.debuginfo_path = &gDebuginfoPath;
-    // The first lookup of debug information loads more libraries (the
-    // debuginfod client); let that happen now rather than in a crash. One
-    // module does it: reading all of them here would cost every start
-    // tens of milliseconds in a process that maps a hundred libraries.
-    if (Begin()) {
-        const auto self = reinterpret_cast<std::uintptr_t>(&DwarfSymbols::Load);
-        LogicalAddress where = FindLogicalAddress(self);
-        ForEachModule(
-            [](const char* path, std::uintptr_t bias, void* context) {
-                if (std::strcmp(path, static_cast<const LogicalAddress*>(context)->path) == 0) {
-                    int error = 0;
-                    static_cast<void>(LoadModule(path, bias, error));  // only warming up
-                }
-            },
-            &where);
-        const char* file = nullptr;
-        int line = 0;
-        static_cast<void>(SourceLine(self, file, line));
+    // A module without debug information of its own makes libdw start its
+    // debuginfod client, which loads more libraries; let that happen now
+    // rather than in a crash. Where libdw can be asked for the client
+    // (0.188 on), that alone does it; reading the modules here instead
+    // would cost every start tens of milliseconds in a process that maps a
+    // hundred libraries.
+    void* (*client)(Dwfl*) = nullptr;
+    if (Find(client, "dwfl_get_debuginfod_client") && Begin()) {
+        static_cast<void>(client(gSession));  // owned by the session
         End();
     }
     return true;
