@@ -13,7 +13,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "cli/CommandLine.h"
 #include "cli/ConsoleApplication.h"
@@ -25,11 +29,13 @@
 #include "engine/CQuillException.h"
 #include "engine/CSourceScanner.h"
 #include "engine/FindingColumn.h"
+#include "engine/ParallelFor.h"
 #include "host/standin/workspace/Workspace.h"
 #include "platform/fs/File.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/ReadableFileCheck.h"
 #include "platform/text/Encoding.h"
+#include "platform/thread/Cores.h"
 
 namespace qm::cli {
 
@@ -271,8 +277,31 @@ SourceReport ReportOfProjects(const host::standin::Workspace& workspace,
         }
     }
     // Looked up, not opened: the parse beside this opens every file already.
-    platform::ReadableFileCheck check;
-    return ReportOf(tree, [&](const std::string& spelling) { return check.ErrorOf(spelling); });
+    // In runs of neighbours on two threads: mostly done while the module is
+    // still being loaded and registered (the cores wait then), and no more
+    // than two taken from the parse after that.
+    std::vector<const std::string*> spellings;
+    for (const auto& [project, files] : tree) {
+        for (const auto& [path, spelling] : files) {
+            spellings.push_back(&spelling);
+        }
+    }
+    std::vector<int> errors(spellings.size());
+    constexpr std::size_t kRun = 256;
+    const std::size_t runs = (spellings.size() + kRun - 1) / kRun;
+    engine::ParallelFor(runs, std::min<std::size_t>(platform::UsableCores(), 2), {},
+                        [&](std::size_t run) {
+                            platform::ReadableFileCheck check;
+                            const std::size_t end = std::min(spellings.size(), (run + 1) * kRun);
+                            for (std::size_t i = run * kRun; i < end; ++i) {
+                                errors[i] = check.ErrorOf(*spellings[i]);
+                            }
+                        });
+    std::unordered_map<std::string_view, int> errorOf;
+    for (std::size_t i = 0; i < spellings.size(); ++i) {
+        errorOf.emplace(*spellings[i], errors[i]);
+    }
+    return ReportOf(tree, [&](const std::string& spelling) { return errorOf[spelling]; });
 }
 
 // Names every listed source that could not be read, then one summary line.

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,20 +48,10 @@ LONG MapErrno(int error) {
 }
 
 // The owner's write bit is honoured even for root, so a file or folder
-// marked read-only stays untouched whoever runs the program.
-bool PathWritable(const std::string& path, bool isDir) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        return false;
-    }
-    if ((st.st_mode & S_IWUSR) == 0) {
-        return false;
-    }
-    if (::access(path.c_str(), isDir ? (W_OK | X_OK) : W_OK) != 0) {
-        return false;
-    }
-    struct statvfs fs {};
-    return ::statvfs(path.c_str(), &fs) != 0 || (fs.f_flag & ST_RDONLY) == 0;
+// marked read-only stays untouched whoever runs the program; access(2) adds
+// the rest, a read-only file system included (EROFS). `st` is the path's.
+bool PathWritable(const std::string& path, const struct stat& st, bool isDir) {
+    return (st.st_mode & S_IWUSR) != 0 && ::access(path.c_str(), isDir ? (W_OK | X_OK) : W_OK) == 0;
 }
 
 }  // namespace
@@ -198,7 +187,7 @@ std::string RegistryFile::TargetPath() const {
 bool RegistryFile::Writable() const {
     const std::string target = TargetPath();
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && !PathWritable(target, false)) {
+    if (::stat(target.c_str(), &st) == 0 && !PathWritable(target, st, false)) {
         return false;
     }
     std::string dir = ParentDir(target);
@@ -209,7 +198,7 @@ bool RegistryFile::Writable() const {
         }
         dir = up;
     }
-    return PathWritable(dir, true);
+    return PathWritable(dir, st, true);
 }
 
 LONG RegistryFile::Commit(std::string& error) {
