@@ -386,7 +386,9 @@ int ViewDirectly(View& view, bool progressToTerminal, const engine::ParseGate& g
         return kExitTimeLimit;
     }
 
-    ReportUnreadable(ReportOfDatabase(*database), warn);
+    if (!options.quiet) {
+        ReportUnreadable(ReportOfDatabase(*database), warn);  // never shown when quiet
+    }
 
     // "--active-only" lists the active project alone, every project when
     // there is none.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +29,21 @@ struct RegistryState {
     int batchDepth = 0;
     bool batchLocked = false;
     bool batchDirty = false;
+    // While a batch holds the lock no other process writes the file: it is
+    // read once, and asked once whether it may be written.
+    bool batchRead = false;
+    std::optional<bool> batchWritable;
+
+    bool InLockedBatch() const { return batchDepth > 0 && batchLocked; }
+    bool Writable() {
+        if (!InLockedBatch()) {
+            return File().Writable();
+        }
+        if (!batchWritable) {
+            batchWritable = File().Writable();
+        }
+        return *batchWritable;
+    }
 
     RegistryFile& File() {
         if (!file) {
@@ -86,18 +102,22 @@ public:
 
     LONG Begin() {
         RegistryFile& file = state_.File();
-        if (!(state_.batchDepth > 0 && state_.batchLocked)) {
+        const bool batch = state_.InLockedBatch();
+        if (!batch) {
             LONG rc = file.Lock(write_);
             if (rc != ERROR_SUCCESS) {
                 return Fail(rc, file.Path() + ": cannot lock the registry for writing");
             }
             locked_ = true;
+        } else if (state_.batchRead) {
+            return ERROR_SUCCESS;
         }
         std::string error;
         LONG rc = file.Refresh(error);
         if (rc != ERROR_SUCCESS) {
             return Fail(rc, error);
         }
+        state_.batchRead = batch;
         return ERROR_SUCCESS;
     }
 
@@ -107,7 +127,7 @@ public:
         if (!changed) {
             return ERROR_SUCCESS;
         }
-        if (state_.batchDepth > 0 && state_.batchLocked) {
+        if (state_.InLockedBatch()) {
             state_.batchDirty = true;
             return ERROR_SUCCESS;
         }
@@ -219,7 +239,7 @@ LONG RegOpenKeyEx(HKEY parent, const char* subKey, DWORD /*options*/, REGSAM acc
     if (file.Tree().Find(key.root, key.path) == nullptr) {
         return Fail(ERROR_FILE_NOT_FOUND, "registry key not found");
     }
-    if ((access & kWriteRights) != 0 && !state->File().Writable()) {
+    if ((access & kWriteRights) != 0 && !state->Writable()) {
         return Fail(ERROR_ACCESS_DENIED, state->File().Path() + ": the registry is read-only");
     }
     *result = NewHandle(*state, std::move(key));
@@ -253,7 +273,7 @@ LONG RegCreateKeyEx(HKEY parent, const char* subKey, DWORD /*options*/, REGSAM a
         return Fail(ERROR_KEY_DELETED, "the parent key was deleted");
     }
     bool exists = file.Tree().Find(key.root, key.path) != nullptr;
-    if ((!exists || (access & kWriteRights) != 0) && !state->File().Writable()) {
+    if ((!exists || (access & kWriteRights) != 0) && !state->Writable()) {
         return Fail(ERROR_ACCESS_DENIED, state->File().Path() + ": the registry is read-only");
     }
     bool createdAny = false;
@@ -447,6 +467,8 @@ RegistryBatch::RegistryBatch() : active_(true) {
     if (state->batchDepth++ == 0) {
         state->batchLocked = state->File().Lock(true) == ERROR_SUCCESS;
         state->batchDirty = false;
+        state->batchRead = false;
+        state->batchWritable.reset();
     }
 }
 
@@ -480,6 +502,8 @@ LONG RegistryBatch::Commit() {
     }
     state->batchLocked = false;
     state->batchDirty = false;
+    state->batchRead = false;
+    state->batchWritable.reset();
     return rc;
 }
 
