@@ -53,6 +53,16 @@ reads settings takes --registry FILE: the settings file for that run
 (default $QUILLMARK_REGISTRY, else $XDG_CONFIG_HOME/quillmark/registry.reg).
 )";
 
+// Ends the process with what was printed written out, leaving what a verb
+// kept (a database, a loaded module and a thread a time limit gave up on)
+// to the end of the process instead of freeing or waiting for it.
+[[noreturn]] void ExitLeavingTheRest(int code) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,12 +78,7 @@ int main(int argc, char** argv) {
         const int code =
             qm::cli::RunViewCommand(args, qm::cli::FindAddInModule(argv[0]), std::cout, std::cerr,
                                     ::isatty(STDERR_FILENO) == 1, {}, &database);
-        // The database is left to the end of the process rather than freed
-        // piece by piece; a thread a time limit gave up on ends with it.
-        std::cout.flush();
-        std::cerr.flush();
-        std::fflush(nullptr);
-        std::_Exit(code);
+        ExitLeavingTheRest(code);
     }
     if (verb == "reparse") {
         std::shared_ptr<void> loaded;
@@ -81,11 +86,7 @@ int main(int argc, char** argv) {
             qm::cli::RunReparseVerb(args, argv[0], std::cout, std::cerr, &loaded), std::cout,
             std::cerr, verb);
         if (loaded) {
-            // A thread a time limit gave up on ends with the process.
-            std::cout.flush();
-            std::cerr.flush();
-            std::fflush(nullptr);
-            std::_Exit(code);
+            ExitLeavingTheRest(code);
         }
         return code;
     }

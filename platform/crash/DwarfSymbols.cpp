@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 
-
 namespace qm::platform {
 namespace {
 

@@ -6,9 +6,7 @@ namespace qm::host::standin {
 
 bool OutputPanes::Pane::Add(std::string_view line) {
     if (stream) {
-        std::string ended(line);
-        ended += '\n';
-        return stream->text(ended);
+        return stream->text(std::string(line) + '\n');
     }
     starts.push_back(text.size());
     text += line;
@@ -21,12 +19,7 @@ bool OutputPanes::Pane::AddLines(std::string_view lines) {
         return true;
     }
     if (stream) {
-        if (lines.back() == '\n') {
-            return stream->text(lines);
-        }
-        std::string ended(lines);
-        ended += '\n';
-        return stream->text(ended);
+        return lines.back() == '\n' ? stream->text(lines) : stream->text(std::string(lines) + '\n');
     }
     const std::size_t base = text.size();
     text += lines;
@@ -155,17 +148,6 @@ std::vector<std::string> OutputPanes::LinesFrom(const std::string& pane, std::si
     const Pane* target = Find(pane);
     clears = target ? target->clears : 0;
     return target ? target->LinesFrom(first) : std::vector<std::string>();
-}
-
-std::vector<std::string> OutputPanes::TakeLines(const std::string& pane) {
-    std::lock_guard lock(mutex_);
-    Pane* target = Find(pane);
-    if (!target) {
-        return {};
-    }
-    std::vector<std::string> lines = target->LinesFrom(0);
-    target->Empty();
-    return lines;
 }
 
 std::string OutputPanes::TakeText(const std::string& pane) {

@@ -35,10 +35,8 @@ public:
     // there means it starts over).
     std::vector<std::string> LinesFrom(const std::string& pane, std::size_t first,
                                        std::size_t& clears) const;
-    // The pane's lines handed over; the pane is empty afterwards (a
-    // window showing it starts over).
-    std::vector<std::string> TakeLines(const std::string& pane);
-    // The same, as the pane's text: every line ended by '\n'.
+    // The pane's text handed over, every line ended by '\n'; the pane is
+    // empty afterwards (a window showing it starts over).
     std::string TakeText(const std::string& pane);
 
     // Shows a pane elsewhere as it fills (the command line's standard
