@@ -5,24 +5,18 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "GtkInput.h"
+#include "support/IsolatedUserFolders.h"
 
 // One wx application for every GUI test; each test makes and closes its
 // own windows. Runs under xvfb-run (see CMakeLists.txt).
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    // The toolkit's settings, recent files and caches go to a folder of the
-    // run, never to the user's.
-    char home[] = "/tmp/qm_gui_tests.XXXXXX";
-    if (mkdtemp(home) == nullptr) {
-        return 1;
-    }
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        setenv(variable, home, 1);
-    }
+    // The toolkit's settings, recent files and caches, and ours, go to a
+    // folder of the run, never to the user's.
+    qm::test::IsolatedUserFolders folders;
     setenv("GSETTINGS_BACKEND", "memory", 1);
     wxApp::SetInstance(new wxApp());
     // A failed wx assertion fails the test instead of opening a dialog.
@@ -43,9 +37,11 @@ int main(int argc, char** argv) {
     if (settings != nullptr && set != nullptr && settings() != nullptr) {
         set(settings(), "gtk-enable-animations", 0, nullptr);
     }
-    const int result = RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
     wxEntryCleanup();
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
+    for (const std::string& change : folders.Changes()) {
+        std::fprintf(stderr, "the tests wrote into the user's folders: %s\n", change.c_str());
+        result = 1;
+    }
     return result;
 }
