@@ -102,7 +102,12 @@ int RunCheckUpdateCommandUnchecked(const std::vector<std::string>& args, std::is
     }
     options::Password password;
     if (stored->connection.authenticate) {
-        password = ReadPassword(in, err, terminal);
+        StatusOr<options::Password> typed = ReadPassword(in, err, terminal);
+        if (!typed.ok()) {
+            err << kName << typed.status().Message() << "\n";
+            return 1;
+        }
+        password = std::move(typed).value();
     }
     const char* path = beta ? options::kBetaFilePath : options::kReleaseFilePath;
     options::UpdateCheckRequest request = options::MakeUpdateCheckRequest(
