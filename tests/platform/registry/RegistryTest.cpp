@@ -55,6 +55,36 @@ TEST_F(RegistryTest, CreateSetQueryAndFileForm) {
     EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
 }
 
+TEST_F(RegistryTest, AKeyNestedDeeperThanTheStackIsReadWrittenAndDeleted) {
+    for (const int depth : {3000, 100000}) {
+        SCOPED_TRACE(depth);
+        std::string path;
+        for (int i = 0; i < depth; ++i) {
+            path += "\\k";
+        }
+        {
+            std::ofstream(File(), std::ios::binary | std::ios::trunc)
+                << "REGEDIT4\n\n[HKEY_CURRENT_USER" << path << "]\n\"deep\"=\"here\"\n\n";
+        }
+        const std::size_t before = FileText().size();
+        RegKey other;
+        ASSERT_EQ(
+            RegCreateKeyEx(HKEY_CURRENT_USER, "Other", 0, KEY_ALL_ACCESS, other.Put(), nullptr),
+            ERROR_SUCCESS);
+        ASSERT_EQ(SetText(other.Get(), "v", "1"), ERROR_SUCCESS);
+        // Each key's path once: the file grows by the new key, not by the
+        // depth times the path.
+        EXPECT_LT(FileText().size(), before + 100);
+        RegKey deep;
+        ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, path.substr(1).c_str(), 0, KEY_READ, deep.Put()),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(QueryText(deep.Get(), "deep"), "here");
+        deep.Close();
+        ASSERT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "k"), ERROR_SUCCESS);
+        EXPECT_EQ(FileText().find("deep"), std::string::npos);
+    }
+}
+
 TEST_F(RegistryTest, EnumerationFailsLikeThePlatform) {
     RegKey key;
     ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "S", 0, KEY_ALL_ACCESS, key.Put(), nullptr),
