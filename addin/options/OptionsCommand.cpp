@@ -5,8 +5,8 @@
 
 #include "addin/Commands.h"
 #include "addin/IdeWindows.h"
-#include "addin/help/CHHPropSheet.h"
 #include "addin/view/WorkspaceParse.h"
+#include "help/CHHPropSheet.h"
 #include "options/pages/CShtAbout.h"
 #include "options/pages/CShtBugReport.h"
 #include "options/pages/CShtKeywords.h"
@@ -91,8 +91,8 @@ HRESULT RunOptionsCommand(Commands& commands) {
         update.shellReport = ReportShell;
         bugReport.shellReport = ReportShell;
 
-        CHHPropSheet sheet(kSheetCaption);
-        sheet.helpId = kNoHelpId;
+        help::CHHPropSheet sheet(kSheetCaption);
+        sheet.helpId = help::kNoHelpId;
         for (PropertyPage* page : std::initializer_list<PropertyPage*>{
                  &workspacePage, &keywords, &sorting, &stlDebug, &update, &bugReport, &about}) {
             sheet.AddPage(page);

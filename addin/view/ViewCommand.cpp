@@ -100,7 +100,7 @@ HRESULT RunViewCommand(Commands& commands) {
     }
     request->notify = IdeWindows().MainWindow();
     if (!request->parseThread) {
-        PostMessage(request->notify, kViewEndedMessage, kGaveUp, 0);
+        PostMessage(request->notify, host::kViewEndedMessage, kGaveUp, 0);
         return S_OK;
     }
 

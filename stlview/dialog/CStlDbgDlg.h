@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/help/CHHDialog.h"
+#include "help/CHHDialog.h"
 #include "host/api/IDebugger.h"
 #include "options/placement/AnchoredControl.h"
 #include "options/placement/FontSetting.h"
@@ -17,7 +17,7 @@ namespace qm::stlview {
 // finds or is told its kind, walks the chosen range of its elements on the
 // evaluator's worker and lists them as path and value; "C&opy" hands the
 // selected rows to the Find/Copy dialog.
-class CStlDbgDlg : public addin::CHHDialog, public options::SettingsSection {
+class CStlDbgDlg : public help::CHHDialog, public options::SettingsSection {
 public:
     static constexpr int kTemplateId = 105;
     // The type list, in the order the evaluator set is indexed by.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/help/CHHDialog.h"
+#include "help/CHHDialog.h"
 #include "options/placement/AnchoredControl.h"
 #include "options/placement/FontSetting.h"
 #include "options/settings/SettingsSection.h"
@@ -15,7 +15,7 @@ namespace qm::stlview {
 // "Select Needed Text and Copy to Clipboard": the container viewer's
 // selected values, one a line, to search (plain or by regular expression),
 // to see as indented XML, and to copy a part of to the clipboard.
-class CFindCopyDlg : public addin::CHHDialog, public options::SettingsSection {
+class CFindCopyDlg : public help::CHHDialog, public options::SettingsSection {
 public:
     static constexpr int kTemplateId = 116;
     static constexpr const char* kNothingFound = "Nothing found!";

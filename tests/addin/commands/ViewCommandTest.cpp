@@ -57,7 +57,7 @@ TEST_F(ViewCommandTest, ShowAllListsEveryFindingAfterTheBanner) {
     std::vector<WPARAM> ended;
     Message message;
     while (MessageQueue::ForCurrentThread()->Peek(message)) {
-        if (message.message == addin::kViewEndedMessage) {
+        if (message.message == host::kViewEndedMessage) {
             EXPECT_TRUE(message.window == ide_->Frame().main->Handle());
             ended.push_back(message.wParam);
         }

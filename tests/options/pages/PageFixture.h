@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/help/CHHPropSheet.h"
+#include "help/CHHPropSheet.h"
 #include "options/settings/SettingsStore.h"
 #include "platform/registry/Registry.h"
 #include "platform/win/Geometry.h"
@@ -37,7 +37,7 @@ protected:
 
     int Show(std::vector<platform::PropertyPage*> pages, const Act& act,
              int closer = platform::IDOK) {
-        addin::CHHPropSheet sheet("Add-on options dialog...");
+        help::CHHPropSheet sheet("Add-on options dialog...");
         for (auto* page : pages) {
             sheet.AddPage(page);
         }

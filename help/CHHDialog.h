@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "addin/help/ContextHelpTarget.h"
+#include "help/ContextHelpTarget.h"
 #include "platform/win/Dialog.h"
 
-namespace qm::addin {
+namespace qm::help {
 
 // The base of the add-in's dialogs: "What's This?" help on its controls
 // (right click, F1, the caption's question mark) and its topic on the Help
@@ -26,4 +26,4 @@ public:
 // null for any other name.
 std::unique_ptr<platform::Dialog> CreateByRuntimeClass(const std::string& name);
 
-}  // namespace qm::addin
+}  // namespace qm::help

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "addin/help/CHHDialog.h"
-#include "addin/help/CHHPropPage.h"
-#include "addin/help/CHHPropSheet.h"
-#include "addin/help/HelpFixture.h"
+#include "help/CHHDialog.h"
+#include "help/CHHPropPage.h"
+#include "help/CHHPropSheet.h"
+#include "help/HelpFixture.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/ModalHook.h"
 #include "platform/win/Styles.h"
 #include "platform/win/UserInput.h"
 
-namespace qm::addin {
+namespace qm::help {
 namespace {
 
 using platform::HWND;
@@ -165,4 +165,4 @@ TEST_F(ContextHelpTest, TheBasesAreMadeByRuntimeClassName) {
 }
 
 }  // namespace
-}  // namespace qm::addin
+}  // namespace qm::help

@@ -1,9 +1,9 @@
-#include "addin/help/CHHPropSheet.h"
+#include "help/CHHPropSheet.h"
 
 #include "platform/win/Geometry.h"
 #include "platform/win/Styles.h"
 
-namespace qm::addin {
+namespace qm::help {
 
 CHHPropSheet::CHHPropSheet(std::string caption, platform::HWND parent)
     : PropertySheet(std::move(caption), parent) {}
@@ -48,4 +48,4 @@ void CHHPropSheet::OnInitDialog() {
         platform::GetWindowLong(self, platform::GWL_EXSTYLE) | platform::WS_EX_CONTEXTHELP);
 }
 
-}  // namespace qm::addin
+}  // namespace qm::help

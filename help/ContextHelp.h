@@ -6,7 +6,7 @@
 #include "platform/help/HelpModule.h"
 #include "platform/win/Menu.h"
 
-namespace qm::addin {
+namespace qm::help {
 
 using HelpId = std::uint32_t;
 inline constexpr HelpId kNoHelpId = 0xFFFFFFFFu;  // -1: none
@@ -31,4 +31,4 @@ inline constexpr const char* kNoHelpFont = "MS Sans Serif,8,,";
 // file's default window).
 void ShowHelp(platform::HWND window, platform::UINT control, HelpId help);
 
-}  // namespace qm::addin
+}  // namespace qm::help

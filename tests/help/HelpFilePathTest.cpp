@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "addin/help/HelpFilePath.h"
-#include "addin/help/HelpFixture.h"
+#include "help/HelpFilePath.h"
+#include "help/HelpFixture.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/ModalHook.h"
 
-namespace qm::addin {
+namespace qm::help {
 namespace {
 
 class HelpFilePathTest : public HelpFixture {};
@@ -60,4 +60,4 @@ TEST_F(HelpFilePathTest, NotFoundTheUserIsAskedAndMayLocateIt) {
 }
 
 }  // namespace
-}  // namespace qm::addin
+}  // namespace qm::help

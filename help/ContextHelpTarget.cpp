@@ -1,11 +1,11 @@
-#include "addin/help/ContextHelpTarget.h"
+#include "help/ContextHelpTarget.h"
 
 #include "platform/help/HtmlHelp.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/HandleParam.h"
 #include "platform/win/Styles.h"
 
-namespace qm::addin {
+namespace qm::help {
 
 using namespace platform;
 
@@ -136,4 +136,4 @@ bool ContextHelpTarget::OnHelpCommand(HWND self) {
     return true;
 }
 
-}  // namespace qm::addin
+}  // namespace qm::help

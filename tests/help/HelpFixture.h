@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "addin/help/ContextHelp.h"
-#include "addin/help/HelpFilePath.h"
+#include "help/ContextHelp.h"
+#include "help/HelpFilePath.h"
 #include "platform/help/HelpModule.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/help/TopicOpener.h"
 #include "platform/win/ResourceModule.h"
 #include "support/TempDir.h"
 
-namespace qm::addin {
+namespace qm::help {
 
 // A help file of our format in a temp folder, a small dialog template with
 // controls 1001 (edit), 1002 (label) and 1003 (edit), and an opener that
@@ -70,4 +70,4 @@ protected:
     platform::TopicOpener previousOpener_;
 };
 
-}  // namespace qm::addin
+}  // namespace qm::help

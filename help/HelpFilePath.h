@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace qm::addin {
+namespace qm::help {
 
 // The help file: found on first need and kept for the process. Takes the
 // framework's help path (the module's path with ".HLP"; "HLP" becomes
@@ -20,4 +20,4 @@ void ForgetHelpFilePath();
 inline constexpr const char* kCannotFindHelp =
     "Cannot find the help file %s.\nWould you like to locate it yourself?";
 
-}  // namespace qm::addin
+}  // namespace qm::help

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace qm::cli {
+namespace qm::gui {
 
 // `quillmark gui [WORKSPACE]`: the stand-in IDE in desktop windows with
 // the enabled add-ins loaded; without WORKSPACE the demo workspace.
@@ -12,4 +12,4 @@ namespace qm::cli {
 // end was built).
 int RunGuiCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-}  // namespace qm::cli
+}  // namespace qm::gui

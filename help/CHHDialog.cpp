@@ -1,8 +1,8 @@
-#include "addin/help/CHHDialog.h"
+#include "help/CHHDialog.h"
 
-#include "addin/help/CHHPropPage.h"
+#include "help/CHHPropPage.h"
 
-namespace qm::addin {
+namespace qm::help {
 
 CHHDialog::CHHDialog(int templateId, platform::HWND parent) : Dialog(templateId, parent) {}
 
@@ -25,4 +25,4 @@ std::unique_ptr<platform::Dialog> CreateByRuntimeClass(const std::string& name) 
     return nullptr;
 }
 
-}  // namespace qm::addin
+}  // namespace qm::help

@@ -4,17 +4,17 @@
 #include <memory>
 #include <string>
 
-#include "addin/help/CHHDialog.h"
+#include "help/CHHDialog.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/ModalHook.h"
 #include "platform/win/ResourceModule.h"
 #include "platform/win/UserInput.h"
 
-namespace qm::addin {
+namespace qm::help {
 namespace {
 
-class CGreetingDlg : public addin::CHHDialog {
+class CGreetingDlg : public help::CHHDialog {
 public:
     CGreetingDlg() : CHHDialog(130) { useControlId = 1; }
     std::string name;
@@ -45,4 +45,4 @@ TEST(NewDialogExampleTest, TheHookActsAsTheUser) {
 }
 
 }  // namespace
-}  // namespace qm::addin
+}  // namespace qm::help

@@ -1,6 +1,6 @@
-#include "addin/help/CHHPropPage.h"
+#include "help/CHHPropPage.h"
 
-namespace qm::addin {
+namespace qm::help {
 
 CHHPropPage::CHHPropPage(int templateId, HelpId help) : PropertyPage(templateId) {
     SetHelpId(help);
@@ -20,4 +20,4 @@ platform::LRESULT CHHPropPage::WindowProc(platform::UINT message, platform::WPAR
     return PropertyPage::WindowProc(message, wParam, lParam);
 }
 
-}  // namespace qm::addin
+}  // namespace qm::help

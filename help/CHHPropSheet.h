@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "addin/help/CHHPropPage.h"
-#include "addin/help/ContextHelp.h"
+#include "help/CHHPropPage.h"
+#include "help/ContextHelp.h"
 #include "platform/win/PropertySheet.h"
 
-namespace qm::addin {
+namespace qm::help {
 
 // The option sheet's base: its helpId goes to the pages that have none,
 // and its window gets the caption's question-mark button.
@@ -29,4 +29,4 @@ protected:
     void OnInitDialog() override;
 };
 
-}  // namespace qm::addin
+}  // namespace qm::help

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "addin/help/ContextHelpTarget.h"
+#include "help/ContextHelpTarget.h"
 #include "platform/win/PropertySheet.h"
 
-namespace qm::addin {
+namespace qm::help {
 
 // The base of the option pages: the help of CHHDialog, and the page's
 // has-help flag while its helpId is not -1.
@@ -20,4 +20,4 @@ public:
                                  platform::LPARAM lParam) override;
 };
 
-}  // namespace qm::addin
+}  // namespace qm::help

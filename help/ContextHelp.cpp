@@ -1,11 +1,11 @@
-#include "addin/help/ContextHelp.h"
+#include "help/ContextHelp.h"
 
 #include <mutex>
 
-#include "addin/help/HelpFilePath.h"
+#include "help/HelpFilePath.h"
 #include "platform/help/HtmlHelp.h"
 
-namespace qm::addin {
+namespace qm::help {
 
 namespace {
 std::mutex stateMutex;
@@ -68,4 +68,4 @@ void ShowHelp(platform::HWND window, platform::UINT control, HelpId help) {
     html(window, file.c_str(), platform::HH_HELP_CONTEXT, help);
 }
 
-}  // namespace qm::addin
+}  // namespace qm::help

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "addin/help/ContextHelp.h"
+#include "help/ContextHelp.h"
 #include "platform/win/Window.h"
 
-namespace qm::addin {
+namespace qm::help {
 
 // What CHHDialog and CHHPropPage share: the help table, the whole
 // window's help identifier, and the handlers of the help messages.
@@ -34,4 +34,4 @@ private:
     bool OnHelpCommand(platform::HWND self);
 };
 
-}  // namespace qm::addin
+}  // namespace qm::help

@@ -1,4 +1,4 @@
-#include "addin/help/HelpFilePath.h"
+#include "help/HelpFilePath.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/MessageBox.h"
 
-namespace qm::addin {
+namespace qm::help {
 
 namespace fs = std::filesystem;
 
@@ -127,4 +127,4 @@ std::string HelpFilePath() {
     return found;
 }
 
-}  // namespace qm::addin
+}  // namespace qm::help
