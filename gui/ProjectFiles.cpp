@@ -7,6 +7,7 @@ namespace qm::gui {
 std::vector<std::string> ProjectSourceFiles(const std::string& projectPath) {
     engine::CProjectReader reader;
     reader.SetPath(projectPath);
+    reader.AcceptEveryExtension();
     static_cast<void>(reader.Run());  // an unreadable file leaves no entries
     std::vector<std::string> files;
     for (const auto& [line, entry] : reader.Entries()) {

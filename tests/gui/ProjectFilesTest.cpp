@@ -23,7 +23,9 @@ TEST(ProjectFilesTest, ListsTheSourcesTheEngineReads) {
          "SOURCE=\"..\\up\\Str Util.cpp\"\r\nSOURCE=.\\we\"ird.h\r\n",
          {"../up/Str Util.cpp", "we\"ird.h"}},
         {"file order, sub-folder", "SOURCE=.\\z.c\nSOURCE=sub\\y.cxx\n", {"z.c", "sub/y.cxx"}},
-        {"not a source file", "SOURCE=.\\App.rc\r\nSOURCE=.\\Main.cpp\r\n", {"Main.cpp"}},
+        {"a resource file too",
+         "SOURCE=.\\App.rc\r\nSOURCE=.\\Main.cpp\r\n",
+         {"App.rc", "Main.cpp"}},
         {"no marker", "# Begin Source File\r\n", {}},
     };
     for (const Case& c : cases) {
