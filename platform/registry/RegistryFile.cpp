@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/fs/Directories.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/fs/UserDirectories.h"
 #include "platform/registry/RegFileFormat.h"
 
@@ -212,38 +213,13 @@ LONG RegistryFile::Commit(std::string& error) {
         error = dir + ": cannot create folder: " + ErrnoText(rc);
         return MapErrno(rc);
     }
-    mode_t mode = 0600;
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;  // keep what the user chose for an existing file
-    }
-    std::string text = FormatRegFile(*tree_);
-    std::string tempPath = target + ".tmp";
-    // Not blocking: a FIFO left in its place must not hang the write.
-    UniqueFd fd(::open(tempPath.c_str(),
-                       O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
-    struct stat made {};
-    if (fd && (::fstat(fd.Get(), &made) != 0 || !S_ISREG(made.st_mode))) {
-        error = tempPath + ": not a regular file";
-        return ERROR_CANTWRITE;
-    }
-    if (!fd) {
-        int rc = errno;
-        error = tempPath + ": cannot create: " + ErrnoText(rc);
-        return MapErrno(rc);
-    }
-    bool ok = ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), text) && ::fsync(fd.Get()) == 0;
-    int rc = errno;
-    fd.Reset();
-    if (!ok || ::rename(tempPath.c_str(), target.c_str()) != 0) {
-        rc = ok ? errno : rc;
-        ::unlink(tempPath.c_str());
-        error = path_ + ": cannot write: " + ErrnoText(rc);
-        return MapErrno(rc);
-    }
-    UniqueFd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd) {
-        ::fsync(dirFd.Get());  // make the rename itself durable
+    const std::string text = FormatRegFile(*tree_);
+    Status written = ReplaceFile(target, [&](int fd) {
+        return WriteAll(fd, text) ? Status() : Status::FromErrno(errno, target + ": cannot write");
+    });
+    if (!written.ok()) {
+        error = written.Message();
+        return written.Code() != 0 ? MapErrno(written.Code()) : ERROR_CANTWRITE;
     }
     identity_ = StatFile();
     haveTree_ = true;

@@ -14,8 +14,9 @@ namespace qm::platform {
 // The registry's backing file: a REGEDIT4 text read into a RegTree and
 // rewritten whole on change. Writers take an exclusive advisory lock on a
 // companion "<file>.lock" (the data file itself is replaced by rename, so it
-// cannot carry the lock), write "<file>.tmp", fsync it and rename it over the
-// file, so readers see the old or the new file, never a torn one.
+// cannot carry the lock) and replace it with ReplaceFile (a file of their
+// own, synced and renamed over it), so readers see the old or the new file,
+// never a torn one.
 // Not thread-safe: the registry serialises its callers.
 class RegistryFile {
 public:

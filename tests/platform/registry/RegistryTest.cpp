@@ -235,13 +235,12 @@ TEST_F(RegistryTest, AFifoIsRefusedWithoutBlockingAndStaysAFifo) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-TEST_F(RegistryTest, AFifoInPlaceOfTheTempFileFailsTheWriteWithoutBlocking) {
+TEST_F(RegistryTest, AFifoAtTheOldTemporaryNameIsNeitherOpenedNorReplaced) {
     ASSERT_EQ(::mkfifo((File() + ".tmp").c_str(), 0600), 0);
-    pid_t child = test::ForkChild([this] {
+    pid_t child = test::ForkChild([] {
         RegKey key;
         LONG rc = RegCreateKeyEx(HKEY_CURRENT_USER, "S", 0, KEY_ALL_ACCESS, key.Put(), nullptr);
-        // No reader: the open itself fails (ENXIO); with one, the type check.
-        return rc == ERROR_CANTWRITE && RegistryLastError().starts_with(File() + ".tmp: ") ? 0 : 1;
+        return rc == ERROR_SUCCESS ? 0 : 1;
     });
     std::optional<int> status = test::WaitChildAtMost(child, 30000);
     ASSERT_TRUE(status.has_value()) << "blocked on the FIFO";
@@ -249,7 +248,7 @@ TEST_F(RegistryTest, AFifoInPlaceOfTheTempFileFailsTheWriteWithoutBlocking) {
     struct stat st {};
     ASSERT_EQ(::lstat((File() + ".tmp").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    EXPECT_NE(::lstat(File().c_str(), &st), 0);  // nothing renamed into place
+    EXPECT_NE(FileText().find("[HKEY_CURRENT_USER\\S]"), std::string::npos) << FileText();
 }
 
 TEST_F(RegistryTest, ReadOnlyFileOrFolderRefusesWrites) {
