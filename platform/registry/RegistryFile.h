@@ -24,10 +24,13 @@ public:
 
     const std::string& Path() const { return path_; }
 
-    // Takes the lock (shared for readers, exclusive for writers). A reader
-    // goes on without a lock when the lock file cannot be made (a read-only
-    // folder): renames keep its reads whole anyway.
-    [[nodiscard]] LONG Lock(bool exclusive);
+    // Takes the lock (shared for readers, exclusive for writers), waiting
+    // for another program's at most RegistryLockWait().limit. The lock file
+    // is made only beside a regular file (or none yet) in a folder that may
+    // be written; a reader goes on without a lock when there is none (a
+    // read-only folder): renames keep its reads whole anyway. On failure
+    // `error` names the file and says why.
+    [[nodiscard]] LONG Lock(bool exclusive, std::string& error);
     void Unlock();
 
     // Makes Tree() match the file, reading it again only when it changed
