@@ -11,10 +11,10 @@ namespace qm::test {
 // that work is provably still running. Each holds one kind of work and
 // speaks the same words: the held thread calls Hold(); the test waits with
 // WaitUntilHeld() and lets it go with Open(); once open a gate stays open.
-//   Gate           any thread that calls Hold() (e.g. from a hook)
-//   DebuggerGate   a debugger's evaluation of one expression
+//   Gate             any thread that calls Hold() (e.g. from a hook)
+//   DebuggerGate     a debugger's evaluation of one expression
 //   ParseThreadGate  a keyword parse at one file, or at its start
-//   GatedDatabase  a keyword database's parse, with its lock taken
+//   GatedDatabase    a keyword database's parse, with its lock taken
 class Gate {
 public:
     Gate() = default;

@@ -9,7 +9,8 @@
 
 namespace qm::platform::wx {
 
-// The peer of a model Edit (see MakeControlPeer).
+// An edit control as a wx text control; what the user types goes to the
+// model's Edit.
 std::unique_ptr<ControlPeer> MakeEditPeer(ContainerPeer& owner, wxWindow* parent, Edit& model);
 
 }  // namespace qm::platform::wx

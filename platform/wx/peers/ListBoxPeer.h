@@ -9,7 +9,7 @@
 
 namespace qm::platform::wx {
 
-// The peer of a model ListBox (see MakeControlPeer).
+// A list box as a wx list box.
 std::unique_ptr<ControlPeer> MakeListBoxPeer(ContainerPeer& owner, wxWindow* parent,
                                              ListBox& model);
 

@@ -9,7 +9,8 @@
 
 namespace qm::platform::wx {
 
-// The peer of a model ListView (see MakeControlPeer).
+// A report-style list view as a virtual wx list control, which reads its
+// rows straight from the model.
 std::unique_ptr<ControlPeer> MakeListViewPeer(ContainerPeer& owner, wxWindow* parent,
                                               ListView& model);
 

@@ -9,7 +9,7 @@
 
 namespace qm::platform::wx {
 
-// The peer of a model ProgressBar (see MakeControlPeer).
+// A progress bar as a wx gauge.
 std::unique_ptr<ControlPeer> MakeProgressPeer(ContainerPeer& owner, wxWindow* parent,
                                               ProgressBar& model);
 

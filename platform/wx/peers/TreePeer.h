@@ -9,7 +9,7 @@
 
 namespace qm::platform::wx {
 
-// The peer of a model TreeView (see MakeControlPeer).
+// A tree view as a wx tree control, with the model's image list.
 std::unique_ptr<ControlPeer> MakeTreePeer(ContainerPeer& owner, wxWindow* parent, TreeView& model);
 
 }  // namespace qm::platform::wx

@@ -9,7 +9,8 @@
 
 namespace qm::platform::wx {
 
-// The peer of a model UpDown (see MakeControlPeer).
+// Spin arrows drawn to the template's size; a click spins the model's
+// UpDown.
 std::unique_ptr<ControlPeer> MakeUpDownPeer(ContainerPeer& owner, wxWindow* parent, UpDown& model);
 
 }  // namespace qm::platform::wx
