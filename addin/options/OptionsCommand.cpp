@@ -5,6 +5,7 @@
 
 #include "addin/Commands.h"
 #include "addin/IdeWindows.h"
+#include "addin/ModuleResources.h"
 #include "addin/view/WorkspaceParse.h"
 #include "help/CHHPropSheet.h"
 #include "options/pages/CShtAbout.h"
@@ -14,8 +15,6 @@
 #include "options/pages/CShtSorting.h"
 #include "options/pages/CShtUpdate.h"
 #include "options/pages/CShtWorkspace.h"
-#include "platform/win/ResourceModule.h"
-#include "res/embed/Resources.h"
 
 namespace qm::addin {
 
@@ -24,19 +23,6 @@ using namespace platform;
 namespace {
 
 constexpr char kSheetCaption[] = "Add-on options dialog...";
-
-// The module's own dialogs while the sheet is open; the host's afterwards,
-// so nothing refers to the module's resources once it is unloaded.
-class ModuleResources {
-public:
-    ModuleResources() : previous_(GetResourceModule()) { SetResourceModule(res::Module()); }
-    ~ModuleResources() { SetResourceModule(previous_); }
-    ModuleResources(const ModuleResources&) = delete;
-    ModuleResources& operator=(const ModuleResources&) = delete;
-
-private:
-    std::shared_ptr<const ResourceModule> previous_;
-};
 
 // A page or mail the desktop could not open is not shown; it goes to the
 // log's stream. Called on a thread of the shell's.

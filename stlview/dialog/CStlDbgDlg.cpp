@@ -20,20 +20,6 @@ namespace qm::stlview {
 using namespace platform;
 
 namespace {
-enum : int {
-    kAbort = 200,
-    kCopy = 213,
-    kFrom = 222,
-    kTo = 223,
-    kProgress = 227,
-    kEvaluate = 228,
-    kList = 261,
-    kFromSpin = 267,
-    kToSpin = 268,
-    kKinds = 273,
-    kName = 277,
-    kAutoType = 289,
-};
 // Follows every stop of a running walk through the queue (see fences_).
 constexpr UINT WM_WALK_FENCE = WM_USER + 60;
 constexpr char kHistoryList[] = "history\\history%d";

@@ -20,6 +20,21 @@ namespace qm::stlview {
 class CStlDbgDlg : public help::CHHDialog, public options::SettingsSection {
 public:
     static constexpr int kTemplateId = 105;
+    // The template's controls.
+    enum ControlId : int {
+        kAbort = 200,
+        kCopy = 213,
+        kFrom = 222,
+        kTo = 223,
+        kProgress = 227,
+        kEvaluate = 228,
+        kList = 261,
+        kFromSpin = 267,
+        kToSpin = 268,
+        kKinds = 273,
+        kName = 277,
+        kAutoType = 289,
+    };
     // The type list, in the order the evaluator set is indexed by.
     static const std::vector<std::string>& KindNames();
 

@@ -17,18 +17,6 @@ namespace qm::stlview {
 using namespace platform;
 
 namespace {
-enum : int {
-    kSearchCombo = 236,
-    kText = 214,
-    kFindNext = 232,
-    kRegExp = 260,
-    kMatchCase = 251,
-    kDirection = 219,
-    kUp = 274,
-    kDown = 220,
-    kXml = 285,
-    kSimple = 286,
-};
 constexpr char kHistoryList[] = "findhistory\\history%d";
 constexpr char kEscapeKey[] = "stldbg_optdlg\\symbolchange";
 constexpr int kSearchLimit = 200;

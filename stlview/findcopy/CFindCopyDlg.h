@@ -18,6 +18,19 @@ namespace qm::stlview {
 class CFindCopyDlg : public help::CHHDialog, public options::SettingsSection {
 public:
     static constexpr int kTemplateId = 116;
+    // The template's controls.
+    enum ControlId : int {
+        kSearchCombo = 236,
+        kText = 214,
+        kFindNext = 232,
+        kRegExp = 260,
+        kMatchCase = 251,
+        kDirection = 219,
+        kUp = 274,
+        kDown = 220,
+        kXml = 285,
+        kSimple = 286,
+    };
     static constexpr const char* kNothingFound = "Nothing found!";
     static constexpr const char* kWrongRegExp = "Wrong RegExp expression!";
 

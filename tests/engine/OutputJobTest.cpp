@@ -11,7 +11,7 @@
 #include "host/api/IApplication.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Encoding.h"
-#include "support/HoldingGate.h"
+#include "support/ParseThreadGate.h"
 #include "support/TempDir.h"
 
 namespace qm::engine {
@@ -212,10 +212,10 @@ TEST_F(OutputJobTest, DestroyingAJobWhilePrintingStopsItsThread) {
 }
 
 TEST_F(OutputJobTest, ResetDoesNotWaitForAParseThatHoldsTheDatabase) {
-    test::HoldingGate gate(platform::AsciiLower(dir_.Dir() + "a/one.cpp"));
+    test::ParseThreadGate gate(platform::AsciiLower(dir_.Dir() + "a/one.cpp"));
     database_->SetParseGate(gate.Callable());
     platform::ThreadHandle parse = database_->RunParse();
-    gate.WaitHeld();  // the parse holds the lock until released
+    gate.WaitUntilHeld();  // the parse holds the lock until released
     auto job = std::make_shared<COutputJob>(app_, database_, "", "");
     platform::ThreadHandle printing = job->Start();
     platform::Thread resetter([job](const std::stop_token&) {
@@ -226,7 +226,7 @@ TEST_F(OutputJobTest, ResetDoesNotWaitForAParseThatHoldsTheDatabase) {
     EXPECT_EQ(resetter.Handle().Wait(60000), platform::kWaitObject0);
     EXPECT_EQ(printing.Wait(0), platform::kWaitObject0);
     EXPECT_FALSE(gate.LeftByStop());  // the parse was still held throughout
-    gate.Release();
+    gate.Open();
     resetter.Join();
     parse.Wait(platform::kInfinite);  // before the gate goes
     EXPECT_TRUE(app_->Lines().empty());

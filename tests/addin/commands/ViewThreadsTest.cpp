@@ -95,7 +95,7 @@ TEST_F(ViewThreadsTest, TheWatchdogStopsAPrintingJobWhichKeepsItsDatabase) {
     auto print = std::make_shared<Gate>();
     ide_->Panes().SetAppendHook([print](const std::string&, const std::string& line) {
         if (line.find("one") != std::string::npos) {
-            print->Wait();
+            print->Hold();
         }
     });
     Limits(kLong, 20);
@@ -126,15 +126,13 @@ TEST_F(ViewThreadsTest, ASecondViewStopsTheFirstJobBeforeItsOwn) {
     ASSERT_EQ(first.size(), 4u);
 
     auto print = std::make_shared<Gate>();
-    auto held = std::make_shared<Arrivals>();
-    ide_->Panes().SetAppendHook([print, held](const std::string&, const std::string& line) {
-        if (line.find("one") != std::string::npos && held->Count() == 0) {
-            held->Arrive();
-            print->Wait();
+    ide_->Panes().SetAppendHook([print](const std::string&, const std::string& line) {
+        if (line.find("one") != std::string::npos && !print->WasHeld()) {
+            print->Hold();
         }
     });
     EXPECT_EQ(StartView(), S_OK);
-    held->WaitFor(1);
+    print->WaitUntilHeld();
     ThreadHandle firstWait = State().WaitThread();
     EXPECT_TRUE(firstWait.IsRunning());
     // The held print is let go once the second View stops the first.

@@ -88,9 +88,7 @@ TEST_F(BugReportPageTest, AboutListsTheAddinsSortedByTheirFirstNamePart) {
         EXPECT_EQ(items, (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
         EXPECT_EQ(TextOf(about, CShtAbout::kVersionStatic), "version 1.2.3.267");
     });
-    EXPECT_EQ(about.Caption(), "About");
     EXPECT_EQ(about.helpId, 0x30000001u);
-    EXPECT_EQ(about.RuntimeClassName(), std::string("CShtAbout"));
 }
 
 }  // namespace

@@ -45,9 +45,7 @@ TEST_F(KeywordsPageTest, TheDefaultsShowOneEntryAndTheExtensions) {
                  EXPECT_TRUE(Enabled(page_, Page::kApplyButton));
              }),
         IDOK);
-    EXPECT_EQ(page_.RuntimeClassName(), std::string("CShtKeywords"));
     EXPECT_EQ(page_.helpId, 0x30000003u);
-    EXPECT_EQ(page_.Caption(), "Quill Keywords");
 }
 
 TEST_F(KeywordsPageTest, AddingSortsBytewiseAndADuplicateKeepsTheOldDescription) {

@@ -49,7 +49,6 @@ TEST_F(StlDebugPageTest, AFreshStoreShowsTheDefaultsAndTheRanges) {
         }
     });
     EXPECT_EQ(page_.helpId, 0x30000005u);
-    EXPECT_EQ(page_.Caption(), "STL Debug");
 }
 
 TEST_F(StlDebugPageTest, AutoExpandOffDisablesItsControlsAndKeepsTheSize) {

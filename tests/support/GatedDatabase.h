@@ -1,17 +1,19 @@
 #pragma once
 
 #include <functional>
+#include <latch>
 #include <memory>
 #include <optional>
 #include <stop_token>
 
-#include "Gate.h"
 #include "engine/CKeywordDatabase.h"
+#include "support/Gate.h"
 
 namespace qm::test {
 
-// A real database whose parse waits at a gate: from the start of each Run
-// a helper holds the database's lock until the gate opens or the parse is
+// One of the gates (tests/support/README.md): a real database whose parse
+// is held at a gate. From the start of each Run a helper holds the
+// database's lock at the gate until the test opens it or the parse is
 // asked to stop, so the parse thread is running, and blocked, exactly as
 // long as the test wants.
 class GatedDatabase : public engine::CKeywordDatabase {
@@ -27,14 +29,14 @@ public:
 
 protected:
     std::int32_t Execute() override {
-        auto held = std::make_shared<Gate>();
-        holder_ = platform::Thread([this, held](const std::stop_token&) {
+        auto taken = std::make_shared<std::latch>(1);
+        holder_ = platform::Thread([this, taken](const std::stop_token&) {
             auto lock = Lock();
-            held->Open();
-            gate_->Wait();
+            taken->count_down();
+            gate_->Hold();
             return 0u;
         });
-        held->Wait();
+        taken->wait();
         std::int32_t started = CKeywordDatabase::Execute();
         // A stopped parse leaves at its next check, which is past the gate.
         stopWatch_.emplace(ParseThread().StopToken(), [gate = gate_] { gate->Open(); });
