@@ -250,10 +250,6 @@ std::optional<CKeywordDatabase::Access> CKeywordDatabase::Lock(const std::stop_t
     return shared_->state.Lock(stop);
 }
 
-const std::vector<std::string>& CKeywordDatabase::Projects() const {
-    return shared_->projects;
-}
-
 void CKeywordDatabase::Clear() {
     if (!OnParseThread()) {
         // A running parse ends first (it is not stopped), so that two

@@ -4,6 +4,7 @@
 
 #include "engine/CBlockCommentScanner.h"
 #include "engine/CQuillException.h"
+#include "engine/ContinuationLines.h"
 #include "engine/SourceText.h"
 #include "engine/TextScan.h"
 
@@ -100,19 +101,13 @@ std::int32_t CSourceScanner::ScanText(const SourceText& text) {
 CKeywordResults CSourceScanner::MergeContinuation(const std::string& keyword) {
     const CKeywordResults& own = Find(keyword)->second;
     const CKeywordResults& comments = Find(std::string(kAllComments))->second;
-    const LineTextMap& all = comments.Entries();
 
     CKeywordResults merged(own.Path(), own.Keyword());
+    ContinuationLines continuation(comments.Entries());
     std::string text;
     for (const LineTextMap::Entry& entry : own.Entries()) {
         text.assign(own.TextOf(entry));
-        auto next = all.find(entry.line);
-        if (next != all.end()) {
-            // Comment lines that directly follow, "// " or block lines alike.
-            for (++next; next != all.end() && next->line == (next - 1)->line + 1; ++next) {
-                text.append(all.Text(*next));
-            }
-        }
+        continuation.AppendTo(text, entry.line);
         merged.Entries().Insert(entry.line, text);
     }
     merged.SetCount(own.Count());

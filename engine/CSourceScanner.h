@@ -40,7 +40,8 @@ public:
     int OpenError() const { return openError_; }
 
     // The keyword's results with every text extended by the comment lines
-    // that directly follow it; the stored results stay as they are.
+    // that directly follow it (as the listing extends them, through
+    // ContinuationLines); the stored results stay as they are.
     // Throws CQuillNoElements without results for the keyword or for "// ".
     CKeywordResults MergeContinuation(const std::string& keyword);
 

@@ -5,6 +5,7 @@
 
 #include "addin/Commands.h"
 #include "addin/IdeWindows.h"
+#include "addin/view/ApplicationOutput.h"
 #include "addin/view/OutputPane.h"
 #include "addin/view/PopupPlacement.h"
 #include "addin/view/ViewThreads.h"
@@ -113,9 +114,9 @@ HRESULT RunViewCommand(Commands& commands) {
         static_cast<std::size_t>(chosen) <= keywords.size()) {
         keyword = keywords[static_cast<std::size_t>(chosen) - 1];
     }
-    request->job =
-        std::make_shared<engine::COutputJob>(SharedApplication(application), request->database,
-                                             keyword, activeOnly ? active : std::string());
+    request->job = std::make_shared<engine::COutputJob>(
+        std::make_shared<ApplicationOutput>(SharedApplication(application)), request->database,
+        keyword, activeOnly ? active : std::string());
     const std::vector<std::string> columns = settings.GetList("sorting_optdlg\\output%d");
     for (const std::string& column : columns) {
         request->job->AddSortKey(engine::FindingColumnFromName(column));

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/view/ApplicationOutput.h"
 #include "bench/engine/RunTimesReporter.h"
 #include "bench/engine/SyntheticWorkspace.h"
 #include "cli/ConsoleApplication.h"
@@ -98,7 +99,8 @@ void BM_EnginePath(benchmark::State& state) {
         NullBuffer buffer;
         std::ostream out(&buffer);
         auto output = std::make_shared<qm::cli::ConsoleApplication>(out);
-        qm::engine::COutputJob job(output, database, "", "");
+        qm::engine::COutputJob job(std::make_shared<qm::addin::ApplicationOutput>(output), database,
+                                   "", "");
         job.AddSortKey(qm::engine::FindingColumn::FileDirectory);
         job.Start().Wait(qm::platform::kInfinite);
         lastLines = static_cast<double>(buffer.Lines());

@@ -151,6 +151,17 @@ TEST_F(ViewCommandTest, OutputColumnsOrderTheLines) {
     }
 }
 
+TEST_F(ViewCommandTest, WithoutOutputColumnsTheLinesGoByDirectory) {
+    // The first project's file lies in a folder that sorts after the second
+    // project's: in project order the lines would come the other way round.
+    OpenWorkspace(
+        {{"app", {{"../zed/z.cpp", "// NOTE: z\n"}}}, {"lib", {{"lib.cpp", "// NOTE: lib\n"}}}});
+    ASSERT_TRUE(Commands().Settings().DeleteList("sorting_optdlg\\output%d").Ok());
+    EXPECT_EQ(View(), S_OK);
+    EXPECT_EQ(Findings(), (std::vector<std::string>{
+                              LibLine(), Line(WorkspaceDir() + "zed/z.cpp", 1, kNote, "z ")}));
+}
+
 TEST_F(ViewCommandTest, ADismissedPopupStartsNothing) {
     OpenTwoProjects();
     EXPECT_EQ(View(""), S_FALSE);
