@@ -10,16 +10,8 @@
 
 namespace qm::engine {
 
-namespace {
-// One buffer per thread: files are read whole, and a parse reads thousands.
-SourceText& ThreadText() {
-    thread_local SourceText text;
-    return text;
-}
-}  // namespace
-
 std::int32_t CKeywordResults::Execute() {
-    SourceText& text = ThreadText();
+    SourceText text;
     if (!text.Load(Path())) {
         throw CQuillFileWork();
     }
@@ -29,7 +21,7 @@ std::int32_t CKeywordResults::Execute() {
 }
 
 std::int32_t CBlockCommentScanner::Execute() {
-    SourceText& text = ThreadText();
+    SourceText text;
     if (!text.Load(Path())) {
         throw CQuillFileWork();
     }
@@ -42,8 +34,16 @@ std::int32_t CBlockCommentScanner::ScanText(const SourceText& text) {
     return Count();
 }
 
+std::int32_t CSourceScanner::Run(SourceText& buffer) {
+    buffer_ = &buffer;
+    const std::int32_t count = CParseTask::Run();
+    buffer_ = nullptr;
+    return count;
+}
+
 std::int32_t CSourceScanner::Execute() {
-    SourceText& text = ThreadText();
+    SourceText own;
+    SourceText& text = buffer_ != nullptr ? *buffer_ : own;
     diskPath_.clear();
     openError_ = 0;
     if (!text.Load(spelling_.empty() ? Path() : spelling_, &openError_)) {

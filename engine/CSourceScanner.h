@@ -47,6 +47,11 @@ public:
 
     // Scans text already read, as Execute does after reading the file.
     std::int32_t ScanText(const SourceText& text);
+    // Run with `buffer` to read the file into: a thread that scans many
+    // files reuses one (a thread-local one would keep a module that links
+    // the engine from ever being unloaded).
+    std::int32_t Run(SourceText& buffer);
+    using CParseTask::Run;
 
 protected:
     void Clear() override { ClearResults(); }
@@ -57,6 +62,7 @@ private:
     std::string spelling_;
     std::string diskPath_;
     int openError_ = 0;
+    SourceText* buffer_ = nullptr;  // for the run in progress; null: a text of its own
 };
 
 }  // namespace qm::engine

@@ -21,8 +21,7 @@ constexpr std::size_t kBlockBytes = 1 << 20;
 // `text` as a JSON string: valid UTF-8, quotes, backslashes and control
 // characters escaped.
 void AppendJsonString(std::string& out, std::string_view text) {
-    thread_local std::string utf8;
-    utf8.clear();
+    std::string utf8;
     platform::AppendNarrowAsUtf8(utf8, text);
     out += '"';
     for (char c : utf8) {
