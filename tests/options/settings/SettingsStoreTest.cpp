@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <climits>
+#include <filesystem>
 #include <memory>
 
 #include "SettingsFixture.h"
@@ -195,6 +196,27 @@ TEST_F(SettingsStoreTest, ReadOnlyRegistryLoadsButSaveThrows) {
         EXPECT_EQ(FileText(), before);
         ASSERT_EQ(::chmod(c.path.c_str(), c.path == File() ? 0600 : 0700), 0);
     }
+}
+
+TEST_F(SettingsStoreTest, AFirstRunThatCannotWriteReportsAndKeepsTheDefaults) {
+    ASSERT_EQ(::chmod(dir_.Path().string().c_str(), 0500), 0);
+    Status loaded;
+    std::unique_ptr<SettingsStore> store;
+    EXPECT_NO_THROW(store = LoadedStore(loaded));
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.Message().rfind("the defaults could not be written: "
+                                     "Error! Cannot create registry key! ",
+                                     0),
+              0u)
+        << loaded.Message();
+    EXPECT_NE(loaded.Message().find(File()), std::string::npos) << loaded.Message();
+    EXPECT_EQ(store->GetInt(Keys::kParseTime), 10000);
+    EXPECT_EQ(store->Entries().size(), 15u);
+    EXPECT_FALSE(store->TrySave().ok());  // the defaults are still to be written
+    store.reset();
+    ASSERT_EQ(::chmod(dir_.Path().string().c_str(), 0700), 0);
+    EXPECT_FALSE(std::filesystem::exists(File()));
 }
 
 TEST_F(SettingsStoreTest, FailedGroupKeepsWhatWasWrittenBeforeIt) {
