@@ -117,10 +117,16 @@ void BM_AddInPath(benchmark::State& state) {
         {
             qm::options::SettingsStore store(qm::platform::HKEY_CURRENT_USER,
                                              qm::options::kSettingsKeyPath);
-            store.Load();
-            store.SetInt("sorting_optdlg\\parsetime", INT_MAX);
-            store.SetInt("sorting_optdlg\\showtime", INT_MAX);
-            store.Save();
+            qm::Status written = store.Load();
+            store.SetInt(qm::options::Keys::kParseTime, INT_MAX);
+            store.SetInt(qm::options::Keys::kShowTime, INT_MAX);
+            if (written.ok()) {
+                written = store.TrySave();
+            }
+            if (!written.ok()) {
+                state.SkipWithError(written.Message().c_str());
+                break;
+            }
         }
         qm::cli::HeadlessIde ide;
         std::string error;
@@ -146,10 +152,16 @@ void BM_AddInCommands(benchmark::State& state) {
     {
         qm::options::SettingsStore store(qm::platform::HKEY_CURRENT_USER,
                                          qm::options::kSettingsKeyPath);
-        store.Load();
-        store.SetInt("sorting_optdlg\\parsetime", INT_MAX);
-        store.SetInt("sorting_optdlg\\showtime", INT_MAX);
-        store.Save();
+        qm::Status written = store.Load();
+        store.SetInt(qm::options::Keys::kParseTime, INT_MAX);
+        store.SetInt(qm::options::Keys::kShowTime, INT_MAX);
+        if (written.ok()) {
+            written = store.TrySave();
+        }
+        if (!written.ok()) {
+            state.SkipWithError(written.Message().c_str());
+            return;
+        }
     }
     qm::cli::HeadlessIde ide;
     std::string error;
