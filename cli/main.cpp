@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "cli/OutputCheck.h"
-#include "cli/ViewCommand.h"
 #include "cli/addin/AddInVerbs.h"
 #include "cli/gui/GuiLauncher.h"
-#include "cli/module/ModuleCommand.h"
-#include "cli/options/OptionsCommand.h"
+#include "cli/module/ModuleVerb.h"
+#include "cli/options/OptionsVerb.h"
 #include "cli/settings/SettingsCommand.h"
-#include "cli/stl/StlCommand.h"
-#include "cli/update/CheckUpdateCommand.h"
+#include "cli/stl/StlVerb.h"
+#include "cli/update/CheckUpdateVerb.h"
+#include "cli/view/ViewVerb.h"
 
 namespace {
 
@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
     if (verb == "view") {
         std::shared_ptr<void> database;
         const int code =
-            qm::cli::RunViewCommand(args, qm::cli::FindAddInModule(argv[0]), std::cout, std::cerr,
-                                    ::isatty(STDERR_FILENO) == 1, {}, &database);
+            qm::cli::RunViewVerb(args, qm::cli::FindAddInModule(argv[0]), std::cout, std::cerr,
+                                 ::isatty(STDERR_FILENO) == 1, {}, &database);
         ExitLeavingTheRest(code);
     }
     if (verb == "reparse") {
@@ -99,22 +99,22 @@ int main(int argc, char** argv) {
         return qm::cli::RunSettingsCommand(args, std::cout, std::cerr);
     }
     if (verb == "stl") {
-        return qm::cli::RunStlCommand(args, argv[0], std::cout, std::cerr,
-                                      ::isatty(STDERR_FILENO) == 1);
+        return qm::cli::RunStlVerb(args, argv[0], std::cout, std::cerr,
+                                   ::isatty(STDERR_FILENO) == 1);
     }
     if (verb == "check-update") {
-        return qm::cli::RunCheckUpdateCommand(args, std::cin, std::cout, std::cerr,
-                                              ::isatty(STDIN_FILENO) == 1);
+        return qm::cli::RunCheckUpdateVerb(args, std::cin, std::cout, std::cerr,
+                                           ::isatty(STDIN_FILENO) == 1);
     }
     if (verb == "options") {
-        return qm::cli::RunOptionsCommand(args, argv[0], std::cout, std::cerr);
+        return qm::cli::RunOptionsVerb(args, argv[0], std::cout, std::cerr);
     }
     if (verb == "gui") {
         std::cout.flush();  // the desktop program takes over this process
         return qm::cli::LaunchGuiProgram(args, std::cerr);
     }
     if (verb == "register" || verb == "unregister") {
-        return qm::cli::RunModuleCommand(verb, args, argv[0], std::cout, std::cerr);
+        return qm::cli::RunModuleVerb(verb, args, argv[0], std::cout, std::cerr);
     }
     if (verb == "help" || verb == "--help" || verb == "-h") {
         std::cout << kUsage;
