@@ -52,7 +52,7 @@ bool ParseEndsInTime(ViewState& view, options::SettingsStore& settings) {
     if (!parse || !parse.IsRunning()) {
         return true;
     }
-    int limit = std::max(settings.GetInt("sorting_optdlg\\parsetime"), 0);
+    int limit = std::max(settings.GetInt(options::Keys::kParseTime), 0);
     return parse.Wait(static_cast<std::uint32_t>(limit)) == kWaitObject0;
 }
 

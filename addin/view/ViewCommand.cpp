@@ -83,7 +83,7 @@ HRESULT RunViewCommand(Commands& commands) {
     EnsureWorkspaceParse(commands);
 
     options::SettingsStore& settings = commands.Settings();
-    const std::vector<std::string> keywords = settings.GetList("search\\search%d");
+    const std::vector<std::string> keywords = settings.GetList(options::Keys::kKeywords);
     const int chosen = ChooseKeyword(keywords);
     if (chosen == 0) {
         return S_FALSE;
@@ -106,7 +106,7 @@ HRESULT RunViewCommand(Commands& commands) {
 
     // Under the project filter's mend: 1 lists the active project alone
     // (every project when there is none), 0 or nothing lists every project.
-    const bool activeOnly = settings.GetInt("workspace_optdlg\\activeonly") == 1;
+    const bool activeOnly = settings.GetInt(options::Keys::kActiveOnly) == 1;
     const std::string active = GetActiveProjectPath(commands);
     std::string keyword;
     if (chosen != kShowAllCommand && chosen >= 1 &&
@@ -116,15 +116,15 @@ HRESULT RunViewCommand(Commands& commands) {
     request->job =
         std::make_shared<engine::COutputJob>(SharedApplication(application), request->database,
                                              keyword, activeOnly ? active : std::string());
-    const std::vector<std::string> columns = settings.GetList("sorting_optdlg\\output%d");
+    const std::vector<std::string> columns = settings.GetList(options::Keys::kOutputColumns);
     for (const std::string& column : columns) {
         request->job->AddSortKey(engine::FindingColumnFromName(column));
     }
     if (columns.empty()) {
         request->job->AddSortKey(engine::FindingColumn::FileDirectory);
     }
-    request->parseTimeMs = Milliseconds(settings.GetInt("sorting_optdlg\\parsetime"));
-    request->showTimeMs = Milliseconds(settings.GetInt("sorting_optdlg\\showtime"));
+    request->parseTimeMs = Milliseconds(settings.GetInt(options::Keys::kParseTime));
+    request->showTimeMs = Milliseconds(settings.GetInt(options::Keys::kShowTime));
     return view.StartView(request) ? S_OK : S_FALSE;  // no thread: nothing to announce
 }
 

@@ -115,9 +115,12 @@ void BM_AddInPath(benchmark::State& state) {
         {
             qm::options::SettingsStore store(qm::platform::HKEY_CURRENT_USER,
                                              qm::options::kSettingsKeyPath);
-            store.Load();
-            store.SetInt("sorting_optdlg\\parsetime", INT_MAX);
-            store.SetInt("sorting_optdlg\\showtime", INT_MAX);
+            if (!store.Load().ok()) {
+                state.SkipWithError("the settings could not be read or written");
+                break;
+            }
+            store.SetInt(qm::options::Keys::kParseTime, INT_MAX);
+            store.SetInt(qm::options::Keys::kShowTime, INT_MAX);
             store.Save();
         }
         qm::cli::HeadlessIde ide;
@@ -144,9 +147,12 @@ void BM_AddInCommands(benchmark::State& state) {
     {
         qm::options::SettingsStore store(qm::platform::HKEY_CURRENT_USER,
                                          qm::options::kSettingsKeyPath);
-        store.Load();
-        store.SetInt("sorting_optdlg\\parsetime", INT_MAX);
-        store.SetInt("sorting_optdlg\\showtime", INT_MAX);
+        if (!store.Load().ok()) {
+            state.SkipWithError("the settings could not be read or written");
+            return;
+        }
+        store.SetInt(qm::options::Keys::kParseTime, INT_MAX);
+        store.SetInt(qm::options::Keys::kShowTime, INT_MAX);
         store.Save();
     }
     qm::cli::HeadlessIde ide;

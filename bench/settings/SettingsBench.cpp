@@ -15,6 +15,7 @@
 namespace {
 
 using qm::options::kSettingsKeyPath;
+using qm::options::SettingKey;
 using qm::options::SettingsStore;
 namespace platform = qm::platform;
 
@@ -42,8 +43,9 @@ constexpr int kKeysPerGroup = 100;
 void Fill(SettingsStore& store, int generation) {
     for (int g = 0; g < kGroups; ++g) {
         for (int k = 0; k < kKeysPerGroup; ++k) {
+            const std::string key = "group" + std::to_string(g) + "\\key" + std::to_string(k);
             store.SetString(
-                "group" + std::to_string(g) + "\\key" + std::to_string(k),
+                SettingKey::FromText(key),
                 "value " + std::to_string(k) + " of generation " + std::to_string(generation));
         }
     }
@@ -60,7 +62,9 @@ void BM_LoadStoreOf2000Keys(benchmark::State& state) {
         auto store = std::make_unique<SettingsStore>(platform::HKEY_CURRENT_USER, kSettingsKeyPath);
         platform::RegistryUseFile(
             registry.File());  // drop the cache: read the file as a new process
-        store->Load();
+        if (!store->Load().ok()) {
+            state.SkipWithError("the file did not load");
+        }
         benchmark::DoNotOptimize(store->Entries().size());
         state.PauseTiming();
         store.reset();
@@ -106,8 +110,7 @@ void BM_Load10MbRegistryFile(benchmark::State& state) {
     for (auto _ : state) {
         platform::RegistryUseFile(registry.File());
         auto store = std::make_unique<SettingsStore>(platform::HKEY_CURRENT_USER, kSettingsKeyPath);
-        store->Load();
-        if (store->GetString("search\\search1") != "TODO") {
+        if (!store->Load().ok() || store->GetString(qm::options::Keys::kFirstKeyword) != "TODO") {
             state.SkipWithError("the file did not load");
         }
         state.PauseTiming();

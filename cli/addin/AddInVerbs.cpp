@@ -76,14 +76,9 @@ StatusOr<Options> Parse(const std::vector<std::string>& args, bool view) {
 // limits are asked for, no time limits, as `quillmark view` waits.
 Status PrepareSettings(const Options& options) {
     options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
-    RunSettings settings;
-    try {
-        store.Load();
-        settings = RunSettingsOf(store, {options.keyword, options.storedLimits, std::nullopt});
-    } catch (const options::SettingsStoreError& error) {
-        return Status::Error(error.Detail());
-    }
-    return WriteRunSettings(store, settings);
+    QM_RETURN_IF_ERROR(store.Load());
+    return WriteRunSettings(
+        store, RunSettingsOf(store, {options.keyword, options.storedLimits, std::nullopt}));
 }
 
 // The stand-in IDE with the add-in and the workspace; none (after a

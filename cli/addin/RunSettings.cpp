@@ -39,23 +39,18 @@ RunSettings RunSettingsOf(std::vector<std::string> storedKeywords, std::uint32_t
 }
 
 RunSettings RunSettingsOf(options::SettingsStore& store, const RunChoices& choices) {
-    return RunSettingsOf(store.GetList("search\\search%d"),
-                         Milliseconds(store.GetInt("sorting_optdlg\\parsetime")),
-                         Milliseconds(store.GetInt("sorting_optdlg\\showtime")), choices);
+    return RunSettingsOf(store.GetList(options::Keys::kKeywords),
+                         Milliseconds(store.GetInt(options::Keys::kParseTime)),
+                         Milliseconds(store.GetInt(options::Keys::kShowTime)), choices);
 }
 
 Status WriteRunSettings(options::SettingsStore& store, const RunSettings& settings) {
-    try {
-        if (settings.keywordAdded) {
-            store.SetList("search\\search%d", settings.keywords);
-        }
-        store.SetInt("sorting_optdlg\\parsetime", StoredLimit(settings.parseTimeMs));
-        store.SetInt("sorting_optdlg\\showtime", StoredLimit(settings.showTimeMs));
-        store.Save();
-    } catch (const options::SettingsStoreError& error) {
-        return Status::Error(error.Detail());
+    if (settings.keywordAdded) {
+        store.SetList(options::Keys::kKeywords, settings.keywords);
     }
-    return {};
+    store.SetInt(options::Keys::kParseTime, StoredLimit(settings.parseTimeMs));
+    store.SetInt(options::Keys::kShowTime, StoredLimit(settings.showTimeMs));
+    return store.TrySave();
 }
 
 }  // namespace qm::cli

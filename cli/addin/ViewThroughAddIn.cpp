@@ -22,17 +22,13 @@ constexpr char kShowAll[] = "Show &All...";
 // before the add-in reads it.
 Status PrepareRunSettings(const AddInViewRequest& request) {
     options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
-    try {
-        store.Load();
-        if (!request.sortColumns.empty()) {
-            static_cast<void>(store.DeleteList("sorting_optdlg\\output%d"));  // replaced next
-            store.SetList("sorting_optdlg\\output%d", request.sortColumns);
-        }
-        if (request.activeOnly) {
-            store.SetInt("workspace_optdlg\\activeonly", 1);
-        }
-    } catch (const options::SettingsStoreError& error) {
-        return Status::Error(error.Detail());
+    QM_RETURN_IF_ERROR(store.Load());
+    if (!request.sortColumns.empty()) {
+        store.DeleteList(options::Keys::kOutputColumns).Ignore();  // replaced next
+        store.SetList(options::Keys::kOutputColumns, request.sortColumns);
+    }
+    if (request.activeOnly) {
+        store.SetInt(options::Keys::kActiveOnly, 1);
     }
     return WriteRunSettings(store, request.settings);
 }

@@ -46,10 +46,8 @@ StatusOr<StoredCheck> ReadStoredCheck(const std::string& registry, std::ostream&
         return Status::Error(platform::RegistryLastError());
     }
     options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
-    try {
-        store.Load();
-    } catch (const options::SettingsStoreError& error) {
-        err << kName << "warning: the defaults could not be written: " << error.Detail() << "\n";
+    if (Status loaded = store.Load(); !loaded) {
+        err << kName << "warning: " << loaded.Message() << "\n";
     }
     return StoredCheck{options::ReadProductAddresses(store), options::ReadUpdateConnection(store)};
 }

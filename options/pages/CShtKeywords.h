@@ -15,8 +15,6 @@ public:
     static constexpr int kTemplate = 108;
     static constexpr addin::HelpId kHelpId = 0x30000003;
     static constexpr const char* kRuntimeClass = "CShtKeywords";
-    static constexpr char kKeywordPattern[] = "search\\search%d";
-    static constexpr char kDescriptionPattern[] = "search\\text%d";
     static constexpr char kUniqueText[] = "Keyword must be unique. Please change keyword";
     enum : int {
         kAddButton = 201,

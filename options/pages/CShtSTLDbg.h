@@ -13,8 +13,6 @@ public:
     static constexpr int kTemplate = 110;
     static constexpr addin::HelpId kHelpId = 0x30000005;
     static constexpr const char* kRuntimeClass = "CShtSTLDbg";
-    static constexpr char kViewerHistoryPattern[] = "history\\history%d";
-    static constexpr char kFindHistoryPattern[] = "findhistory\\history%d";
     enum : int {
         kAutoTypeCheck = 208,
         kClearViewerHistory = 210,

@@ -14,8 +14,6 @@ public:
     static constexpr int kTemplate = 109;
     static constexpr addin::HelpId kHelpId = 0x30000004;
     static constexpr const char* kRuntimeClass = "CShtSorting";
-    static constexpr char kOutputPattern[] = "sorting_optdlg\\output%d";
-    static constexpr char kAvailablePattern[] = "sorting_optdlg\\sort%d";
     static constexpr int kMinTime = 10000;
     static constexpr int kMaxTime = 100000;
     enum : int {

@@ -19,8 +19,8 @@ protected:
                          {"b.cpp", "// NOTE: three\n// TODO: four\n"}}}});
     }
     void Limits(int parseMs, int showMs) {
-        Commands().Settings().SetInt("sorting_optdlg\\parsetime", parseMs);
-        Commands().Settings().SetInt("sorting_optdlg\\showtime", showMs);
+        Commands().Settings().SetInt(options::Keys::kParseTime, parseMs);
+        Commands().Settings().SetInt(options::Keys::kShowTime, showMs);
     }
     // Clicks View without waiting for its threads.
     HRESULT StartView(const std::string& choice = "Show &All...") {
@@ -119,7 +119,7 @@ TEST_F(ViewThreadsTest, TheWatchdogStopsAPrintingJobWhichKeepsItsDatabase) {
 }
 
 TEST_F(ViewThreadsTest, ASecondViewStopsTheFirstJobBeforeItsOwn) {
-    Commands().Settings().SetList("search\\search%d", {"// NOTE: ", "// TODO: "});
+    Commands().Settings().SetList(options::Keys::kKeywords, {"// NOTE: ", "// TODO: "});
     Limits(kLong, kLong);
     EXPECT_EQ(View(), S_OK);
     const std::vector<std::string> first = Findings();

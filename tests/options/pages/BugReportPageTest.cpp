@@ -35,7 +35,7 @@ TEST_F(BugReportPageTest, TheDescriptionNamesTheAddinsInListOrder) {
 
 TEST_F(BugReportPageTest, SendReportOpensTheMailWithTheTitleEncodedAndStaysOpen) {
     test::RecordingUrlHandler handler;
-    store_.SetString("update_optdlg\\supportmail", "bugs@example.invalid");
+    store_.SetString(options::Keys::kSupportMail, "bugs@example.invalid");
     const struct {
         const char* title;
         const char* subject;
@@ -69,12 +69,12 @@ TEST_F(BugReportPageTest, TheLoggingSwitchIsStoredAndAnUnshownPageKeepsTheStored
         EXPECT_TRUE(UserClick(page_.Handle(), Page::kLoggingCheck));
     });
     EXPECT_EQ(page_.logging, 1);
-    EXPECT_EQ(store_.GetInt("update_optdlg\\activelog"), 1);
+    EXPECT_EQ(store_.GetInt(options::Keys::kActiveLog), 1);
     Page unshown(&store_, kAddins);
     EXPECT_EQ(unshown.logging, 1);
     Show({&unshown},
          [&](ModalRequest&) { EXPECT_TRUE(UserClick(unshown.Handle(), Page::kLoggingCheck)); });
-    EXPECT_EQ(store_.GetInt("update_optdlg\\activelog"), 0);
+    EXPECT_EQ(store_.GetInt(options::Keys::kActiveLog), 0);
 }
 
 TEST_F(BugReportPageTest, AboutListsTheAddinsSortedByTheirFirstNamePart) {

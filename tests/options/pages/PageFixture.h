@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         platform::RegistryUseFile(dir_.Dir() + "registry.reg");
         res::Install();
-        store_.Load();
+        ASSERT_TRUE(store_.Load().ok());
     }
     void TearDown() override { platform::RegistryUseFile(""); }
 

@@ -44,7 +44,7 @@ protected:
         res::Install();
         store_ = std::make_unique<options::SettingsStore>(platform::HKEY_CURRENT_USER,
                                                           options::kSettingsKeyPath);
-        store_->Load();
+        ASSERT_TRUE(store_->Load().ok());
     }
     void TearDown() override {
         store_.reset();

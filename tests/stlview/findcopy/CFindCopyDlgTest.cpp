@@ -46,7 +46,7 @@ protected:
         res::Install();
         store_ = std::make_unique<options::SettingsStore>(platform::HKEY_CURRENT_USER,
                                                           options::kSettingsKeyPath);
-        store_->Load();
+        ASSERT_TRUE(store_->Load().ok());
     }
     void TearDown() override {
         store_.reset();
@@ -136,7 +136,7 @@ TEST_F(CFindCopyDlgTest, UpSearchesBackwardsFromTheSelection) {
         EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Nothing found!"}));
         EXPECT_EQ(TextEdit(dialog).SelStart(), 4);
     });
-    EXPECT_EQ(store_->GetInt("findcopydlg\\up"), 1);
+    EXPECT_EQ(store_->GetInt(options::Keys::kSearchUp), 1);
 }
 
 TEST_F(CFindCopyDlgTest, RegularExpressionsFindFromThePositionAndReportBadPatterns) {
@@ -154,7 +154,7 @@ TEST_F(CFindCopyDlgTest, RegularExpressionsFindFromThePositionAndReportBadPatter
         EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Wrong RegExp expression!"}));
         EXPECT_EQ(Selected(dialog), "345");
     });
-    EXPECT_EQ(store_->GetInt("findcopydlg\\regexp"), 1);
+    EXPECT_EQ(store_->GetInt(options::Keys::kRegExp), 1);
 }
 
 TEST_F(CFindCopyDlgTest, MatchCaseCheckedMakesTheRegularExpressionCaseSensitive) {
@@ -173,8 +173,8 @@ TEST_F(CFindCopyDlgTest, MatchCaseCheckedMakesTheRegularExpressionCaseSensitive)
             EXPECT_EQ(Selected(dialog), found ? "abc" : "");
             EXPECT_EQ(TakeBoxes().size(), found ? 0u : 1u);
         });
-        store_->SetString("findcopydlg\\regexp", "0");
-        store_->SetString("findcopydlg\\matchcase", "0");
+        store_->SetString(options::Keys::kRegExp, "0");
+        store_->SetString(options::Keys::kMatchCase, "0");
     }
 }
 
@@ -196,8 +196,8 @@ TEST_F(CFindCopyDlgTest, TheDirectionIsOffForRegularExpressions) {
 }
 
 TEST_F(CFindCopyDlgTest, TheHistoryKeepsRunsOnceAndTheNewestWithinTheLimit) {
-    store_->SetString("findcopydlg\\limit", "2");
-    store_->SetList("findhistory\\history%d", {"h1", "h2", "h3", "h4", "h5"});
+    store_->SetString(options::Keys::kFindHistoryLimit, "2");
+    store_->SetList(options::Keys::kFindHistory, {"h1", "h2", "h3", "h4", "h5"});
     Run({"a b c"}, [&](HWND dialog) {
         auto* combo = platform::ControlOf<platform::ComboBox>(dialog, kSearch);
         ASSERT_EQ(combo->GetCount(), 2);
@@ -209,16 +209,16 @@ TEST_F(CFindCopyDlgTest, TheHistoryKeepsRunsOnceAndTheNewestWithinTheLimit) {
         }
         EXPECT_EQ(combo->GetCount(), 2);  // the list changes at the next opening
     });
-    EXPECT_EQ(store_->GetList("findhistory\\history%d"), (std::vector<std::string>{"h5", "b"}));
+    EXPECT_EQ(store_->GetList(options::Keys::kFindHistory), (std::vector<std::string>{"h5", "b"}));
 }
 
 TEST_F(CFindCopyDlgTest, EscapedLinesStillEndInRealLineBreaks) {
-    store_->SetString("stldbg_optdlg\\symbolchange", "1");
+    store_->SetString(options::Keys::kFindEscapes, "1");
     Run({"a\tb", "c\nd"}, [&](HWND dialog) {
         EXPECT_EQ(platform::GetWindowText(platform::GetDlgItem(dialog, kText)),
                   "a\\tb\r\nc\\nd\r\n");
     });
-    store_->SetString("stldbg_optdlg\\symbolchange", "0");
+    store_->SetString(options::Keys::kFindEscapes, "0");
     Run({"a\tb"}, [](HWND) {});
     EXPECT_EQ(text_, "a\tb\r\n");
 }
@@ -234,7 +234,7 @@ TEST_F(CFindCopyDlgTest, TheXmlViewIsFormattedOnceAndSimpleStringShowsTheTextBac
         ASSERT_TRUE(UserClick(dialog, kXml));
         EXPECT_EQ(platform::GetWindowText(platform::GetDlgItem(dialog, kText)), formatted);
     });
-    EXPECT_EQ(store_->GetInt("findcopydlg\\xmlview"), 1);
+    EXPECT_EQ(store_->GetInt(options::Keys::kXmlView), 1);
 }
 
 TEST_F(CFindCopyDlgTest, MarkupThatDoesNotNestFallsBackToTheSimpleString) {
@@ -287,8 +287,12 @@ TEST_F(CFindCopyDlgTest, TheTextGrowsWithTheWindowAndTheButtonsKeepToTheRight) {
 
 TEST_F(CFindCopyDlgTest, TheWindowHasAMinimumSizeAndIsRemembered) {
     Run({"x"}, [&](HWND dialog) { ASSERT_TRUE(platform::UserResize(dialog, 100, 100)); });
-    EXPECT_EQ(store_->GetInt("findcopydlg\\right") - store_->GetInt("findcopydlg\\left"), 460);
-    EXPECT_EQ(store_->GetInt("findcopydlg\\bottom") - store_->GetInt("findcopydlg\\top"), 200);
+    EXPECT_EQ(store_->GetInt(options::SettingKey::FromText("findcopydlg\\right")) -
+                  store_->GetInt(options::SettingKey::FromText("findcopydlg\\left")),
+              460);
+    EXPECT_EQ(store_->GetInt(options::SettingKey::FromText("findcopydlg\\bottom")) -
+                  store_->GetInt(options::SettingKey::FromText("findcopydlg\\top")),
+              200);
 }
 
 }  // namespace
