@@ -112,8 +112,7 @@ ViewOutcome ViewThroughAddIn(const ViewRun& view, const std::string& module,
     using Outcome = AddInViewResult::Outcome;
     const AddInViewResult& result = *ran;
     if (result.outcome == Outcome::NoSuchProject) {
-        return ViewOutcome::Refused(view.workspace.Path() + ": no project named \"" +
-                                    *options.active + "\"");
+        return ViewOutcome::NoSuchProject(view.workspace.Path(), *options.active);
     }
     // The View gives the whole request showtime, the parse parsetime: what
     // ran out is told by the time spent, or by a listing that had begun.

@@ -30,7 +30,10 @@ struct ViewOutcome {
         return {Kind::ListingTimeLimit, ms, {}};
     }
     static ViewOutcome Failed(const Status& status) { return {Kind::Failed, 0, status.Message()}; }
-    static ViewOutcome Refused(std::string reason) { return {Kind::Refused, 0, std::move(reason)}; }
+    // --active named a project the workspace does not have.
+    static ViewOutcome NoSuchProject(const std::string& workspace, const std::string& project) {
+        return {Kind::Refused, 0, workspace + ": no project named \"" + project + "\""};
+    }
     static ViewOutcome BadCommandLine(const Status& status) {
         return {Kind::BadCommandLine, 0, status.Message()};
     }

@@ -75,8 +75,7 @@ ViewOutcome View(const std::vector<std::string>& args, const std::string& module
              << " is not a workspace or project file (no project line, no SOURCE= line)\n";
     }
     if (options.active && !workspace->SetActiveProject(*options.active)) {
-        return ViewOutcome::Refused(workspace->Path() + ": no project named \"" + *options.active +
-                                    "\"");
+        return ViewOutcome::NoSuchProject(workspace->Path(), *options.active);
     }
     WarnAboutTheSettingsAndProjects(settings, *workspace, warn);
 
