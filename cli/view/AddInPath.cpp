@@ -21,7 +21,7 @@ std::vector<AddInViewRequest::FolderProject> FolderProjectsOf(
     return result;
 }
 
-ViewOutcome ViewThroughAddIn(const ViewRun& view, const std::string& module,
+ViewOutcome ListThroughAddIn(const ViewRun& view, const std::string& module,
                              std::vector<AddInViewRequest::FolderProject> folderProjects,
                              bool progress, std::shared_ptr<void>* keepUntilExit) {
     const ViewOptions& options = view.options;

@@ -18,7 +18,7 @@ std::vector<AddInViewRequest::FolderProject> FolderProjectsOf(
 // become the run's settings, the popup's answer and the active project;
 // the findings are printed as the add-in lists them. With `keepUntilExit`
 // the loaded module is handed there, also after a time limit.
-ViewOutcome ViewThroughAddIn(const ViewRun& view, const std::string& module,
+ViewOutcome ListThroughAddIn(const ViewRun& view, const std::string& module,
                              std::vector<AddInViewRequest::FolderProject> folderProjects,
                              bool progress, std::shared_ptr<void>* keepUntilExit);
 

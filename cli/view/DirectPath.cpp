@@ -72,7 +72,7 @@ std::vector<engine::FindingColumn> SortKeysOf(const ViewRun& view) {
 
 }  // namespace
 
-ViewOutcome ViewDirectly(const ViewRun& view, bool progressToTerminal,
+ViewOutcome ListDirectly(const ViewRun& view, bool progressToTerminal,
                          const engine::ParseGate& gate, std::shared_ptr<void>* keepUntilExit) {
     const ViewOptions& options = view.options;
     const host::standin::Workspace& workspace = view.workspace;

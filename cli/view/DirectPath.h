@@ -11,7 +11,7 @@ namespace qm::cli {
 // The engine called directly: parse (held at `gate`, when given), wait,
 // list. With `keepUntilExit` the database is handed there, also after a
 // time limit.
-ViewOutcome ViewDirectly(const ViewRun& view, bool progressToTerminal,
+ViewOutcome ListDirectly(const ViewRun& view, bool progressToTerminal,
                          const engine::ParseGate& gate, std::shared_ptr<void>* keepUntilExit);
 
 }  // namespace qm::cli

@@ -94,10 +94,10 @@ ViewOutcome View(const std::vector<std::string>& args, const std::string& module
             std::all_of(folderProjects.begin(), folderProjects.end(), FitsAWorkspaceFile);
     }
     if (throughAddIn) {
-        return ViewThroughAddIn(view, module, std::move(folderProjects),
+        return ListThroughAddIn(view, module, std::move(folderProjects),
                                 progressToTerminal && !options.quiet, keepUntilExit);
     }
-    return ViewDirectly(view, progressToTerminal, gate, keepUntilExit);
+    return ListDirectly(view, progressToTerminal, gate, keepUntilExit);
 }
 
 }  // namespace
