@@ -298,15 +298,14 @@ Status SettingsStore::WriteChanges() {
     return settle(valueFailed, firstFailure);
 }
 
-std::string SettingsStore::GetString(SettingKey key) {
-    auto [it, created] = entries_.try_emplace(std::string(key.Text()));
-    if (created) {
-        changes_.try_emplace(it->first, Change::kCreated);
+std::string SettingsStore::GetString(SettingKey key) const {
+    if (const std::string* text = Find(key)) {
+        return *text;
     }
-    return it->second;
+    return key.Default() != nullptr ? key.Default() : std::string();
 }
 
-int SettingsStore::GetInt(SettingKey key) {
+int SettingsStore::GetInt(SettingKey key) const {
     return ReadSettingInt(GetString(key));
 }
 

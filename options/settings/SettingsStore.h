@@ -34,9 +34,9 @@ private:
 // numbered from 1. Not thread-safe: the IDE's thread owns it.
 //
 // Other processes (a second IDE, the command line) share the registry, so
-// Save writes only what this store changed onto the file as it is then:
-// keys it set, and keys a read created (those only while the file still
-// lacks them). Keys it only read stay as the file has them.
+// a save writes only what this store changed onto the file as it is then:
+// keys it set, and on a first run the defaults (those only while the file
+// still lacks them). Keys it only read stay as the file has them.
 class SettingsStore {
 public:
     static constexpr const char* kCannotCreateKey = "Error! Cannot create registry key!";
@@ -66,11 +66,12 @@ public:
     // Puts the defaults of Keys into memory (as changes, when not loading).
     virtual void SetDefaults();
 
-    // The value text; an absent key is created with empty text.
-    std::string GetString(SettingKey key);
+    // The value text; an absent key reads as its default (empty when it has
+    // none). Reads never change the store, so they never reach the file.
+    std::string GetString(SettingKey key) const;
     // Read like atol (leading blanks, sign, digits; anything else stops;
-    // no digits is 0), clamped to the int range. Creates an absent key.
-    int GetInt(SettingKey key);
+    // no digits is 0), clamped to the int range.
+    int GetInt(SettingKey key) const;
     void SetString(SettingKey key, const std::string& text);
     void SetInt(SettingKey key, int value);
 
@@ -110,8 +111,8 @@ private:
     std::string keyPath_;
     platform::RegKey openKey_;
     EntryMap entries_;
-    // What Save writes: keys set here (written), keys created by a read
-    // (written only where the file has no value).
+    // What a save writes: keys set here (written), and on a first run the
+    // defaults (written only where the file has no value).
     enum class Change { kSet, kCreated };
     std::map<std::string, Change> changes_;
     bool loading_ = false;

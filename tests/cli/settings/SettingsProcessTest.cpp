@@ -83,7 +83,7 @@ TEST_F(SettingsProcessTest, TwoSetsOfDifferentKeysKeepBoth) {
 
 TEST_F(SettingsProcessTest, AReaderBesideASetKeepsTheSet) {
     ASSERT_EQ(Run({"list"}).code, 0);  // an existing file with the defaults
-    // What quillmark view reads; the read of activeonly creates the key.
+    // What quillmark view reads.
     HeldStore a(File(), [](options::SettingsStore& store) {
         store.GetList(options::Keys::kKeywords);
         store.GetInt(options::Keys::kActiveOnly);

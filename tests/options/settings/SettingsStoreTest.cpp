@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <climits>
+#include <filesystem>
 #include <memory>
 
 #include "SettingsFixture.h"
@@ -81,15 +82,25 @@ TEST_F(SettingsStoreTest, AValueThatDoesNotFitIsSkippedAndItsGroupReadOn) {
     EXPECT_NE(FileText().find(std::string(9000, '7')), std::string::npos);  // left alone
 }
 
-TEST_F(SettingsStoreTest, ReadingAnAbsentKeyCreatesAnEmptyValue) {
+TEST_F(SettingsStoreTest, ReadingAnAbsentKeyGivesItsDefaultAndWritesNothing) {
     auto store = LoadedStore();
+    const std::size_t entries = store->Entries().size();
     EXPECT_EQ(store->GetInt(Keys::kActiveLog), 0);
+    EXPECT_EQ(store->GetString(SettingKey::FromText("nogroup\\never")), "");
+    ASSERT_TRUE(store->Remove(Keys::kFindHistoryLimit).ok());
+    EXPECT_EQ(store->GetInt(Keys::kFindHistoryLimit), 20);  // the default, not 0
+    EXPECT_EQ(store->Entries().size(), entries - 1);
     store->SetString(SettingKey::FromText("nobackslash"), "memory only");
     store.reset();
-    EXPECT_NE(FileText().find("[HKEY_CURRENT_USER\\SOFTWARE\\Penwright\\Quilldesk "
-                              "Add-in\\update_optdlg]\n\"activelog\"=\"\"\n"),
-              std::string::npos)
-        << FileText();
+    EXPECT_EQ(FileText().find("activelog"), std::string::npos) << FileText();
+    EXPECT_EQ(FileText().find("never"), std::string::npos) << FileText();
+    platform::RegKey group;
+    ASSERT_EQ(platform::RegOpenKeyEx(HKEY_CURRENT_USER,
+                                     (std::string(kSettingsKeyPath) + "\\findcopydlg").c_str(), 0,
+                                     platform::KEY_READ, group.Put()),
+              platform::ERROR_SUCCESS);
+    EXPECT_EQ(platform::RegQueryValueEx(group.Get(), "limit", nullptr, nullptr, nullptr),
+              platform::ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(FileText().find("memory only"), std::string::npos);
 }
 
@@ -185,6 +196,27 @@ TEST_F(SettingsStoreTest, ReadOnlyRegistryLoadsButSaveThrows) {
         EXPECT_EQ(FileText(), before);
         ASSERT_EQ(::chmod(c.path.c_str(), c.path == File() ? 0600 : 0700), 0);
     }
+}
+
+TEST_F(SettingsStoreTest, AFirstRunThatCannotWriteReportsAndKeepsTheDefaults) {
+    ASSERT_EQ(::chmod(dir_.Path().string().c_str(), 0500), 0);
+    Status loaded;
+    std::unique_ptr<SettingsStore> store;
+    EXPECT_NO_THROW(store = LoadedStore(loaded));
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.Message().rfind("the defaults could not be written: "
+                                     "Error! Cannot create registry key! ",
+                                     0),
+              0u)
+        << loaded.Message();
+    EXPECT_NE(loaded.Message().find(File()), std::string::npos) << loaded.Message();
+    EXPECT_EQ(store->GetInt(Keys::kParseTime), 10000);
+    EXPECT_EQ(store->Entries().size(), 15u);
+    EXPECT_FALSE(store->TrySave().ok());  // the defaults are still to be written
+    store.reset();
+    ASSERT_EQ(::chmod(dir_.Path().string().c_str(), 0700), 0);
+    EXPECT_FALSE(std::filesystem::exists(File()));
 }
 
 TEST_F(SettingsStoreTest, FailedGroupKeepsWhatWasWrittenBeforeIt) {
