@@ -40,8 +40,8 @@ RunSettings RunSettingsOf(std::vector<std::string> storedKeywords, std::uint32_t
 // The same from a loaded store.
 RunSettings RunSettingsOf(options::SettingsStore& store, const RunChoices& choices);
 
-// Puts `settings` into a loaded store (the run's copy) and saves it. The
-// add-in reads a limit above INT32_MAX as none.
+// Puts `settings` into a loaded store (the run's copy) and saves it; a
+// limit of none is stored as INT32_MAX, the longest the store can hold.
 Status WriteRunSettings(options::SettingsStore& store, const RunSettings& settings);
 
 }  // namespace qm::cli

@@ -137,9 +137,7 @@ StatusOr<ViewOptions> ParseViewOptions(const std::vector<std::string>& args) {
     if (positional->size() > 1) {
         return Status::Error("more than one workspace given: " + (*positional)[1]);
     }
-    if (!positional->empty()) {
-        options.workspace = positional->front();
-    }
+    options.workspace = positional->empty() ? QM_DEMO_WORKSPACE : positional->front();
     return options;
 }
 

@@ -13,7 +13,7 @@ namespace qm::cli {
 
 // What `quillmark view` was asked on its command line.
 struct ViewOptions {
-    std::string workspace = QM_DEMO_WORKSPACE;
+    std::string workspace;  // the demo workspace when none is given
     std::optional<std::string> keyword;
     std::optional<std::string> active;
     bool activeOnly = false;
