@@ -115,13 +115,16 @@ void BM_AddInPath(benchmark::State& state) {
         {
             qm::options::SettingsStore store(qm::platform::HKEY_CURRENT_USER,
                                              qm::options::kSettingsKeyPath);
-            if (!store.Load().ok()) {
-                state.SkipWithError("the settings could not be read or written");
-                break;
-            }
+            qm::Status written = store.Load();
             store.SetInt(qm::options::Keys::kParseTime, INT_MAX);
             store.SetInt(qm::options::Keys::kShowTime, INT_MAX);
-            store.Save();
+            if (written.ok()) {
+                written = store.TrySave();
+            }
+            if (!written.ok()) {
+                state.SkipWithError(written.Message().c_str());
+                break;
+            }
         }
         qm::cli::HeadlessIde ide;
         std::string error;
@@ -147,13 +150,16 @@ void BM_AddInCommands(benchmark::State& state) {
     {
         qm::options::SettingsStore store(qm::platform::HKEY_CURRENT_USER,
                                          qm::options::kSettingsKeyPath);
-        if (!store.Load().ok()) {
-            state.SkipWithError("the settings could not be read or written");
-            return;
-        }
+        qm::Status written = store.Load();
         store.SetInt(qm::options::Keys::kParseTime, INT_MAX);
         store.SetInt(qm::options::Keys::kShowTime, INT_MAX);
-        store.Save();
+        if (written.ok()) {
+            written = store.TrySave();
+        }
+        if (!written.ok()) {
+            state.SkipWithError(written.Message().c_str());
+            return;
+        }
     }
     qm::cli::HeadlessIde ide;
     std::string error;

@@ -56,7 +56,10 @@ void BM_LoadStoreOf2000Keys(benchmark::State& state) {
     {
         SettingsStore store(platform::HKEY_CURRENT_USER, kSettingsKeyPath);
         Fill(store, 0);
-        store.Save();
+        if (qm::Status written = store.TrySave(); !written.ok()) {
+            state.SkipWithError(written.Message().c_str());
+            return;
+        }
     }
     for (auto _ : state) {
         auto store = std::make_unique<SettingsStore>(platform::HKEY_CURRENT_USER, kSettingsKeyPath);
@@ -81,7 +84,10 @@ void BM_SaveStoreOf2000ChangedKeys(benchmark::State& state) {
         state.PauseTiming();
         Fill(store, ++generation);
         state.ResumeTiming();
-        store.Save();  // one atomic rewrite with fsync
+        if (qm::Status written = store.TrySave(); !written.ok()) {  // one atomic rewrite with fsync
+            state.SkipWithError(written.Message().c_str());
+            break;
+        }
     }
 }
 BENCHMARK(BM_SaveStoreOf2000ChangedKeys)->Unit(benchmark::kMillisecond);

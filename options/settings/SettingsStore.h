@@ -28,7 +28,7 @@ private:
 };
 
 // The add-in's one store of options: lower-case keys "group\name" mapped to
-// text, filled from the registry by Load and written back by Save (which the
+// text, filled from the registry by Load and written back by TrySave (which the
 // destructor calls). Keys without a backslash live in memory only. Integers
 // are decimal text; lists are keys made from a "group\prefix%d" pattern,
 // numbered from 1. Not thread-safe: the IDE's thread owns it.
