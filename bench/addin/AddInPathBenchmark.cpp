@@ -22,10 +22,10 @@
 #include "addin/view/ApplicationOutput.h"
 #include "bench/engine/RunTimesReporter.h"
 #include "bench/engine/SyntheticWorkspace.h"
-#include "cli/ConsoleApplication.h"
-#include "cli/ViewCommand.h"
 #include "cli/standin/HeadlessIde.h"
 #include "cli/standin/RunRegistry.h"
+#include "cli/view/ConsoleApplication.h"
+#include "cli/view/ViewVerb.h"
 #include "engine/CKeywordDatabase.h"
 #include "engine/COutputJob.h"
 #include "options/settings/SettingsStore.h"
@@ -201,7 +201,7 @@ void ViewVerb(benchmark::State& state, bool direct, bool quiet = true) {
         std::ostream out(&buffer);
         std::ostringstream err;
         std::shared_ptr<void> kept;
-        if (qm::cli::RunViewCommand(args, QM_ADDIN_MODULE, out, err, false, gate, &kept) != 0) {
+        if (qm::cli::RunViewVerb(args, QM_ADDIN_MODULE, out, err, false, gate, &kept) != 0) {
             state.SkipWithError(err.str().c_str());
             break;
         }

@@ -1,12 +1,12 @@
 #include "cli/addin/AddInVerbs.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <optional>
 
 #include "cli/CommandLine.h"
-#include "cli/module/ModuleCommand.h"
+#include "cli/addin/RunSettings.h"
+#include "cli/module/ModuleVerb.h"
 #include "cli/standin/HeadlessIde.h"
 #include "cli/standin/RunRegistry.h"
 #include "options/settings/SettingsStore.h"
@@ -31,64 +31,54 @@ struct Options {
     bool help = false;
 };
 
-bool Parse(const std::vector<std::string>& args, bool view, Options& options, std::string& error) {
+StatusOr<Options> Parse(const std::vector<std::string>& args, bool view) {
+    Options options;
     CommandLine line(args);
     options.help = line.Flag("--help") || line.Flag("-h");
     if (view) {
         options.storedLimits = line.Flag("--stored-limits");
-        options.keyword = line.Value("--keyword", error);
+        StatusOr<std::optional<std::string>> keyword = line.Value("--keyword");
+        if (!keyword) {
+            return keyword.status();
+        }
+        options.keyword = *keyword;
     }
-    if (error.empty()) {
-        options.active = line.Value("--active", error);
+    StatusOr<std::optional<std::string>> active = line.Value("--active");
+    if (!active) {
+        return active.status();
     }
-    if (error.empty()) {
-        options.registry = line.Value("--registry", error).value_or("");
+    options.active = *active;
+    StatusOr<std::optional<std::string>> registry = line.Value("--registry");
+    if (!registry) {
+        return registry.status();
     }
-    if (!error.empty()) {
-        return false;
-    }
+    options.registry = registry->value_or("");
     if (options.keyword && options.keyword->empty()) {
-        error = "--keyword: the keyword is empty";
-        return false;
+        return Status::Error("--keyword: the keyword is empty");
     }
-    std::vector<std::string> positional = line.Positional(error);
-    if (!error.empty()) {
-        return false;
+    StatusOr<std::vector<std::string>> positional = line.Positional();
+    if (!positional) {
+        return positional.status();
     }
     if (options.help) {
-        return true;
+        return options;
     }
-    if (positional.size() != 1) {
-        error = positional.empty() ? "no workspace given" : "more than one workspace given";
-        return false;
+    if (positional->size() != 1) {
+        return Status::Error(positional->empty() ? "no workspace given"
+                                                 : "more than one workspace given");
     }
-    options.workspace = positional.front();
-    return true;
+    options.workspace = positional->front();
+    return options;
 }
 
 // What the run's copy of the settings needs before the add-in reads them:
 // the keyword of --keyword (for this run only) and, unless the stored
 // limits are asked for, no time limits, as `quillmark view` waits.
-void PrepareSettings(const Options& options) {
+Status PrepareSettings(const Options& options) {
     options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
-    try {
-        if (!store.Load().ok()) {
-            return;  // the add-in runs on its defaults
-        }
-        std::vector<std::string> keywords = store.GetList(options::Keys::kKeywords);
-        if (options.keyword &&
-            std::find(keywords.begin(), keywords.end(), *options.keyword) == keywords.end()) {
-            keywords.push_back(*options.keyword);
-            store.SetList(options::Keys::kKeywords, keywords);
-        }
-        if (!options.storedLimits) {
-            store.SetInt(options::Keys::kParseTime, INT_MAX);
-            store.SetInt(options::Keys::kShowTime, INT_MAX);
-        }
-        store.Save();
-    } catch (const options::SettingsStoreError&) {
-        // The add-in runs on its defaults.
-    }
+    QM_RETURN_IF_ERROR(store.Load());
+    return WriteRunSettings(
+        store, RunSettingsOf(store, {options.keyword, options.storedLimits, std::nullopt}));
 }
 
 // The stand-in IDE with the add-in and the workspace; none (after a
@@ -117,12 +107,14 @@ std::unique_ptr<HeadlessIde> StartIde(const std::string& verb, const Options& op
 
 bool Usage(const std::string& verb, const std::vector<std::string>& args, bool view,
            Options& options, const char* usage, std::ostream& out, std::ostream& err, int& code) {
-    std::string error;
-    if (!Parse(args, view, options, error)) {
-        err << "quillmark " << verb << ": " << error << "\n(see quillmark " << verb << " --help)\n";
+    StatusOr<Options> parsed = Parse(args, view);
+    if (!parsed) {
+        err << "quillmark " << verb << ": " << parsed.status().Message() << "\n(see quillmark "
+            << verb << " --help)\n";
         code = kExitUsage;
         return true;
     }
+    options = std::move(*parsed);
     if (options.help) {
         out << usage;
         code = 0;
@@ -192,7 +184,7 @@ int RunReparseVerb(const std::vector<std::string>& args, const std::string& prog
     if (!registry.Ready()) {
         return kExitError;
     }
-    PrepareSettings(options);
+    PrepareSettings(options).Ignore();  // the add-in runs on its defaults
     std::shared_ptr<HeadlessIde> ide = StartIde("reparse", options, program, err, code);
     if (!ide) {
         return code;
@@ -236,7 +228,7 @@ int RunTabifyVerb(const std::string& verb, const std::vector<std::string>& args,
     if (!registry.Ready()) {
         return kExitError;
     }
-    PrepareSettings(options);
+    PrepareSettings(options).Ignore();  // the add-in runs on its defaults
     auto ide = StartIde(verb, options, program, err, code);
     if (!ide) {
         return code;

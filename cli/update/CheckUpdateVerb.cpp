@@ -1,4 +1,4 @@
-#include "cli/update/CheckUpdateCommand.h"
+#include "cli/update/CheckUpdateVerb.h"
 
 #include <optional>
 
@@ -38,11 +38,12 @@ struct StoredCheck {
     options::UpdateConnection connection;
 };
 
-std::optional<StoredCheck> ReadStoredCheck(const std::string& registry, std::ostream& err) {
+// Fails when the settings cannot be read; defaults that cannot be written
+// are only warned about on `err`.
+StatusOr<StoredCheck> ReadStoredCheck(const std::string& registry, std::ostream& err) {
     RegistryScope scope(registry);
     if (platform::RegistryCheck() != platform::ERROR_SUCCESS) {
-        err << kName << platform::RegistryLastError() << "\n";
-        return std::nullopt;
+        return Status::Error(platform::RegistryLastError());
     }
     options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
     if (Status loaded = store.Load(); !loaded) {
@@ -67,35 +68,58 @@ std::string ConsoleText(std::string text) {
     return text;
 }
 
-int RunCheckUpdateCommandUnchecked(const std::vector<std::string>& args, std::istream& in,
-                                   std::ostream& out, std::ostream& err, bool terminal) {
+// What the words after "check-update" ask for, but --beta.
+struct CheckRequest {
+    std::string registry;
+    std::optional<std::chrono::milliseconds> limit = options::kUpdateTimeLimit;
+};
+
+StatusOr<CheckRequest> ParseRequest(CommandLine& line) {
+    CheckRequest request;
+    StatusOr<std::optional<std::string>> registry = line.Value("--registry");
+    if (!registry) {
+        return registry.status();
+    }
+    request.registry = registry->value_or("");
+    StatusOr<std::optional<std::string>> limitText = line.Value("--time-limit");
+    if (!limitText) {
+        return limitText.status();
+    }
+    StatusOr<std::vector<std::string>> rest = line.Positional();
+    if (!rest) {
+        return rest.status();
+    }
+    if (!rest->empty()) {
+        return Status::Error("unexpected argument " + rest->front());
+    }
+    if (*limitText) {
+        request.limit = ParseLimit(**limitText);
+        if (!request.limit) {
+            return Status::Error("--time-limit needs a positive number of milliseconds");
+        }
+    }
+    return request;
+}
+
+int RunCheckUpdateVerbWithoutOutputCheck(const std::vector<std::string>& args, std::istream& in,
+                                         std::ostream& out, std::ostream& err, bool terminal) {
     CommandLine line(args);
     if (line.Flag("--help") || line.Flag("-h")) {
         out << kUsage;
         return 0;
     }
-    bool beta = line.Flag("--beta");
-    std::string error;
-    std::string registry = line.Value("--registry", error).value_or("");
-    std::optional<std::string> limitText = line.Value("--time-limit", error);
-    std::vector<std::string> rest = line.Positional(error);
-    if (error.empty() && !rest.empty()) {
-        error = "unexpected argument " + rest.front();
-    }
-    std::optional<std::chrono::milliseconds> limit = options::kUpdateTimeLimit;
-    if (error.empty() && limitText) {
-        limit = ParseLimit(*limitText);
-        if (!limit) {
-            error = "--time-limit needs a positive number of milliseconds";
-        }
-    }
-    if (!error.empty()) {
-        err << kName << error << "\n" << kUsage;
+    const bool beta = line.Flag("--beta");
+    StatusOr<CheckRequest> parsed = ParseRequest(line);
+    if (!parsed) {
+        err << kName << parsed.status().Message() << "\n" << kUsage;
         return 2;
     }
+    const std::string& registry = parsed->registry;
+    const std::optional<std::chrono::milliseconds> limit = parsed->limit;
 
-    std::optional<StoredCheck> stored = ReadStoredCheck(registry, err);
+    StatusOr<StoredCheck> stored = ReadStoredCheck(registry, err);
     if (!stored) {
+        err << kName << stored.status().Message() << "\n";
         return 1;
     }
     options::Password password;
@@ -144,10 +168,10 @@ int RunCheckUpdateCommandUnchecked(const std::vector<std::string>& args, std::is
 
 }  // namespace
 
-int RunCheckUpdateCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                          std::ostream& err, bool terminal) {
-    return CheckedOutput(RunCheckUpdateCommandUnchecked(args, in, out, err, terminal), out, err,
-                         "check-update");
+int RunCheckUpdateVerb(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                       std::ostream& err, bool terminal) {
+    return CheckedOutput(RunCheckUpdateVerbWithoutOutputCheck(args, in, out, err, terminal), out,
+                         err, "check-update");
 }
 
 }  // namespace qm::cli

@@ -1,4 +1,4 @@
-#include "cli/ConsoleApplication.h"
+#include "cli/view/ConsoleApplication.h"
 
 #include "platform/text/Encoding.h"
 

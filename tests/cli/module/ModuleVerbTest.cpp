@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/module/ModuleCommand.h"
+#include "cli/module/ModuleVerb.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryDump.h"
 #include "platform/registry/RegistryText.h"
@@ -15,7 +15,7 @@ namespace {
 
 using namespace platform;
 
-class ModuleCommandTest : public ::testing::Test {
+class ModuleVerbTest : public ::testing::Test {
 protected:
     struct Result {
         int code;
@@ -29,7 +29,7 @@ protected:
         args.insert(args.begin(), {"--registry", File()});
         std::ostringstream out;
         std::ostringstream err;
-        int code = RunModuleCommand(verb, args, QM_CLI_BINARY, out, err);
+        int code = RunModuleVerb(verb, args, QM_CLI_BINARY, out, err);
         return {code, out.str(), err.str()};
     }
     std::string FileText() const {
@@ -56,7 +56,7 @@ protected:
     test::TempDir dir_;
 };
 
-TEST_F(ModuleCommandTest, RegisterThenUnregisterLeavesAFreshRegistryAsItWas) {
+TEST_F(ModuleVerbTest, RegisterThenUnregisterLeavesAFreshRegistryAsItWas) {
     Result registered = Run("register");
     ASSERT_EQ(registered.code, 0) << registered.err;
     EXPECT_NE(registered.out.find("registered Quillmark.DSAddIn.1"), std::string::npos);
@@ -69,7 +69,7 @@ TEST_F(ModuleCommandTest, RegisterThenUnregisterLeavesAFreshRegistryAsItWas) {
     EXPECT_EQ(Everything(), (std::map<std::string, std::string>{}));
 }
 
-TEST_F(ModuleCommandTest, RegisterThenUnregisterLeavesOtherEntriesByteForByte) {
+TEST_F(ModuleVerbTest, RegisterThenUnregisterLeavesOtherEntriesByteForByte) {
     RegistryUseFile(File());
     RegSetText(HKEY_CURRENT_USER, "SOFTWARE\\Penwright\\Quilldesk Add-in\\search", "search1",
                "TODO: ");
@@ -83,7 +83,7 @@ TEST_F(ModuleCommandTest, RegisterThenUnregisterLeavesOtherEntriesByteForByte) {
     EXPECT_EQ(FileText(), before);
 }
 
-TEST_F(ModuleCommandTest, AMissingOrForeignModuleIsAClearError) {
+TEST_F(ModuleVerbTest, AMissingOrForeignModuleIsAClearError) {
     struct Case {
         std::string module;
         std::string message;
@@ -107,10 +107,10 @@ TEST_F(ModuleCommandTest, AMissingOrForeignModuleIsAClearError) {
     EXPECT_EQ(Everything(), (std::map<std::string, std::string>{}));
 }
 
-TEST_F(ModuleCommandTest, HelpAndBadArguments) {
+TEST_F(ModuleVerbTest, HelpAndBadArguments) {
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(RunModuleCommand("register", {"--help"}, QM_CLI_BINARY, out, err), 0);
+    EXPECT_EQ(RunModuleVerb("register", {"--help"}, QM_CLI_BINARY, out, err), 0);
     EXPECT_NE(out.str().find("usage: quillmark register [--registry FILE]"), std::string::npos);
     EXPECT_EQ(Run("register", {"extra"}).code, 2);
     EXPECT_EQ(Run("unregister", {"--force"}).code, 2);
@@ -120,7 +120,7 @@ TEST_F(ModuleCommandTest, HelpAndBadArguments) {
     EXPECT_EQ(FindAddInModule(QM_CLI_BINARY), "/opt/elsewhere/Quillmark.so");
 }
 
-TEST_F(ModuleCommandTest, AProgramFoundOnThePathNeverTakesAModuleFromTheCurrentFolder) {
+TEST_F(ModuleVerbTest, AProgramFoundOnThePathNeverTakesAModuleFromTheCurrentFolder) {
     test::TempDir dir;
     dir.Write("quillmark", "not the program");
     dir.Write("Quillmark.so", "not the module");

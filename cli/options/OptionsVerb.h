@@ -11,7 +11,7 @@ namespace qm::cli {
 // the one named) is shown and printed as a user reads it, then the sheet
 // closes with OK. `program` is the executable's path (the module is
 // looked for beside it).
-int RunOptionsCommand(const std::vector<std::string>& args, const std::string& program,
-                      std::ostream& out, std::ostream& err);
+int RunOptionsVerb(const std::vector<std::string>& args, const std::string& program,
+                   std::ostream& out, std::ostream& err);
 
 }  // namespace qm::cli

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/addin/RunSettings.h"
+#include "platform/status/Status.h"
+
 namespace qm::cli {
 
 // One `quillmark view` run through the add-in module: what the command line
@@ -24,14 +27,12 @@ struct AddInViewRequest {
     };
     std::vector<FolderProject> folderProjects;
     std::string registry;  // the user's settings file; empty: the default
-    // A keyword the stored list lacks is added to the run's copy.
-    std::vector<std::string> storedKeywords;
+    // The keywords and time limits for the run's copy of the settings.
+    RunSettings settings;
     std::optional<std::string> keyword;    // the popup's item; none: "Show &All..."
     std::optional<std::string> active;     // the IDE's active project, by name
     bool activeOnly = false;               // workspace_optdlg\activeonly 1 for the run
     std::vector<std::string> sortColumns;  // sorting_optdlg\output%d; empty: the stored ones
-    std::uint32_t parseTimeMs = 0;         // sorting_optdlg\parsetime for the run
-    std::uint32_t showTimeMs = 0;          // sorting_optdlg\showtime for the run
     // The findings as the "Macro" pane shows them, without the add-in's
     // banner: lines each ended by '\n', called on the add-in's printing
     // thread while the View runs. False stops the listing.
@@ -43,9 +44,8 @@ struct AddInViewRequest {
 };
 
 struct AddInViewResult {
-    enum class Outcome { Listed, TimeLimit, CannotLoad, NoSuchProject };
-    Outcome outcome = Outcome::CannotLoad;
-    std::string error;
+    enum class Outcome { Listed, TimeLimit, NoSuchProject };
+    Outcome outcome = Outcome::Listed;
     // From the click on View to its end.
     std::chrono::milliseconds spent{0};
     // The stand-in IDE with the module still loaded, when asked to keep it.
@@ -55,8 +55,9 @@ struct AddInViewResult {
 // Registers the module on a copy of the settings, loads it into the
 // headless stand-in IDE, opens the workspace and runs the View command with
 // the popup answered. With `keepLoaded` the module is not unloaded (a
-// process about to end need not free the add-in's database).
-AddInViewResult RunViewThroughAddIn(const AddInViewRequest& request, bool keepLoaded);
+// process about to end need not free the add-in's database). Fails when the
+// settings copy, the module or the workspace cannot be had.
+StatusOr<AddInViewResult> RunViewThroughAddIn(const AddInViewRequest& request, bool keepLoaded);
 
 // Whether a workspace file can name `project` exactly: project files name
 // a source on a line of its own, unquoted, with either slash.

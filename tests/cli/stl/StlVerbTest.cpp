@@ -8,7 +8,7 @@
 
 #include "DemoValues.h"
 #include "cli/stl/SourceCaret.h"
-#include "cli/stl/StlCommand.h"
+#include "cli/stl/StlVerb.h"
 #include "support/TempDir.h"
 
 namespace qm::cli {
@@ -20,7 +20,7 @@ struct Result {
     std::string err;
 };
 
-class StlCommandTest : public ::testing::Test {
+class StlVerbTest : public ::testing::Test {
 protected:
     Result Run(std::vector<std::string> args) {
         args.push_back("--registry");
@@ -28,7 +28,7 @@ protected:
         std::ostringstream out;
         std::ostringstream err;
         Result result;
-        result.code = RunStlCommand(args, QM_CLI_BINARY, out, err, false);
+        result.code = RunStlVerb(args, QM_CLI_BINARY, out, err, false);
         result.out = out.str();
         result.err = err.str();
         return result;
@@ -75,7 +75,7 @@ std::string Number(double value) {
     return text;
 }
 
-TEST_F(StlCommandTest, EveryKindOfTheDemoIsWalkedThroughGdb) {
+TEST_F(StlVerbTest, EveryKindOfTheDemoIsWalkedThroughGdb) {
     std::vector<std::string> prices;
     for (double price : demo::kPrices) {
         prices.push_back(Number(price));
@@ -104,7 +104,7 @@ TEST_F(StlCommandTest, EveryKindOfTheDemoIsWalkedThroughGdb) {
     }
 }
 
-TEST_F(StlCommandTest, TheKindNamedAndTheRangeAreUsed) {
+TEST_F(StlVerbTest, TheKindNamedAndTheRangeAreUsed) {
     Result ranged = Walk("primes", {"--kind", "std::list", "--from", "2", "--to", "4"});
     EXPECT_EQ(ranged.code, 0) << ranged.err;
     EXPECT_EQ(ranged.out, Elements({"5", "7"}, 2));
@@ -116,7 +116,7 @@ TEST_F(StlCommandTest, TheKindNamedAndTheRangeAreUsed) {
         << wrongKind.err;
 }
 
-TEST_F(StlCommandTest, CopyPrintsTheFindCopyTextAndFindPrintsTheMatch) {
+TEST_F(StlVerbTest, CopyPrintsTheFindCopyTextAndFindPrintsTheMatch) {
     Result copied = Walk("squares", {"--copy"});
     EXPECT_EQ(copied.code, 0) << copied.err;
     EXPECT_EQ(copied.out, "1\r\n1\r\n2\r\n4\r\n3\r\n9\r\n4\r\n16\r\n");
@@ -136,7 +136,7 @@ TEST_F(StlCommandTest, CopyPrintsTheFindCopyTextAndFindPrintsTheMatch) {
     EXPECT_NE(missing.err.find("Nothing found!"), std::string::npos) << missing.err;
 }
 
-TEST_F(StlCommandTest, ASettingsFileThatDoesNotParseIsWarnedAboutAndLeftAlone) {
+TEST_F(StlVerbTest, ASettingsFileThatDoesNotParseIsWarnedAboutAndLeftAlone) {
     dir_.Write("registry.reg", "not a registry\n");
     Result result = Walk("primes");
     EXPECT_EQ(result.code, 0) << result.err;
@@ -151,7 +151,7 @@ TEST_F(StlCommandTest, ASettingsFileThatDoesNotParseIsWarnedAboutAndLeftAlone) {
     EXPECT_EQ(kept.str(), "not a registry\n");
 }
 
-TEST_F(StlCommandTest, FailuresAreReportedWithTheirOwnExitCodes) {
+TEST_F(StlVerbTest, FailuresAreReportedWithTheirOwnExitCodes) {
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -215,7 +215,7 @@ TEST(SourceCaretTest, TheCaretGoesOnTheNameOnlyAsAWholeIdentifier) {
     }
 }
 
-TEST_F(StlCommandTest, HelpDescribesTheVerb) {
+TEST_F(StlVerbTest, HelpDescribesTheVerb) {
     Result help = Run({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("usage: quillmark stl PROGRAM"), std::string::npos);

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "cli/settings/SettingsCommand.h"
-#include "cli/update/CheckUpdateCommand.h"
+#include "cli/update/CheckUpdateVerb.h"
 #include "support/ChildProcess.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
@@ -18,7 +18,7 @@ using test::LocalHttpServer;
 
 // Runs the verb on a settings file of its own whose update server is a
 // real server on 127.0.0.1.
-class CheckUpdateCommand : public ::testing::Test {
+class CheckUpdateVerbTest : public ::testing::Test {
 protected:
     struct Result {
         int code;
@@ -38,7 +38,7 @@ protected:
         std::istringstream in(input);
         std::ostringstream out;
         std::ostringstream err;
-        int code = RunCheckUpdateCommand(args, in, out, err, false);
+        int code = RunCheckUpdateVerb(args, in, out, err, false);
         return {code, out.str(), err.str()};
     }
 
@@ -46,7 +46,7 @@ protected:
     LocalHttpServer server_;
 };
 
-TEST_F(CheckUpdateCommand, PrintsTheAnswerAndSaysNoToTheQuestion) {
+TEST_F(CheckUpdateVerbTest, PrintsTheAnswerAndSaysNoToTheQuestion) {
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -82,7 +82,7 @@ TEST_F(CheckUpdateCommand, PrintsTheAnswerAndSaysNoToTheQuestion) {
     }
 }
 
-TEST_F(CheckUpdateCommand, AnErrorStatusIsAFailureNotTheLatestVersion) {
+TEST_F(CheckUpdateVerbTest, AnErrorStatusIsAFailureNotTheLatestVersion) {
     const std::pair<int, const char*> cases[] = {
         {404, "Not Found"}, {500, "version 2.0.0.0"}, {302, "version 1.2.3.0"}};
     for (const auto& [status, body] : cases) {
@@ -99,7 +99,7 @@ TEST_F(CheckUpdateCommand, AnErrorStatusIsAFailureNotTheLatestVersion) {
     }
 }
 
-TEST_F(CheckUpdateCommand, NoConnectionIsAnErrorWithTheAddress) {
+TEST_F(CheckUpdateVerbTest, NoConnectionIsAnErrorWithTheAddress) {
     test::RefusingPort port;
     const std::string url = "http://127.0.0.1:" + std::to_string(port.Port());
     Set("update_optdlg\\server", url);
@@ -111,14 +111,14 @@ TEST_F(CheckUpdateCommand, NoConnectionIsAnErrorWithTheAddress) {
         << result.err;
 }
 
-TEST_F(CheckUpdateCommand, TheTimeLimitEndsACheckWithoutAnswer) {
+TEST_F(CheckUpdateVerbTest, TheTimeLimitEndsACheckWithoutAnswer) {
     server_.Route("/addon/version.txt", HttpReply::Hanging());
     Result result = Run({"--time-limit", "200"});
     EXPECT_EQ(result.code, 3);
     EXPECT_NE(result.err.find("Connection can not be established!"), std::string::npos);
 }
 
-TEST_F(CheckUpdateCommand, ThePasswordIsReadOnlyWhenAuthenticationIsOn) {
+TEST_F(CheckUpdateVerbTest, ThePasswordIsReadOnlyWhenAuthenticationIsOn) {
     server_.Route("/addon/version.txt", HttpReply::NeedingLogin("version 2.0.0.0", "anna:s3cret"));
     Set("update_optdlg\\user", "anna");
     Result off = Run({}, "s3cret\n");
@@ -135,7 +135,7 @@ TEST_F(CheckUpdateCommand, ThePasswordIsReadOnlyWhenAuthenticationIsOn) {
     EXPECT_EQ(on.err.find("s3cret"), std::string::npos);
 }
 
-TEST_F(CheckUpdateCommand, APasswordLongerThanTheLimitIsRefusedBeforeAnyRequest) {
+TEST_F(CheckUpdateVerbTest, APasswordLongerThanTheLimitIsRefusedBeforeAnyRequest) {
     server_.Route("/addon/version.txt",
                   HttpReply::NeedingLogin("version 2.0.0.0", "anna:" + std::string(4096, 'p')));
     Set("update_optdlg\\user", "anna");
@@ -165,7 +165,7 @@ TEST_F(CheckUpdateCommand, APasswordLongerThanTheLimitIsRefusedBeforeAnyRequest)
     }
 }
 
-TEST_F(CheckUpdateCommand, BadCommandLinesAreUsageErrors) {
+TEST_F(CheckUpdateVerbTest, BadCommandLinesAreUsageErrors) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--time-limit", "0"},
                                                  {"--time-limit", "soon"},
                                                  {"extra"},
@@ -181,7 +181,7 @@ TEST_F(CheckUpdateCommand, BadCommandLinesAreUsageErrors) {
     EXPECT_NE(help.out.find("update_optdlg\\server"), std::string::npos);
 }
 
-TEST_F(CheckUpdateCommand, TheProgramRunsTheVerb) {
+TEST_F(CheckUpdateVerbTest, TheProgramRunsTheVerb) {
     server_.Route("/addon/version.txt", HttpReply::With(200, "version 1.2.3.0"));
     std::string command =
         std::string(QM_CLI_BINARY) + " check-update --registry '" + File() + "' </dev/null 2>&1";

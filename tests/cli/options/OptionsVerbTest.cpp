@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "cli/options/OptionsCommand.h"
+#include "cli/options/OptionsVerb.h"
 #include "cli/settings/SettingsCommand.h"
 #include "support/TempDir.h"
 
@@ -10,7 +10,7 @@ namespace qm::cli {
 namespace {
 
 // The verb on a fresh settings file of its own and a small workspace.
-class OptionsCommandTest : public ::testing::Test {
+class OptionsVerbTest : public ::testing::Test {
 protected:
     struct Result {
         int code;
@@ -28,7 +28,7 @@ protected:
         args.insert(args.end(), {"--registry", File()});
         std::ostringstream out;
         std::ostringstream err;
-        int code = RunOptionsCommand(args, QM_CLI_BINARY, out, err);
+        int code = RunOptionsVerb(args, QM_CLI_BINARY, out, err);
         return {code, out.str(), err.str()};
     }
     std::string Setting(const std::string& key) const {
@@ -45,7 +45,7 @@ protected:
     test::TempDir dir_;
 };
 
-TEST_F(OptionsCommandTest, OnAFreshMachineItPrintsTheSevenPagesAndClosesWithOk) {
+TEST_F(OptionsVerbTest, OnAFreshMachineItPrintsTheSevenPagesAndClosesWithOk) {
     Result result = Run({Workspace()});
     ASSERT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(result.out.rfind("Add-on options dialog...\n", 0), 0u);
@@ -82,7 +82,7 @@ TEST_F(OptionsCommandTest, OnAFreshMachineItPrintsTheSevenPagesAndClosesWithOk) 
     EXPECT_EQ(again.err, "");
 }
 
-TEST_F(OptionsCommandTest, OnePageByNameAndTheRefusals) {
+TEST_F(OptionsVerbTest, OnePageByNameAndTheRefusals) {
     Result sorting = Run({Workspace(), "--page", "Sorting"});
     ASSERT_EQ(sorting.code, 0) << sorting.err;
     EXPECT_NE(sorting.out.find("== Sorting =="), std::string::npos);

@@ -15,8 +15,8 @@
 #include <sstream>
 
 #include "bench/engine/SyntheticWorkspace.h"
-#include "cli/ViewCommand.h"
 #include "cli/settings/SettingsCommand.h"
+#include "cli/view/ViewVerb.h"
 #include "support/ChildProcess.h"
 #include "support/ParseThreadGate.h"
 #include "support/TempDir.h"
@@ -38,7 +38,7 @@ Result View(std::vector<std::string> args, const engine::ParseGate& gate = {},
     args.insert(args.begin(), {"--registry", gRegistry});
     std::ostringstream out;
     std::ostringstream err;
-    int code = RunViewCommand(args, module, out, err, false, gate);
+    int code = RunViewVerb(args, module, out, err, false, gate);
     return {code, out.str(), err.str()};
 }
 
@@ -67,7 +67,7 @@ std::vector<std::string> Findings(const std::string& out, const std::string& str
     return lines;
 }
 
-class ViewCommandTest : public ::testing::Test {
+class ViewVerbTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_.Write("ws.dsw",
@@ -84,7 +84,7 @@ protected:
     std::string workspace_;
 };
 
-TEST_F(ViewCommandTest, ListsEveryProjectsFindingsSortedByDirectory) {
+TEST_F(ViewVerbTest, ListsEveryProjectsFindingsSortedByDirectory) {
     Result r = View({workspace_});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
@@ -94,7 +94,7 @@ TEST_F(ViewCommandTest, ListsEveryProjectsFindingsSortedByDirectory) {
                                         "Lib/lib.cpp(2): // NOTE:  : alpha caf\xC3\xA9 "}));
 }
 
-TEST_F(ViewCommandTest, KeywordActiveProjectAndSortOptions) {
+TEST_F(ViewVerbTest, KeywordActiveProjectAndSortOptions) {
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -125,7 +125,7 @@ TEST_F(ViewCommandTest, KeywordActiveProjectAndSortOptions) {
     }
 }
 
-TEST_F(ViewCommandTest, AStoredAllCommentsKeywordIsWarnedAboutNotSilentlyEmpty) {
+TEST_F(ViewVerbTest, AStoredAllCommentsKeywordIsWarnedAboutNotSilentlyEmpty) {
     ASSERT_EQ(Settings({"set", "search\\search1", "// "}).code, 0);
     Result r = View({workspace_});
     ASSERT_EQ(r.code, 0) << r.err;
@@ -137,7 +137,7 @@ TEST_F(ViewCommandTest, AStoredAllCommentsKeywordIsWarnedAboutNotSilentlyEmpty) 
     EXPECT_EQ(r.err, "");
 }
 
-TEST_F(ViewCommandTest, TakesKeywordsColumnsAndTheProjectFilterFromTheSettings) {
+TEST_F(ViewVerbTest, TakesKeywordsColumnsAndTheProjectFilterFromTheSettings) {
     ASSERT_EQ(Settings({"set", "search\\search1", "// TODO: "}).code, 0);
     ASSERT_EQ(Settings({"set", "search\\search2", "// NOTE: "}).code, 0);
     ASSERT_EQ(Settings({"set", "sorting_optdlg\\output1", "Search Results"}).code, 0);
@@ -154,7 +154,7 @@ TEST_F(ViewCommandTest, TakesKeywordsColumnsAndTheProjectFilterFromTheSettings) 
               (std::vector<std::string>{"Lib/lib.cpp(2): // NOTE:  : alpha caf\xC3\xA9 "}));
 }
 
-TEST_F(ViewCommandTest, ABrokenSettingsFileIsReportedAndLeftAlone) {
+TEST_F(ViewVerbTest, ABrokenSettingsFileIsReportedAndLeftAlone) {
     const std::string junk = "REGEDIT4\n\n[HKEY_CURRENT_USER\\x]\n\"broken\n";
     dir_.Write("registry.reg", junk);
     Result r = View({workspace_});
@@ -168,7 +168,7 @@ TEST_F(ViewCommandTest, ABrokenSettingsFileIsReportedAndLeftAlone) {
     EXPECT_EQ(kept.str(), junk);
 }
 
-TEST_F(ViewCommandTest, StoredLimitsGiveUpOnAParseThatTakesTooLong) {
+TEST_F(ViewVerbTest, StoredLimitsGiveUpOnAParseThatTakesTooLong) {
     ASSERT_EQ(Settings({"set", "sorting_optdlg\\parsetime", "20"}).code, 0);
     // The parse is held at its start until the time limit has passed and the
     // command stops it.
@@ -209,7 +209,7 @@ struct DeafGate {
     }
 };
 
-TEST_F(ViewCommandTest, AfterTheParseTimeTheProcessNeedNotWaitForAHeldParse) {
+TEST_F(ViewVerbTest, AfterTheParseTimeTheProcessNeedNotWaitForAHeldParse) {
     auto gate = std::make_shared<DeafGate>();
     engine::ParseGate callable = [gate](std::string_view file, const std::stop_token&) {
         gate->Arrive(file);
@@ -218,8 +218,8 @@ TEST_F(ViewCommandTest, AfterTheParseTimeTheProcessNeedNotWaitForAHeldParse) {
     std::ostringstream out;
     std::ostringstream err;
     std::future<int> code = std::async(std::launch::async, [&] {
-        return RunViewCommand({"--registry", gRegistry, "--parse-time", "20", workspace_},
-                              QM_ADDIN_MODULE, out, err, false, callable, &keep);
+        return RunViewVerb({"--registry", gRegistry, "--parse-time", "20", workspace_},
+                           QM_ADDIN_MODULE, out, err, false, callable, &keep);
     });
     {
         std::unique_lock lock(gate->mutex);
@@ -235,7 +235,7 @@ TEST_F(ViewCommandTest, AfterTheParseTimeTheProcessNeedNotWaitForAHeldParse) {
     keep.reset();              // waits for the released parse
 }
 
-TEST_F(ViewCommandTest, BadInputFailsWithAMessageAndAnExitCode) {
+TEST_F(ViewVerbTest, BadInputFailsWithAMessageAndAnExitCode) {
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -267,7 +267,7 @@ TEST_F(ViewCommandTest, BadInputFailsWithAMessageAndAnExitCode) {
     }
 }
 
-TEST_F(ViewCommandTest, WarnsAboutAProjectFileThatCannotBeRead) {
+TEST_F(ViewVerbTest, WarnsAboutAProjectFileThatCannotBeRead) {
     dir_.Write("ws.dsw", "Project: \"Gone\"=.\\gone\\gone.dsp - Package Owner=<4>\r\n");
     Result r = View({workspace_});
     EXPECT_EQ(r.code, 0);
@@ -275,12 +275,12 @@ TEST_F(ViewCommandTest, WarnsAboutAProjectFileThatCannotBeRead) {
     EXPECT_TRUE(Findings(r.out, "").empty());
 }
 
-TEST_F(ViewCommandTest, HelpDocumentsEveryOption) {
+TEST_F(ViewVerbTest, HelpDocumentsEveryOption) {
     // Every option the parser takes, read from its source, so that a new
     // one cannot be left out of the help.
     const char* root = std::getenv("QM_SOURCE_DIR");  // set by ctest
     ASSERT_NE(root, nullptr);
-    std::ifstream in(std::string(root) + "/cli/ViewCommand.cpp");
+    std::ifstream in(std::string(root) + "/cli/view/ViewOptions.cpp");
     std::stringstream source;
     source << in.rdbuf();
     const std::string code = source.str();
@@ -301,7 +301,7 @@ TEST_F(ViewCommandTest, HelpDocumentsEveryOption) {
     }
 }
 
-TEST_F(ViewCommandTest, PrintsTheThreeForms) {
+TEST_F(ViewVerbTest, PrintsTheThreeForms) {
     struct Case {
         const char* form;
         std::vector<std::string> expected;
@@ -326,7 +326,7 @@ TEST_F(ViewCommandTest, PrintsTheThreeForms) {
                          "\\\"hi\\\"\\u0001 caf\xC3\xA9 \"}\n");
 }
 
-TEST_F(ViewCommandTest, AFolderIsAWorkspaceOfItsOwn) {
+TEST_F(ViewVerbTest, AFolderIsAWorkspaceOfItsOwn) {
     dir_.Write("tree/top.c", "// NOTE: top\n");
     dir_.Write("tree/b/deep/x.HPP", "// NOTE: b deep\n");
     dir_.Write("tree/a/one.cpp", "// NOTE: a one\n");
@@ -349,7 +349,7 @@ TEST_F(ViewCommandTest, AFolderIsAWorkspaceOfItsOwn) {
               (std::vector<std::string>{"b/deep/x.HPP(1): // NOTE:  : b deep "}));
 }
 
-TEST_F(ViewCommandTest, NamesUnreadableSourcesUnlessQuiet) {
+TEST_F(ViewVerbTest, NamesUnreadableSourcesUnlessQuiet) {
     Result r = View({workspace_});
     ASSERT_EQ(r.code, 0);
     EXPECT_NE(r.err.find("warning: cannot read " + dir_.Dir() + "Lib/gone.cpp"), std::string::npos)
@@ -366,7 +366,7 @@ TEST_F(ViewCommandTest, NamesUnreadableSourcesUnlessQuiet) {
     EXPECT_NE(r.err.find("is not a workspace or project file"), std::string::npos) << r.err;
 }
 
-TEST_F(ViewCommandTest, OpensFilesAsSpelledAndSortsPathsAsKeyed) {
+TEST_F(ViewVerbTest, OpensFilesAsSpelledAndSortsPathsAsKeyed) {
     // Proj/ and proj/ side by side: each spelling opens its own files.
     dir_.Write("Proj/p.dsp", "SOURCE=.\\Foo.cpp\nSOURCE=.\\foo.cpp\n");
     dir_.Write("Proj/Foo.cpp", "// NOTE: upper\n");
@@ -392,7 +392,7 @@ TEST_F(ViewCommandTest, OpensFilesAsSpelledAndSortsPathsAsKeyed) {
                                   "lib/l.c(1): // NOTE:  : l "}));
 }
 
-TEST_F(ViewCommandTest, TrueLineNumbersTheExtensionSettingAndAnEmptyStoredKeyword) {
+TEST_F(ViewVerbTest, TrueLineNumbersTheExtensionSettingAndAnEmptyStoredKeyword) {
     dir_.Write("App/Main.cpp", "// x\n" + std::string(10000, 'q') + " // NOTE: in piece two\n" +
                                    "// NOTE: third\n");
     dir_.Write("App/App.dsp", "SOURCE=.\\Main.cpp\nSOURCE=.\\extra.inl\n");
@@ -409,7 +409,7 @@ TEST_F(ViewCommandTest, TrueLineNumbersTheExtensionSettingAndAnEmptyStoredKeywor
     EXPECT_NE(r.out.find("extra.inl(1): // NOTE:  : inline"), std::string::npos) << r.out;
 }
 
-TEST_F(ViewCommandTest, AFifoAsWorkspaceOrProjectIsRefusedWithoutBlocking) {
+TEST_F(ViewVerbTest, AFifoAsWorkspaceOrProjectIsRefusedWithoutBlocking) {
     ASSERT_EQ(::mkfifo((dir_.Dir() + "pipe.dsw").c_str(), 0600), 0);
     Result r = View({dir_.Dir() + "pipe.dsw"});
     EXPECT_EQ(r.code, 1);
@@ -428,7 +428,7 @@ TEST_F(ViewCommandTest, AFifoAsWorkspaceOrProjectIsRefusedWithoutBlocking) {
     EXPECT_NE(r.err.find("gone.cpp: not a regular file"), std::string::npos) << r.err;
 }
 
-TEST_F(ViewCommandTest, EveryVerbFailsWhenStandardOutputCannotBeWritten) {
+TEST_F(ViewVerbTest, EveryVerbFailsWhenStandardOutputCannotBeWritten) {
     if (!std::filesystem::exists("/dev/full")) {
         GTEST_SKIP() << "no /dev/full";
     }
@@ -463,7 +463,7 @@ TEST_F(ViewCommandTest, EveryVerbFailsWhenStandardOutputCannotBeWritten) {
     }
 }
 
-TEST_F(ViewCommandTest, TheBinaryPrintsTheDemoWorkspace) {
+TEST_F(ViewVerbTest, TheBinaryPrintsTheDemoWorkspace) {
     const std::string command =
         "QUILLMARK_REGISTRY='" + gRegistry + "' " QM_CLI_BINARY " view 2>&1";
     const test::ShellRun run = test::RunShell(command);
@@ -475,7 +475,7 @@ TEST_F(ViewCommandTest, TheBinaryPrintsTheDemoWorkspace) {
 }
 
 // The gui verb hands the process to the desktop program beside the binary.
-TEST_F(ViewCommandTest, TheGuiVerbRunsTheDesktopProgramOrSaysWhyNot) {
+TEST_F(ViewVerbTest, TheGuiVerbRunsTheDesktopProgramOrSaysWhyNot) {
     const bool built = std::filesystem::exists(std::filesystem::path(QM_CLI_BINARY).parent_path() /
                                                "quillmark-gui");
     struct Case {
@@ -500,7 +500,7 @@ TEST_F(ViewCommandTest, TheGuiVerbRunsTheDesktopProgramOrSaysWhyNot) {
     }
 }
 
-TEST_F(ViewCommandTest, TheAddInPrintsWhatTheEngineDirectlyPrints) {
+TEST_F(ViewVerbTest, TheAddInPrintsWhatTheEngineDirectlyPrints) {
     bench::SyntheticWorkspace generated(240, 6);
     const std::string dsw = (generated.root / "generated.dsw").string();
     {

@@ -11,8 +11,8 @@ namespace qm::cli {
 // container viewer through the add-in's STLDebugerView command and prints
 // what it lists. `program` is this executable's path (the add-in module is
 // looked for beside it). Returns the process exit code.
-int RunStlCommand(const std::vector<std::string>& args, const std::string& program,
-                  std::ostream& out, std::ostream& err, bool progressToTerminal);
+int RunStlVerb(const std::vector<std::string>& args, const std::string& program, std::ostream& out,
+               std::ostream& err, bool progressToTerminal);
 
 const char* StlUsage();
 

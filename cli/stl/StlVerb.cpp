@@ -1,4 +1,4 @@
-#include "cli/stl/StlCommand.h"
+#include "cli/stl/StlVerb.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/OutputCheck.h"
-#include "cli/module/ModuleCommand.h"
+#include "cli/module/ModuleVerb.h"
 #include "cli/settings/RegistryScope.h"
 #include "cli/stl/AddInSession.h"
 #include "cli/stl/SourceCaret.h"
@@ -91,59 +91,93 @@ const char* StlUsage() {
 
 namespace {
 
-int RunStlCommandUnchecked(const std::vector<std::string>& args, const std::string& program,
-                           std::ostream& out, std::ostream& err, bool progressToTerminal) {
+// What the words after "stl" ask for.
+struct StlRequest {
+    ViewerRequest viewer;
+    std::string location;
+    std::string target;                  // PROGRAM
+    std::vector<std::string> arguments;  // ARGS
+    std::string registry;
+};
+
+StatusOr<StlRequest> ParseRequest(CommandLine& line) {
+    StlRequest parsed;
+    ViewerRequest& request = parsed.viewer;
+    std::optional<std::string> location;
+    std::optional<std::string> name;
+    std::optional<std::string> registry;
+    const std::pair<const char*, std::optional<std::string>*> values[] = {
+        {"--break", &location},    {"--expr", &name},     {"--kind", &request.kind},
+        {"--from", &request.from}, {"--to", &request.to}, {"--find", &request.find},
+        {"--registry", &registry},
+    };
+    for (const auto& [option, value] : values) {
+        StatusOr<std::optional<std::string>> given = line.Value(option);
+        if (!given) {
+            return given.status();
+        }
+        *value = *given;
+    }
+    request.copy = line.Flag("--copy");
+    request.xml = line.Flag("--xml");
+    request.regexp = line.Flag("--regexp");
+    StatusOr<std::vector<std::string>> positional = line.Positional();
+    if (!positional) {
+        return positional.status();
+    }
+    if (positional->empty()) {
+        return Status::Error("no PROGRAM given");
+    }
+    if (!location || location->empty()) {
+        return Status::Error("--break LOCATION is needed");
+    }
+    if (!name || name->empty()) {
+        return Status::Error("--expr NAME is needed");
+    }
+    if (request.kind &&
+        std::find(std::begin(kKinds), std::end(kKinds), *request.kind) == std::end(kKinds)) {
+        return Status::Error("unknown kind \"" + *request.kind + "\"");
+    }
+    if ((request.from && !Digits(*request.from)) || (request.to && !Digits(*request.to))) {
+        return Status::Error("--from and --to take a number of at most 8 digits");
+    }
+    if (!request.copy && (request.xml || request.find)) {
+        return Status::Error("--xml and --find need --copy");
+    }
+    if (request.regexp && !request.find) {
+        return Status::Error("--regexp needs --find");
+    }
+    if (std::any_of(positional->begin() + 1, positional->end(), [](const std::string& argument) {
+            return argument.empty() || argument.find_first_of(" \t\n\"'\\") != std::string::npos;
+        })) {
+        return Status::Error("the program's arguments may hold no blanks, quotes or backslashes");
+    }
+    request.name = *name;
+    parsed.location = *location;
+    parsed.target = positional->front();
+    parsed.arguments.assign(positional->begin() + 1, positional->end());
+    parsed.registry = registry.value_or("");
+    return parsed;
+}
+
+int RunStlVerbWithoutOutputCheck(const std::vector<std::string>& args, const std::string& program,
+                                 std::ostream& out, std::ostream& err, bool progressToTerminal) {
     const std::string me = "quillmark stl: ";
     CommandLine line(args);
     if (line.Flag("--help") || line.Flag("-h")) {
         out << kUsage;
         return 0;
     }
-    std::string error;
-    ViewerRequest request;
-    auto location = line.Value("--break", error);
-    auto name = line.Value("--expr", error);
-    request.kind = line.Value("--kind", error);
-    request.from = line.Value("--from", error);
-    request.to = line.Value("--to", error);
-    request.find = line.Value("--find", error);
-    auto registry = line.Value("--registry", error);
-    request.copy = line.Flag("--copy");
-    request.xml = line.Flag("--xml");
-    request.regexp = line.Flag("--regexp");
-    std::vector<std::string> positional = line.Positional(error);
-    if (error.empty() && positional.empty()) {
-        error = "no PROGRAM given";
-    } else if (error.empty() && (!location || location->empty())) {
-        error = "--break LOCATION is needed";
-    } else if (error.empty() && (!name || name->empty())) {
-        error = "--expr NAME is needed";
-    } else if (error.empty() && request.kind &&
-               std::find(std::begin(kKinds), std::end(kKinds), *request.kind) == std::end(kKinds)) {
-        error = "unknown kind \"" + *request.kind + "\"";
-    } else if (error.empty() &&
-               ((request.from && !Digits(*request.from)) || (request.to && !Digits(*request.to)))) {
-        error = "--from and --to take a number of at most 8 digits";
-    } else if (error.empty() && !request.copy && (request.xml || request.find)) {
-        error = "--xml and --find need --copy";
-    } else if (error.empty() && request.regexp && !request.find) {
-        error = "--regexp needs --find";
-    }
-    if (error.empty() && std::any_of(positional.begin() + (positional.empty() ? 0 : 1),
-                                     positional.end(), [](const std::string& argument) {
-                                         return argument.empty() ||
-                                                argument.find_first_of(" \t\n\"'\\") !=
-                                                    std::string::npos;
-                                     })) {
-        error = "the program's arguments may hold no blanks, quotes or backslashes";
-    }
-    if (!error.empty()) {
-        err << me << error << "\n\n" << kUsage;
+    StatusOr<StlRequest> parsed = ParseRequest(line);
+    if (!parsed) {
+        err << me << parsed.status().Message() << "\n\n" << kUsage;
         return 2;
     }
-    request.name = *name;
-    const std::string target = positional.front();
-    positional.erase(positional.begin());
+    ViewerRequest& request = parsed->viewer;
+    const std::string& target = parsed->target;
+    const std::string& location = parsed->location;
+    const std::vector<std::string>& positional = parsed->arguments;
+    std::string error;
 
     auto gdb = std::make_shared<host::standin::GdbMiDebugger>();
     if (!gdb->IsStarted()) {
@@ -164,15 +198,15 @@ int RunStlCommandUnchecked(const std::vector<std::string>& args, const std::stri
         err << me << "gdb refused the program's arguments\n";
         return 1;
     }
-    if (!gdb->InsertBreakpoint(*location)) {
-        err << me << "gdb cannot break at " << *location << "\n";
+    if (!gdb->InsertBreakpoint(location)) {
+        err << me << "gdb cannot break at " << location << "\n";
         return 3;
     }
     if (progressToTerminal) {
-        err << "running " << target << " to " << *location << "\n";
+        err << "running " << target << " to " << location << "\n";
     }
     if (!gdb->Run()) {
-        err << me << target << " did not stop at " << *location
+        err << me << target << " did not stop at " << location
             << " (it did not start, or it ended first)\n";
         return 3;
     }
@@ -182,7 +216,7 @@ int RunStlCommandUnchecked(const std::vector<std::string>& args, const std::stri
         return 4;
     }
 
-    RegistryScope scope(registry.value_or(""));
+    RegistryScope scope(parsed->registry);
     if (RegistryCheck() != ERROR_SUCCESS) {
         // The walk needs no settings, but nothing of this run can be kept.
         err << me << "warning: " << RegistryLastError()
@@ -226,10 +260,10 @@ int RunStlCommandUnchecked(const std::vector<std::string>& args, const std::stri
 
 }  // namespace
 
-int RunStlCommand(const std::vector<std::string>& args, const std::string& program,
-                  std::ostream& out, std::ostream& err, bool progressToTerminal) {
-    return CheckedOutput(RunStlCommandUnchecked(args, program, out, err, progressToTerminal), out,
-                         err, "stl");
+int RunStlVerb(const std::vector<std::string>& args, const std::string& program, std::ostream& out,
+               std::ostream& err, bool progressToTerminal) {
+    return CheckedOutput(RunStlVerbWithoutOutputCheck(args, program, out, err, progressToTerminal),
+                         out, err, "stl");
 }
 
 }  // namespace qm::cli

@@ -1,4 +1,4 @@
-#include "cli/ViewThroughAddIn.h"
+#include "cli/addin/ViewThroughAddIn.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,33 +20,17 @@ constexpr char kShowAll[] = "Show &All...";
 
 // The run's copy of the settings, told what the command line asked for
 // before the add-in reads it.
-void PrepareRunSettings(const AddInViewRequest& request) {
+Status PrepareRunSettings(const AddInViewRequest& request) {
     options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
-    try {
-        if (!store.Load().ok()) {
-            return;  // the add-in runs on its defaults
-        }
-        std::vector<std::string> keywords = request.storedKeywords;
-        if (request.keyword &&
-            std::find(keywords.begin(), keywords.end(), *request.keyword) == keywords.end()) {
-            keywords.push_back(*request.keyword);
-            store.SetList(options::Keys::kKeywords, keywords);
-        }
-        if (!request.sortColumns.empty()) {
-            static_cast<void>(store.DeleteList(options::Keys::kOutputColumns));  // replaced next
-            store.SetList(options::Keys::kOutputColumns, request.sortColumns);
-        }
-        if (request.activeOnly) {
-            store.SetInt(options::Keys::kActiveOnly, 1);
-        }
-        store.SetInt(options::Keys::kParseTime,
-                     static_cast<int>(std::min<std::uint32_t>(request.parseTimeMs, INT32_MAX)));
-        store.SetInt(options::Keys::kShowTime,
-                     static_cast<int>(std::min<std::uint32_t>(request.showTimeMs, INT32_MAX)));
-        store.Save();
-    } catch (const options::SettingsStoreError&) {
-        // The add-in runs on its defaults, as the direct path would.
+    QM_RETURN_IF_ERROR(store.Load());
+    if (!request.sortColumns.empty()) {
+        store.DeleteList(options::Keys::kOutputColumns).Ignore();  // replaced next
+        store.SetList(options::Keys::kOutputColumns, request.sortColumns);
     }
+    if (request.activeOnly) {
+        store.SetInt(options::Keys::kActiveOnly, 1);
+    }
+    return WriteRunSettings(store, request.settings);
 }
 
 // The IDE, the module and the registry copy it was registered on, kept
@@ -58,9 +42,10 @@ struct LoadedRun {
 };
 
 // The folder's projects as a .dsw and one .dsp each, in `folder`; the
-// workspace file's path, or empty when they cannot be written.
-std::string WriteFolderWorkspace(const std::vector<AddInViewRequest::FolderProject>& projects,
-                                 const std::filesystem::path& folder) {
+// workspace file's path.
+StatusOr<std::string> WriteFolderWorkspace(
+    const std::vector<AddInViewRequest::FolderProject>& projects,
+    const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directory(folder, ec);
     const std::filesystem::path dsw = folder / "folder.dsw";
@@ -85,12 +70,15 @@ std::string WriteFolderWorkspace(const std::vector<AddInViewRequest::FolderProje
         }
         project.flush();
         if (!project) {
-            return {};
+            return Status::Error("cannot write the folder's workspace file");
         }
         workspace << "Project: \"" << projects[i].name << "\"=" << name << " - Package Owner=<4>\n";
     }
     workspace.flush();
-    return workspace ? dsw.string() : std::string();
+    if (!workspace) {
+        return Status::Error("cannot write the folder's workspace file");
+    }
+    return dsw.string();
 }
 
 // The "Macro" pane as the View fills it, handed on without the add-in's
@@ -148,24 +136,24 @@ bool FitsAWorkspaceFile(const AddInViewRequest::FolderProject& project) {
     });
 }
 
-AddInViewResult RunViewThroughAddIn(const AddInViewRequest& request, bool keepLoaded) {
+StatusOr<AddInViewResult> RunViewThroughAddIn(const AddInViewRequest& request, bool keepLoaded) {
     using Outcome = AddInViewResult::Outcome;
     AddInViewResult result;
     auto run = std::make_shared<LoadedRun>();
     run->registry = std::make_unique<RunRegistry>(request.registry);
     if (!run->registry->Ready()) {
-        result.error = run->registry->Warning();
-        return result;
+        return Status::Error(run->registry->Warning());
     }
-    PrepareRunSettings(request);
+    PrepareRunSettings(request)
+        .Ignore();  // the add-in runs on its defaults, as the direct path would
     std::string workspace = request.workspace;
     if (!request.folderProjects.empty()) {
-        workspace =
+        StatusOr<std::string> written =
             WriteFolderWorkspace(request.folderProjects, run->registry->Folder() / "folder");
-        if (workspace.empty()) {
-            result.error = "cannot write the folder's workspace file";
-            return result;
+        if (!written) {
+            return written.status();
         }
+        workspace = *written;
     }
     run->ide = std::make_unique<HeadlessIde>();
     HeadlessIde& ide = *run->ide;
@@ -175,13 +163,12 @@ AddInViewResult RunViewThroughAddIn(const AddInViewRequest& request, bool keepLo
         std::make_shared<FindingsStream>(request.print, static_cast<bool>(request.progress));
     ide.StreamMacroPane({[findings](std::string_view text) { return findings->Text(text); },
                          [findings] { findings->Cleared(); }});
-    if (!ide.LoadAddIn(request.module, result.error)) {
-        result.error = "cannot load the add-in: " + result.error;
-        return result;
+    std::string error;
+    if (!ide.LoadAddIn(request.module, error)) {
+        return Status::Error("cannot load the add-in: " + error);
     }
-    if (!ide.OpenWorkspace(workspace, result.error)) {
-        result.error = "cannot read workspace " + result.error;
-        return result;
+    if (!ide.OpenWorkspace(workspace, error)) {
+        return Status::Error("cannot read workspace " + error);
     }
     if (request.active && !ide.SetActiveProject(*request.active)) {
         result.outcome = Outcome::NoSuchProject;

@@ -14,7 +14,7 @@ namespace qm::cli {
 // password is read from `in` (without echo when `terminal`). Returns the
 // exit code: 0 answered, 1 no connection or unreadable settings, 2 usage
 // error, 3 the time limit passed.
-int RunCheckUpdateCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                          std::ostream& err, bool terminal);
+int RunCheckUpdateVerb(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                       std::ostream& err, bool terminal);
 
 }  // namespace qm::cli

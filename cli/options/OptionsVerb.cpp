@@ -1,4 +1,4 @@
-#include "cli/options/OptionsCommand.h"
+#include "cli/options/OptionsVerb.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/OutputCheck.h"
-#include "cli/module/ModuleCommand.h"
+#include "cli/module/ModuleVerb.h"
 #include "cli/options/PagePrinter.h"
 #include "cli/settings/RegistryScope.h"
 #include "host/standin/addins/AddInLoader.h"
@@ -82,7 +82,7 @@ bool LoadAddIn(host::standin::AddInLoader& loader, const std::string& program, s
         return true;
     }
     std::ostringstream registered;
-    if (RunModuleCommand("register", {}, program, registered, err) != 0) {
+    if (RunModuleVerb("register", {}, program, registered, err) != 0) {
         return false;
     }
     err << kName << registered.str();
@@ -93,37 +93,64 @@ bool LoadAddIn(host::standin::AddInLoader& loader, const std::string& program, s
     return true;
 }
 
-int RunOptionsCommandUnchecked(const std::vector<std::string>& args, const std::string& program,
-                               std::ostream& out, std::ostream& err) {
+// What the words after "options" ask for.
+struct OptionsRequest {
+    std::optional<std::string> page;
+    std::string registry;
+    std::string workspace;
+};
+
+StatusOr<OptionsRequest> ParseRequest(CommandLine& line) {
+    OptionsRequest request;
+    StatusOr<std::optional<std::string>> page = line.Value("--page");
+    if (!page) {
+        return page.status();
+    }
+    request.page = *page;
+    StatusOr<std::optional<std::string>> registry = line.Value("--registry");
+    if (!registry) {
+        return registry.status();
+    }
+    request.registry = registry->value_or("");
+    StatusOr<std::vector<std::string>> rest = line.Positional();
+    if (!rest) {
+        return rest.status();
+    }
+    if (rest->size() > 1) {
+        return Status::Error("unexpected argument " + (*rest)[1]);
+    }
+    if (request.page &&
+        std::none_of(std::begin(kPageCaptions), std::end(kPageCaptions),
+                     [&](const char* caption) { return NamesPage(caption, *request.page); })) {
+        return Status::Error("no page \"" + *request.page + "\" " + PageNames());
+    }
+    request.workspace = rest->empty() ? QM_DEMO_WORKSPACE : rest->front();
+    return request;
+}
+
+int RunOptionsVerbWithoutOutputCheck(const std::vector<std::string>& args,
+                                     const std::string& program, std::ostream& out,
+                                     std::ostream& err) {
     CommandLine line(args);
     if (line.Flag("--help") || line.Flag("-h")) {
         out << kUsage;
         return 0;
     }
-    std::string error;
-    std::optional<std::string> page = line.Value("--page", error);
-    std::string registry = line.Value("--registry", error).value_or("");
-    std::vector<std::string> rest = line.Positional(error);
-    if (error.empty() && rest.size() > 1) {
-        error = "unexpected argument " + rest[1];
-    }
-    if (error.empty() && page &&
-        std::none_of(std::begin(kPageCaptions), std::end(kPageCaptions),
-                     [&](const char* caption) { return NamesPage(caption, *page); })) {
-        error = "no page \"" + *page + "\" " + PageNames();
-    }
-    if (!error.empty()) {
-        err << kName << error << "\n" << kUsage;
+    StatusOr<OptionsRequest> parsed = ParseRequest(line);
+    if (!parsed) {
+        err << kName << parsed.status().Message() << "\n" << kUsage;
         return 2;
     }
-    std::string workspace = rest.empty() ? QM_DEMO_WORKSPACE : rest.front();
+    const std::optional<std::string>& page = parsed->page;
+    const std::string& workspace = parsed->workspace;
 
-    RegistryScope scope(registry);
+    RegistryScope scope(parsed->registry);
     if (RegistryCheck() != ERROR_SUCCESS) {
         err << kName << RegistryLastError() << "\n";
         return 1;
     }
     auto ide = ComObject<host::IApplication>::Make<host::standin::Application>();
+    std::string error;
     if (!ide->OpenWorkspace(workspace, error)) {
         err << kName << error << "\n";
         return 1;
@@ -175,9 +202,10 @@ int RunOptionsCommandUnchecked(const std::vector<std::string>& args, const std::
 
 }  // namespace
 
-int RunOptionsCommand(const std::vector<std::string>& args, const std::string& program,
-                      std::ostream& out, std::ostream& err) {
-    return CheckedOutput(RunOptionsCommandUnchecked(args, program, out, err), out, err, "options");
+int RunOptionsVerb(const std::vector<std::string>& args, const std::string& program,
+                   std::ostream& out, std::ostream& err) {
+    return CheckedOutput(RunOptionsVerbWithoutOutputCheck(args, program, out, err), out, err,
+                         "options");
 }
 
 }  // namespace qm::cli

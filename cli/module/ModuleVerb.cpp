@@ -1,4 +1,4 @@
-#include "cli/module/ModuleCommand.h"
+#include "cli/module/ModuleVerb.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,25 +85,38 @@ std::string FindAddInModule(const std::string& program) {
 
 namespace {
 
-int RunModuleCommandUnchecked(const std::string& verb, const std::vector<std::string>& args,
-                              const std::string& program, std::ostream& out, std::ostream& err) {
+// The registry file of --registry, empty when none is given; the only
+// option besides --help.
+StatusOr<std::string> ParseRegistry(CommandLine& line) {
+    StatusOr<std::optional<std::string>> registry = line.Value("--registry");
+    if (!registry) {
+        return registry.status();
+    }
+    StatusOr<std::vector<std::string>> rest = line.Positional();
+    if (!rest) {
+        return rest.status();
+    }
+    if (!rest->empty()) {
+        return Status::Error("unexpected argument " + rest->front());
+    }
+    if (*registry && (*registry)->empty()) {
+        return Status::Error("--registry needs a file");
+    }
+    return registry->value_or("");
+}
+
+int RunModuleVerbWithoutOutputCheck(const std::string& verb, const std::vector<std::string>& args,
+                                    const std::string& program, std::ostream& out,
+                                    std::ostream& err) {
     const std::string name = "quillmark " + verb + ": ";
     CommandLine line(args);
     if (line.Flag("--help") || line.Flag("-h")) {
         out << kUsage;
         return 0;
     }
-    std::string error;
-    std::optional<std::string> registry = line.Value("--registry", error);
-    std::vector<std::string> rest = line.Positional(error);
-    if (error.empty() && !rest.empty()) {
-        error = "unexpected argument " + rest.front();
-    }
-    if (error.empty() && registry && registry->empty()) {
-        error = "--registry needs a file";
-    }
-    if (!error.empty()) {
-        err << name << error << "\n" << kUsage;
+    StatusOr<std::string> registry = ParseRegistry(line);
+    if (!registry) {
+        err << name << registry.status().Message() << "\n" << kUsage;
         return 2;
     }
 
@@ -114,7 +127,7 @@ int RunModuleCommandUnchecked(const std::string& verb, const std::vector<std::st
         err << name << "no add-in module at " << given << "\n";
         return 1;
     }
-    RegistryScope scope(registry.value_or(""));
+    RegistryScope scope(*registry);
     if (RegistryCheck() != ERROR_SUCCESS) {
         err << name << RegistryLastError() << "\n";
         return 1;
@@ -182,9 +195,10 @@ int RunModuleCommandUnchecked(const std::string& verb, const std::vector<std::st
 
 }  // namespace
 
-int RunModuleCommand(const std::string& verb, const std::vector<std::string>& args,
-                     const std::string& program, std::ostream& out, std::ostream& err) {
-    return CheckedOutput(RunModuleCommandUnchecked(verb, args, program, out, err), out, err, verb);
+int RunModuleVerb(const std::string& verb, const std::vector<std::string>& args,
+                  const std::string& program, std::ostream& out, std::ostream& err) {
+    return CheckedOutput(RunModuleVerbWithoutOutputCheck(verb, args, program, out, err), out, err,
+                         verb);
 }
 
 }  // namespace qm::cli

@@ -18,12 +18,8 @@ namespace qm::cli {
 // instead of being freed: a process about to end need not spend its last
 // tenth of a second freeing a large database, nor wait for a thread that a
 // time limit gave up on.
-int RunViewCommand(const std::vector<std::string>& args, const std::string& module,
-                   std::ostream& out, std::ostream& err, bool progressToTerminal,
-                   const engine::ParseGate& gate = {},
-                   std::shared_ptr<void>* keepUntilExit = nullptr);
-
-// The help text of the view verb.
-const char* ViewUsage();
+int RunViewVerb(const std::vector<std::string>& args, const std::string& module, std::ostream& out,
+                std::ostream& err, bool progressToTerminal, const engine::ParseGate& gate = {},
+                std::shared_ptr<void>* keepUntilExit = nullptr);
 
 }  // namespace qm::cli
