@@ -1,6 +1,7 @@
 #include "cli/stl/ViewerDriver.h"
 
 #include "platform/win/Button.h"
+#include "platform/win/ComboBox.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/Edit.h"
 #include "platform/win/Geometry.h"
@@ -78,9 +79,15 @@ void ViewerDriver::WaitForRows(HWND viewer) {
 
 void ViewerDriver::DriveViewer(HWND viewer) {
     WaitForRows(viewer);  // a walk auto expansion started
-    if (request_.kind) {
+    // The viewer's start-up has chosen a kind already: choosing it again
+    // would prepare it again (and ask a long string's question again).
+    auto* kinds = ControlOf<ComboBox>(viewer, kKinds);
+    const bool chosen = IsWindowEnabled(GetDlgItem(viewer, kTo)) && kinds != nullptr &&
+                        (!request_.kind || (kinds->GetCurSel() >= 0 &&
+                                            kinds->GetLBText(kinds->GetCurSel()) == *request_.kind));
+    if (!chosen && request_.kind) {
         UserPick(viewer, kKinds, *request_.kind);
-    } else {
+    } else if (!chosen) {
         UserClick(viewer, kAutoType);
     }
     WaitForRows(viewer);
