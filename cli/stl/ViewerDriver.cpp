@@ -1,5 +1,7 @@
 #include "cli/stl/ViewerDriver.h"
 
+#include "platform/text/Encoding.h"
+#include "platform/text/Quote.h"
 #include "platform/win/Button.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/Dialog.h"
@@ -36,6 +38,14 @@ enum : int {
 constexpr int kViewerTemplate = 105;
 constexpr int kFindCopyTemplate = 116;
 constexpr std::uint32_t kProgressStep = 200;  // ms between progress lines
+
+// A cell of a "path<TAB>value" row: UTF-8 as `view` prints text (bytes not
+// valid as UTF-8 read as Windows-1252), on one line with C's escapes.
+std::string RowCell(const std::string& cell) {
+    std::string utf8;
+    AppendNarrowAsUtf8(utf8, cell);
+    return CEscape(utf8);
+}
 }  // namespace
 
 void ViewerDriver::OnModal(ModalRequest& request) {
@@ -108,7 +118,8 @@ void ViewerDriver::DriveViewer(HWND viewer) {
     const int rows = list != nullptr ? list->GetItemCount() : 0;
     if (!request_.copy) {
         for (int row = 0; row < rows; ++row) {
-            out_ << list->GetItemText(row, 0) << '\t' << list->GetItemText(row, 1) << '\n';
+            out_ << RowCell(list->GetItemText(row, 0)) << '\t' << RowCell(list->GetItemText(row, 1))
+                 << '\n';
         }
         return;
     }

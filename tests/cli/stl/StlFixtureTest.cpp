@@ -100,5 +100,52 @@ TEST_F(StlFixtureTest, ALongStringAsksItsLengthQuestionOnce) {
     }
 }
 
+// One line per row, the path<TAB>value form kept whatever the value holds,
+// and valid UTF-8 whatever the program's bytes.
+TEST_F(StlFixtureTest, RowsAreOneLineOfUtf8Each) {
+    struct Case {
+        const char* name;
+        std::string row;  // one of the lines printed
+    };
+    const Case cases[] = {
+        // say "hi"<LF><TAB>back\slash
+        {"escaped", "part 0\tsay \"hi\"\\n\\tback\\\\slash\n"},
+        // 'A', then the single byte 0xE1 (Windows-1252 for U+00E1), 'C', 0xE3 ...
+        {"singleByte", "\npart 0\tA\xC3\xA1" "C\xC3\xA3"},
+        // the program's own UTF-8 stays as it is (a part is 80 characters)
+        {"accentedText",
+         "\npart 1\t" + std::string(19, 'a') + "\xC3\xA9" + std::string(60, 'b') + "\n"},
+        {"charList", "( Element 0 )\t97 'a'\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result result = Walk(c.name);
+        EXPECT_EQ(result.code, 0) << result.err;
+        EXPECT_NE(("\n" + result.out).find(c.row), std::string::npos) << result.out;
+        std::istringstream lines(result.out);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_EQ(Count(line, "\t"), 1u) << line;
+            for (std::size_t at = 0; at < line.size();) {
+                const auto lead = static_cast<unsigned char>(line[at]);
+                const std::size_t length = lead < 0x80        ? 1
+                                           : lead >> 5 == 6   ? 2
+                                           : lead >> 4 == 14  ? 3
+                                                              : 0;
+                ASSERT_NE(length, 0u) << "not UTF-8 at " << at << ": " << line;
+                ASSERT_TRUE(lead >= 0x20 || lead == '\t') << "control at " << at << ": " << line;
+                at += length;
+            }
+        }
+    }
+}
+
+TEST_F(StlFixtureTest, HelpSaysHowRowsAreWritten) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunStlCommand({"--help"}, QM_CLI_BINARY, out, err, false), 0);
+    EXPECT_NE(out.str().find("C's escapes"), std::string::npos);
+    EXPECT_NE(out.str().find("Windows-1252"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qm::cli
