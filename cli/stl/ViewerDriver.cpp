@@ -92,9 +92,10 @@ void ViewerDriver::DriveViewer(HWND viewer) {
     // The viewer's start-up has chosen a kind already: choosing it again
     // would prepare it again (and ask a long string's question again).
     auto* kinds = ControlOf<ComboBox>(viewer, kKinds);
-    const bool chosen = IsWindowEnabled(GetDlgItem(viewer, kTo)) && kinds != nullptr &&
-                        (!request_.kind || (kinds->GetCurSel() >= 0 &&
-                                            kinds->GetLBText(kinds->GetCurSel()) == *request_.kind));
+    const bool chosen =
+        IsWindowEnabled(GetDlgItem(viewer, kTo)) && kinds != nullptr &&
+        (!request_.kind ||
+         (kinds->GetCurSel() >= 0 && kinds->GetLBText(kinds->GetCurSel()) == *request_.kind));
     if (!chosen && request_.kind) {
         UserPick(viewer, kKinds, *request_.kind);
     } else if (!chosen) {

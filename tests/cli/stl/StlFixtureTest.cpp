@@ -22,8 +22,13 @@ struct Result {
 class StlFixtureTest : public ::testing::Test {
 protected:
     Result Walk(const std::string& name, std::vector<std::string> more = {}) {
-        std::vector<std::string> args = {QM_FIXTURE_PATH, "--break", "Checkpoint", "--expr", name,
-                                         "--registry", dir_.Dir() + "registry.reg"};
+        std::vector<std::string> args = {QM_FIXTURE_PATH,
+                                         "--break",
+                                         "Checkpoint",
+                                         "--expr",
+                                         name,
+                                         "--registry",
+                                         dir_.Dir() + "registry.reg"};
         args.insert(args.end(), more.begin(), more.end());
         std::ostringstream out;
         std::ostringstream err;
@@ -40,8 +45,8 @@ protected:
 std::string ListRows(int count) {
     std::string rows;
     for (int i = 0; i < count; ++i) {
-        rows += "( Element " + std::to_string(i) + " )\t" +
-                std::to_string(fixture::ListValue(i)) + "\n";
+        rows += "( Element " + std::to_string(i) + " )\t" + std::to_string(fixture::ListValue(i)) +
+                "\n";
     }
     return rows;
 }
@@ -111,7 +116,9 @@ TEST_F(StlFixtureTest, RowsAreOneLineOfUtf8Each) {
         // say "hi"<LF><TAB>back\slash
         {"escaped", "part 0\tsay \"hi\"\\n\\tback\\\\slash\n"},
         // 'A', then the single byte 0xE1 (Windows-1252 for U+00E1), 'C', 0xE3 ...
-        {"singleByte", "\npart 0\tA\xC3\xA1" "C\xC3\xA3"},
+        {"singleByte",
+         "\npart 0\tA\xC3\xA1"
+         "C\xC3\xA3"},
         // the program's own UTF-8 stays as it is (a part is 80 characters)
         {"accentedText",
          "\npart 1\t" + std::string(19, 'a') + "\xC3\xA9" + std::string(60, 'b') + "\n"},
@@ -127,10 +134,10 @@ TEST_F(StlFixtureTest, RowsAreOneLineOfUtf8Each) {
             EXPECT_EQ(Count(line, "\t"), 1u) << line;
             for (std::size_t at = 0; at < line.size();) {
                 const auto lead = static_cast<unsigned char>(line[at]);
-                const std::size_t length = lead < 0x80        ? 1
-                                           : lead >> 5 == 6   ? 2
-                                           : lead >> 4 == 14  ? 3
-                                                              : 0;
+                const std::size_t length = lead < 0x80       ? 1
+                                           : lead >> 5 == 6  ? 2
+                                           : lead >> 4 == 14 ? 3
+                                                             : 0;
                 ASSERT_NE(length, 0u) << "not UTF-8 at " << at << ": " << line;
                 ASSERT_TRUE(lead >= 0x20 || lead == '\t') << "control at " << at << ": " << line;
                 at += length;
