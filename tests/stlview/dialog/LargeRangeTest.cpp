@@ -45,5 +45,26 @@ TEST_F(LargeRangeTest, ASizeOfAnyWidthLeavesTheNameBoxRead) {
     }
 }
 
+// A range the exchange refuses (longer than the box takes, put there behind
+// the box's back) is said so, and the name box is read all the same.
+TEST_F(LargeRangeTest, ARefusedRangeLeavesTheNameBoxRead) {
+    AddList(*debugger_, "first", {"1", "2", "3"}, 0x10000);
+    AddList(*debugger_, "others", {"7", "8"}, 0x900000);
+    RunViewer("first", [&](HWND viewer, CStlDbgDlg& dialog) {
+        EXPECT_EQ(Text(viewer, kTo), "3");
+        int boxes = 0;
+        platform::ScopedModalHook answer([&](platform::ModalRequest& request) {
+            boxes += request.kind == platform::ModalKind::MessageBox ? 1 : 0;
+            request.answer = platform::IDOK;
+        });
+        platform::SetWindowText(platform::GetDlgItem(viewer, kTo), "12345678901");
+        ASSERT_TRUE(UserType(viewer, kName, "others"));
+        ASSERT_TRUE(UserClick(viewer, kAutoType));
+        EXPECT_GT(boxes, 0);
+        EXPECT_EQ(dialog.Size(), 2);
+        EXPECT_EQ(Text(viewer, kTo), "2");
+    });
+}
+
 }  // namespace
 }  // namespace qm::stlview::test
