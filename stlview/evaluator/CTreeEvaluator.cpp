@@ -71,8 +71,8 @@ bool CTreeEvaluator::Walk(std::stop_token stop) {
     Node node{expr::TreeLeftmost(n), {}};
     // A tree whose size is garbage ends where the successor climbs back to
     // the header, reaches nil, a null or unreadable link, or a node again
-    // (the trail starts after the first node: an empty tree or a walk of
-    // one element reads nothing more).
+    // (the trail is made at the first successor: a walk of no element, as
+    // of an empty tree, reads nothing for it).
     std::optional<NodeTrail> trail;
     int failed = 0;
     bool lastFailed = false;
