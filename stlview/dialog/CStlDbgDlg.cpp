@@ -23,7 +23,8 @@ namespace {
 // Follows every stop of a running walk through the queue (see fences_).
 constexpr UINT WM_WALK_FENCE = WM_USER + 60;
 constexpr int kNameLimit = 200;
-constexpr int kRangeLimit = 8;
+// From and To hold any count the dialog writes: a size is 32-bit, so 10 digits.
+constexpr int kRangeLimit = 10;
 constexpr std::size_t kPartWidth = 80;
 constexpr int kMinWidth = 640;
 constexpr int kMinHeight = 200;
@@ -86,13 +87,14 @@ void CStlDbgDlg::SetVariableName(const std::string& name) {
     }
 }
 
+// The name first: a range the exchange refuses never keeps the name unread.
 void CStlDbgDlg::DoDataExchange(DataExchange& dx) {
+    DDX_CBString(dx, kName, name_);
+    DDV_MaxChars(dx, name_, kNameLimit);
     DDX_Text(dx, kFrom, from_);
     DDV_MaxChars(dx, from_, kRangeLimit);
     DDX_Text(dx, kTo, to_);
     DDV_MaxChars(dx, to_, kRangeLimit);
-    DDX_CBString(dx, kName, name_);
-    DDV_MaxChars(dx, name_, kNameLimit);
 }
 
 bool CStlDbgDlg::OnInitDialog() {
