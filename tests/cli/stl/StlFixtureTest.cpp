@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FixtureValues.h"
-#include "cli/stl/StlCommand.h"
+#include "cli/stl/StlVerb.h"
 #include "support/TempDir.h"
 
 // `quillmark stl` on the evaluator's fixture program: its corrupt
@@ -33,7 +33,7 @@ protected:
         std::ostringstream out;
         std::ostringstream err;
         Result result;
-        result.code = RunStlCommand(args, QM_CLI_BINARY, out, err, false);
+        result.code = RunStlVerb(args, QM_CLI_BINARY, out, err, false);
         result.out = out.str();
         result.err = err.str();
         return result;
@@ -149,7 +149,7 @@ TEST_F(StlFixtureTest, RowsAreOneLineOfUtf8Each) {
 TEST_F(StlFixtureTest, HelpSaysHowRowsAreWritten) {
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(RunStlCommand({"--help"}, QM_CLI_BINARY, out, err, false), 0);
+    ASSERT_EQ(RunStlVerb({"--help"}, QM_CLI_BINARY, out, err, false), 0);
     EXPECT_NE(out.str().find("C's escapes"), std::string::npos);
     EXPECT_NE(out.str().find("Windows-1252"), std::string::npos);
 }
