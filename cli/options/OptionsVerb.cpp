@@ -1,7 +1,6 @@
 #include "cli/options/OptionsVerb.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include "cli/settings/RegistryScope.h"
 #include "host/standin/addins/AddInLoader.h"
 #include "host/standin/ide/Application.h"
+#include "platform/text/Ascii.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/ModalHook.h"
 #include "platform/win/PropertySheet.h"
@@ -48,8 +48,8 @@ constexpr char kUsage[] =
 std::string Simplified(const std::string& text) {
     std::string simple;
     for (char c : text) {
-        if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
-            simple.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        if (IsAsciiAlnum(c)) {
+            simple.push_back(AsciiLower(c));
         }
     }
     return simple;
