@@ -76,7 +76,7 @@ bool CShtWorkspace::OnInitDialog() {
 }
 
 void CShtWorkspace::OnDestroy() {
-    UpdateData(true);
+    UpdateDataQuietly();  // a refused value is not stored, and no box shows as the page goes
     SaveSettings();
     CHHPropPage::OnDestroy();
 }

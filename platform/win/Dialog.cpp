@@ -231,6 +231,15 @@ bool Dialog::UpdateData(bool saveAndValidate) {
     return !dx.Failed();
 }
 
+bool Dialog::UpdateDataQuietly() {
+    DataExchange dx(*this, true, true);
+    DoDataExchange(dx);
+    if (dx.Failed()) {
+        dx.RollBack();
+    }
+    return !dx.Failed();
+}
+
 LRESULT Dialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
