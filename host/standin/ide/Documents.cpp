@@ -53,12 +53,11 @@ HRESULT Documents::Open(std::u16string_view path, std::u16string_view, std::u16s
 }
 
 ComPtr<TextDocument> Documents::OpenFile(const std::string& path) {
-    int error = 0;
     std::string resolved;
-    UniqueFd fd = OpenRegularFile(path, error, &resolved);
+    StatusOr<UniqueFd> fd = OpenRegularFile(path, &resolved);
     if (!fd) {
         if (report_) {
-            report_({DocumentReport::Kind::OpenFailed, path, error});
+            report_({DocumentReport::Kind::OpenFailed, path, fd.status().Code()});
         }
         return nullptr;
     }
@@ -74,7 +73,7 @@ ComPtr<TextDocument> Documents::OpenFile(const std::string& path) {
     }
     std::string bytes;
     char buffer[65536];
-    for (ssize_t n; (n = ::read(fd.Get(), buffer, sizeof buffer)) != 0;) {
+    for (ssize_t n; (n = ::read(fd->Get(), buffer, sizeof buffer)) != 0;) {
         if (n < 0) {
             return nullptr;
         }

@@ -67,12 +67,12 @@ std::optional<Workspace> Workspace::Load(const std::string& path, std::string& e
         error = path + ": not a usable path";
         return std::nullopt;
     }
-    std::string text;
-    int code = 0;
-    if (!platform::ReadTextFile(*full, text, code)) {
-        error = path + ": " + platform::OpenErrorText(code);
+    StatusOr<std::string> read = platform::ReadTextFile(*full);
+    if (!read) {
+        error = read.status().Context(path).Message();
         return std::nullopt;
     }
+    const std::string& text = *read;
     Workspace workspace;
     workspace.path_ = *full;
     if (platform::AsciiEqualsIgnoreCase(platform::PathExtension(*full), ".dsp")) {
