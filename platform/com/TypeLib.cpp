@@ -199,7 +199,7 @@ HRESULT LoadTypeLib(const std::string& path, TypeLib* library) {
     if (library == nullptr) {
         return E_POINTER;
     }
-    std::optional<std::string> text = ReadModuleSection(path, kTypeLibSection);
+    StatusOr<std::string> text = ReadModuleSection(path, kTypeLibSection);
     if (!text) {
         std::ifstream in(path, std::ios::binary);
         if (!in) {

@@ -63,19 +63,28 @@ int VisitModule(dl_phdr_info* info, std::size_t, void* data) {
 
 }  // namespace
 
-HMODULE LoadLibrary(const std::string& file) {
+StatusOr<Library> LoadModule(const std::string& file) {
     if (file.find('/') != std::string::npos) {
         struct stat st {};
         if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            NoteError(file + ": not a regular file");
-            return nullptr;
+            return Status::Error(file + ": not a regular file");
         }
     }
     void* module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
-        NoteDlError(file + ": cannot be loaded");
+        const char* text = dlerror();
+        return Status::Error(text != nullptr ? text : file + ": cannot be loaded");
     }
-    return module;
+    return Library(module);
+}
+
+HMODULE LoadLibrary(const std::string& file) {
+    StatusOr<Library> library = LoadModule(file);
+    if (!library) {
+        NoteError(library.status().Message());
+        return nullptr;
+    }
+    return library->Release();
 }
 
 bool FreeLibrary(HMODULE module) {
