@@ -661,11 +661,11 @@ int RunViewCommand(const std::vector<std::string>& args, const std::string& modu
         engine::CProjectReader::ParseExtensions(settings.extensions);
     std::error_code folderCheck;
     const bool folder = std::filesystem::is_directory(options.workspace, folderCheck);
-    std::optional<host::standin::Workspace> workspace =
-        folder ? host::standin::Workspace::ScanDirectory(options.workspace, extensions, error)
-               : host::standin::Workspace::Load(options.workspace, error);
+    StatusOr<host::standin::Workspace> workspace =
+        folder ? host::standin::Workspace::ScanDirectory(options.workspace, extensions)
+               : host::standin::Workspace::Load(options.workspace);
     if (!workspace) {
-        err << "quillmark view: cannot read workspace " << error << "\n";
+        err << "quillmark view: cannot read workspace " << workspace.status().Message() << "\n";
         return kExitError;
     }
     std::ostream& warn = options.quiet ? NullStream() : err;

@@ -173,12 +173,12 @@ AddInViewResult RunViewThroughAddIn(const AddInViewRequest& request, bool keepLo
         std::make_shared<FindingsStream>(request.print, static_cast<bool>(request.progress));
     ide.StreamMacroPane({[findings](std::string_view text) { return findings->Text(text); },
                          [findings] { findings->Cleared(); }});
-    if (!ide.LoadAddIn(request.module, result.error)) {
-        result.error = "cannot load the add-in: " + result.error;
+    if (Status loaded = ide.LoadAddIn(request.module); !loaded) {
+        result.error = "cannot load the add-in: " + loaded.Message();
         return result;
     }
-    if (!ide.OpenWorkspace(workspace, result.error)) {
-        result.error = "cannot read workspace " + result.error;
+    if (Status opened = ide.OpenWorkspace(workspace); !opened) {
+        result.error = "cannot read workspace " + opened.Message();
         return result;
     }
     if (request.active && !ide.SetActiveProject(*request.active)) {

@@ -121,9 +121,12 @@ void BM_AddInPath(benchmark::State& state) {
             store.Save();
         }
         qm::cli::HeadlessIde ide;
-        std::string error;
-        if (!ide.LoadAddIn(QM_ADDIN_MODULE, error) || !ide.OpenWorkspace(ws.dsw, error)) {
-            state.SkipWithError(error.c_str());
+        qm::Status ready = ide.LoadAddIn(QM_ADDIN_MODULE);
+        if (ready) {
+            ready = ide.OpenWorkspace(ws.dsw);
+        }
+        if (!ready) {
+            state.SkipWithError(ready.Message().c_str());
             break;
         }
         ide.Run(u"ReparseWorkspace");
@@ -150,9 +153,12 @@ void BM_AddInCommands(benchmark::State& state) {
         store.Save();
     }
     qm::cli::HeadlessIde ide;
-    std::string error;
-    if (!ide.LoadAddIn(QM_ADDIN_MODULE, error) || !ide.OpenWorkspace(ws.dsw, error)) {
-        state.SkipWithError(error.c_str());
+    qm::Status ready = ide.LoadAddIn(QM_ADDIN_MODULE);
+    if (ready) {
+        ready = ide.OpenWorkspace(ws.dsw);
+    }
+    if (!ready) {
+        state.SkipWithError(ready.Message().c_str());
         return;
     }
     double lines = 0;

@@ -94,14 +94,13 @@ void PrepareSettings(const Options& options) {
 std::unique_ptr<HeadlessIde> StartIde(const std::string& verb, const Options& options,
                                       const std::string& program, std::ostream& err, int& code) {
     auto ide = std::make_unique<HeadlessIde>();
-    std::string error;
-    if (!ide->LoadAddIn(FindAddInModule(program), error)) {
-        err << "quillmark " << verb << ": cannot load the add-in: " << error << "\n";
+    if (Status loaded = ide->LoadAddIn(FindAddInModule(program)); !loaded) {
+        err << "quillmark " << verb << ": cannot load the add-in: " << loaded.Message() << "\n";
         code = kExitError;
         return nullptr;
     }
-    if (!ide->OpenWorkspace(options.workspace, error)) {
-        err << "quillmark " << verb << ": cannot read workspace " << error << "\n";
+    if (Status opened = ide->OpenWorkspace(options.workspace); !opened) {
+        err << "quillmark " << verb << ": cannot read workspace " << opened.Message() << "\n";
         code = kExitError;
         return nullptr;
     }
@@ -249,7 +248,7 @@ int RunTabifyVerb(const std::string& verb, const std::vector<std::string>& args,
         err << "quillmark " << verb << ": skipped " << report.path << ": "
             << (report.kind == DocumentReport::Kind::OpenFailed ? "cannot open: "
                                                                 : "cannot write: ")
-            << std::strerror(report.error) << "\n";
+            << std::strerror(report.status.Code()) << "\n";
     });
     ide->Run(verb == "tabify" ? u"TabifyAllInProject" : u"UnTabifyAllInProject");
     ide->Unload();

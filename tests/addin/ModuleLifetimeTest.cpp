@@ -19,8 +19,8 @@ TEST_F(ModuleLifetimeTest, AThousandConnectionsLeaveNothingBehind) {
     std::size_t threads = BaselineThreadCount();
     AddInLoader loader(*ide_);
     for (int i = 0; i < 1000; ++i) {
-        std::string error;
-        ASSERT_TRUE(loader.Load(kProgId, error)) << error;
+        Status loaded = loader.Load(kProgId);
+        ASSERT_TRUE(loaded) << loaded.Message();
         ASSERT_TRUE(loader.AddIns().back().connected);
         ASSERT_EQ(ide_->Commands().Commands().size(), 6u);
         loader.UnloadAll();

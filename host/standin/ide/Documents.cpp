@@ -57,7 +57,7 @@ ComPtr<TextDocument> Documents::OpenFile(const std::string& path) {
     StatusOr<UniqueFd> fd = OpenRegularFile(path, &resolved);
     if (!fd) {
         if (report_) {
-            report_({DocumentReport::Kind::OpenFailed, path, fd.status().Code()});
+            report_({DocumentReport::Kind::OpenFailed, path, fd.status()});
         }
         return nullptr;
     }
@@ -89,22 +89,22 @@ ComPtr<TextDocument> Documents::Active() const {
     return open_.empty() ? nullptr : open_.back();
 }
 
-bool Documents::Save(const ComPtr<TextDocument>& document) {
+Status Documents::Save(const ComPtr<TextDocument>& document) {
     if (!document) {
-        return false;
+        return Status::Error("no document");
     }
     if (document->Modified()) {
-        const bool written = document->Save();
+        Status written = document->Save();
         if (report_) {
             report_({written ? DocumentReport::Kind::Written : DocumentReport::Kind::SaveFailed,
-                     document->Path(), written ? 0 : document->SaveError()});
+                     document->Path(), written});
         }
         if (!written) {
-            return false;
+            return written.Context(document->Path());
         }
     }
     Raise([&](IApplicationEvents* sink) { sink->DocumentSave(document.Get()); });
-    return true;
+    return {};
 }
 
 void Documents::Close(const ComPtr<TextDocument>& document) {
@@ -126,7 +126,7 @@ void Documents::SaveAll() {
     auto documents = open_;
     for (const auto& document : documents) {
         if (document->Modified()) {
-            Save(document);
+            Save(document).Ignore();  // the report tells of a refused save
         }
     }
 }
