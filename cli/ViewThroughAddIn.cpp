@@ -150,11 +150,12 @@ AddInViewResult RunViewThroughAddIn(const AddInViewRequest& request, bool keepLo
     using Outcome = AddInViewResult::Outcome;
     AddInViewResult result;
     auto run = std::make_shared<LoadedRun>();
-    run->registry = std::make_unique<RunRegistry>(request.registry);
-    if (!run->registry->Ready()) {
-        result.error = run->registry->Warning();
+    StatusOr<std::unique_ptr<RunRegistry>> registry = RunRegistry::Open(request.registry);
+    if (!registry) {
+        result.error = registry.status().Message();
         return result;
     }
+    run->registry = std::move(registry).value();
     PrepareRunSettings(request);
     std::string workspace = request.workspace;
     if (!request.folderProjects.empty()) {

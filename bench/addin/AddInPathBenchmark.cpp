@@ -111,7 +111,11 @@ void BM_AddInPath(benchmark::State& state) {
     const std::string none = (ws.files.root / "no-settings.reg").string();
     double lines = 0;
     for (auto _ : state) {
-        qm::cli::RunRegistry registry(none);
+        auto registry = qm::cli::RunRegistry::Open(none);
+        if (!registry) {
+            state.SkipWithError(registry.status().Message().c_str());
+            break;
+        }
         {
             qm::options::SettingsStore store(qm::platform::HKEY_CURRENT_USER,
                                              qm::options::kSettingsKeyPath);
@@ -143,7 +147,11 @@ void BM_AddInPath(benchmark::State& state) {
 // The commands alone, the add-in loaded once: Reparse and View per round.
 void BM_AddInCommands(benchmark::State& state) {
     Workspace& ws = Generated();
-    qm::cli::RunRegistry registry((ws.files.root / "no-settings.reg").string());
+    auto registry = qm::cli::RunRegistry::Open((ws.files.root / "no-settings.reg").string());
+    if (!registry) {
+        state.SkipWithError(registry.status().Message().c_str());
+        return;
+    }
     {
         qm::options::SettingsStore store(qm::platform::HKEY_CURRENT_USER,
                                          qm::options::kSettingsKeyPath);

@@ -182,12 +182,13 @@ int RunReparseVerb(const std::vector<std::string>& args, const std::string& prog
     if (Usage("reparse", args, true, options, ReparseUsage(), out, err, code)) {
         return code;
     }
-    RunRegistry registry(options.registry);
-    if (!registry.Warning().empty()) {
-        err << "quillmark reparse: warning: " << registry.Warning() << "\n";
-    }
-    if (!registry.Ready()) {
+    StatusOr<std::unique_ptr<RunRegistry>> registry = RunRegistry::Open(options.registry);
+    if (!registry) {
+        err << "quillmark reparse: warning: " << registry.status().Message() << "\n";
         return kExitError;
+    }
+    if (!(*registry)->Warning().empty()) {
+        err << "quillmark reparse: warning: " << (*registry)->Warning() << "\n";
     }
     PrepareSettings(options);
     std::shared_ptr<HeadlessIde> ide = StartIde("reparse", options, program, err, code);
@@ -226,12 +227,13 @@ int RunTabifyVerb(const std::string& verb, const std::vector<std::string>& args,
     if (Usage(verb, args, false, options, TabifyUsage(), out, err, code)) {
         return code;
     }
-    RunRegistry registry(options.registry);
-    if (!registry.Warning().empty()) {
-        err << "quillmark " << verb << ": warning: " << registry.Warning() << "\n";
-    }
-    if (!registry.Ready()) {
+    StatusOr<std::unique_ptr<RunRegistry>> registry = RunRegistry::Open(options.registry);
+    if (!registry) {
+        err << "quillmark " << verb << ": warning: " << registry.status().Message() << "\n";
         return kExitError;
+    }
+    if (!(*registry)->Warning().empty()) {
+        err << "quillmark " << verb << ": warning: " << (*registry)->Warning() << "\n";
     }
     PrepareSettings(options);
     auto ide = StartIde(verb, options, program, err, code);
