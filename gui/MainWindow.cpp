@@ -204,9 +204,13 @@ void MainWindow::BuildToolBar() {
             continue;
         }
         wxBitmap glyph;
-        std::string error;
         auto module = GetResourceModule();
-        HBITMAP strip = module && info ? module->LoadBitmap(info->bitmapMedium, error) : nullptr;
+        HBITMAP strip;
+        if (module && info) {
+            if (StatusOr<HBITMAP> loaded = module->LoadBitmap(info->bitmapMedium)) {
+                strip = *loaded;
+            }
+        }
         if (strip) {
             glyph = wx::ToWxBitmap(*strip, command->bitmapIndex * kGlyphWidth, kGlyphWidth);
         }

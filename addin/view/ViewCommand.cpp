@@ -49,11 +49,11 @@ PopupPlace PlacePopup() {
 // The chosen command of the popup: 0 dismissed, kShowAllCommand, or the
 // 1-based position of a keyword.
 int ChooseKeyword(const std::vector<std::string>& keywords) {
-    HMENU menu;
-    std::string error;
-    if (!res::Module()->LoadMenu(kViewMenuId, menu, error)) {
+    StatusOr<HMENU> loaded = res::Module()->LoadMenu(kViewMenuId);
+    if (!loaded) {
         return 0;
     }
+    HMENU menu = *loaded;
     HMENU popup = GetSubMenu(menu, 0);
     for (std::size_t i = 0; i < keywords.size(); ++i) {
         AppendMenu(popup, MF_STRING, static_cast<UINT>(i + 1), keywords[i]);
