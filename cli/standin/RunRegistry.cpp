@@ -23,9 +23,9 @@ RunRegistry::RunRegistry(const std::string& userFile)
         platform::RegistryUseFile(userFile);
     }
     const std::string source = platform::RegistryFilePath();
-    bool readable = platform::RegistryCheck() == platform::ERROR_SUCCESS;
+    const Status readable = platform::CheckRegistryFile();
     if (!readable) {
-        warning_ = platform::RegistryLastError() + "; using the default settings";
+        warning_ = readable.Message() + "; using the default settings";
     }
     std::error_code ec;
     // The file lives for one run only: memory-backed when the system has
