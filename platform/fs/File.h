@@ -60,6 +60,12 @@ private:
 [[nodiscard]] StatusOr<std::string> ReadTextFile(const std::string& path,
                                                  std::string* resolved = nullptr);
 
+// CR LF pairs to LF, in place.
+void ConvertCrLf(std::string& text);
+
+// The case-insensitive match of `path` on disk, or empty when none exists.
+[[nodiscard]] std::string ResolvePathIgnoringCase(const std::string& path);
+
 // The functions below are called by the crash handler from a signal handler
 // (see also MakeDirectories), so they stay async-signal-safe: they report an
 // errno value and never build a Status, which allocates.
@@ -76,11 +82,5 @@ private:
 // Asks the system to put the file's data on the disk; false with errno set
 // on a failure. Safe in a signal handler.
 [[nodiscard]] bool SyncData(int fd);
-
-// CR LF pairs to LF, in place.
-void ConvertCrLf(std::string& text);
-
-// The case-insensitive match of `path` on disk, or empty when none exists.
-[[nodiscard]] std::string ResolvePathIgnoringCase(const std::string& path);
 
 }  // namespace qm::platform
