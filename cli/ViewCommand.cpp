@@ -19,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "addin/view/ApplicationOutput.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleApplication.h"
 #include "cli/ViewThroughAddIn.h"
@@ -405,7 +406,8 @@ int ViewDirectly(View& view, bool progressToTerminal, const engine::ParseGate& g
         // JSON lines stay JSON from the first line on.
         console->PrintToOutputWindow(platform::NarrowToUtf16(BannerOf(workspace)));
     }
-    engine::COutputJob job(console, database, options.keyword.value_or(""), projectFilter);
+    engine::COutputJob job(std::make_shared<addin::ApplicationOutput>(console), database,
+                           options.keyword.value_or(""), projectFilter);
     job.SetFormat(options.format);
     job.SetProjectNames(std::move(projectNames));
     // The stored output columns unless --sort names others; a stored name

@@ -23,23 +23,25 @@ constexpr char kShowAll[] = "Show &All...";
 void PrepareRunSettings(const AddInViewRequest& request) {
     options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
     try {
-        store.Load();
+        if (!store.Load().ok()) {
+            return;  // the add-in runs on its defaults
+        }
         std::vector<std::string> keywords = request.storedKeywords;
         if (request.keyword &&
             std::find(keywords.begin(), keywords.end(), *request.keyword) == keywords.end()) {
             keywords.push_back(*request.keyword);
-            store.SetList("search\\search%d", keywords);
+            store.SetList(options::Keys::kKeywords, keywords);
         }
         if (!request.sortColumns.empty()) {
-            static_cast<void>(store.DeleteList("sorting_optdlg\\output%d"));  // replaced next
-            store.SetList("sorting_optdlg\\output%d", request.sortColumns);
+            static_cast<void>(store.DeleteList(options::Keys::kOutputColumns));  // replaced next
+            store.SetList(options::Keys::kOutputColumns, request.sortColumns);
         }
         if (request.activeOnly) {
-            store.SetInt("workspace_optdlg\\activeonly", 1);
+            store.SetInt(options::Keys::kActiveOnly, 1);
         }
-        store.SetInt("sorting_optdlg\\parsetime",
+        store.SetInt(options::Keys::kParseTime,
                      static_cast<int>(std::min<std::uint32_t>(request.parseTimeMs, INT32_MAX)));
-        store.SetInt("sorting_optdlg\\showtime",
+        store.SetInt(options::Keys::kShowTime,
                      static_cast<int>(std::min<std::uint32_t>(request.showTimeMs, INT32_MAX)));
         store.Save();
     } catch (const options::SettingsStoreError&) {

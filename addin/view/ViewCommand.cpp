@@ -5,6 +5,7 @@
 
 #include "addin/Commands.h"
 #include "addin/IdeWindows.h"
+#include "addin/view/ApplicationOutput.h"
 #include "addin/view/OutputPane.h"
 #include "addin/view/PopupPlacement.h"
 #include "addin/view/ViewThreads.h"
@@ -83,7 +84,7 @@ HRESULT RunViewCommand(Commands& commands) {
     EnsureWorkspaceParse(commands);
 
     options::SettingsStore& settings = commands.Settings();
-    const std::vector<std::string> keywords = settings.GetList("search\\search%d");
+    const std::vector<std::string> keywords = settings.GetList(options::Keys::kKeywords);
     const int chosen = ChooseKeyword(keywords);
     if (chosen == 0) {
         return S_FALSE;
@@ -100,31 +101,31 @@ HRESULT RunViewCommand(Commands& commands) {
     }
     request->notify = IdeWindows().MainWindow();
     if (!request->parseThread) {
-        PostMessage(request->notify, kViewEndedMessage, kGaveUp, 0);
+        PostMessage(request->notify, host::kViewEndedMessage, kGaveUp, 0);
         return S_OK;
     }
 
     // Under the project filter's mend: 1 lists the active project alone
     // (every project when there is none), 0 or nothing lists every project.
-    const bool activeOnly = settings.GetInt("workspace_optdlg\\activeonly") == 1;
+    const bool activeOnly = settings.GetInt(options::Keys::kActiveOnly) == 1;
     const std::string active = GetActiveProjectPath(commands);
     std::string keyword;
     if (chosen != kShowAllCommand && chosen >= 1 &&
         static_cast<std::size_t>(chosen) <= keywords.size()) {
         keyword = keywords[static_cast<std::size_t>(chosen) - 1];
     }
-    request->job =
-        std::make_shared<engine::COutputJob>(SharedApplication(application), request->database,
-                                             keyword, activeOnly ? active : std::string());
-    const std::vector<std::string> columns = settings.GetList("sorting_optdlg\\output%d");
+    request->job = std::make_shared<engine::COutputJob>(
+        std::make_shared<ApplicationOutput>(SharedApplication(application)), request->database,
+        keyword, activeOnly ? active : std::string());
+    const std::vector<std::string> columns = settings.GetList(options::Keys::kOutputColumns);
     for (const std::string& column : columns) {
         request->job->AddSortKey(engine::FindingColumnFromName(column));
     }
     if (columns.empty()) {
         request->job->AddSortKey(engine::FindingColumn::FileDirectory);
     }
-    request->parseTimeMs = Milliseconds(settings.GetInt("sorting_optdlg\\parsetime"));
-    request->showTimeMs = Milliseconds(settings.GetInt("sorting_optdlg\\showtime"));
+    request->parseTimeMs = Milliseconds(settings.GetInt(options::Keys::kParseTime));
+    request->showTimeMs = Milliseconds(settings.GetInt(options::Keys::kShowTime));
     return view.StartView(request) ? S_OK : S_FALSE;  // no thread: nothing to announce
 }
 

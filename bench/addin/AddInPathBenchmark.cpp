@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/view/ApplicationOutput.h"
 #include "bench/engine/RunTimesReporter.h"
 #include "bench/engine/SyntheticWorkspace.h"
 #include "cli/ConsoleApplication.h"
@@ -98,7 +99,8 @@ void BM_EnginePath(benchmark::State& state) {
         NullBuffer buffer;
         std::ostream out(&buffer);
         auto output = std::make_shared<qm::cli::ConsoleApplication>(out);
-        qm::engine::COutputJob job(output, database, "", "");
+        qm::engine::COutputJob job(std::make_shared<qm::addin::ApplicationOutput>(output), database,
+                                   "", "");
         job.AddSortKey(qm::engine::FindingColumn::FileDirectory);
         job.Start().Wait(qm::platform::kInfinite);
         lastLines = static_cast<double>(buffer.Lines());
@@ -119,10 +121,16 @@ void BM_AddInPath(benchmark::State& state) {
         {
             qm::options::SettingsStore store(qm::platform::HKEY_CURRENT_USER,
                                              qm::options::kSettingsKeyPath);
-            store.Load();
-            store.SetInt("sorting_optdlg\\parsetime", INT_MAX);
-            store.SetInt("sorting_optdlg\\showtime", INT_MAX);
-            store.Save();
+            qm::Status written = store.Load();
+            store.SetInt(qm::options::Keys::kParseTime, INT_MAX);
+            store.SetInt(qm::options::Keys::kShowTime, INT_MAX);
+            if (written.ok()) {
+                written = store.TrySave();
+            }
+            if (!written.ok()) {
+                state.SkipWithError(written.Message().c_str());
+                break;
+            }
         }
         qm::cli::HeadlessIde ide;
         qm::Status ready = ide.LoadAddIn(QM_ADDIN_MODULE);
@@ -155,10 +163,16 @@ void BM_AddInCommands(benchmark::State& state) {
     {
         qm::options::SettingsStore store(qm::platform::HKEY_CURRENT_USER,
                                          qm::options::kSettingsKeyPath);
-        store.Load();
-        store.SetInt("sorting_optdlg\\parsetime", INT_MAX);
-        store.SetInt("sorting_optdlg\\showtime", INT_MAX);
-        store.Save();
+        qm::Status written = store.Load();
+        store.SetInt(qm::options::Keys::kParseTime, INT_MAX);
+        store.SetInt(qm::options::Keys::kShowTime, INT_MAX);
+        if (written.ok()) {
+            written = store.TrySave();
+        }
+        if (!written.ok()) {
+            state.SkipWithError(written.Message().c_str());
+            return;
+        }
     }
     qm::cli::HeadlessIde ide;
     qm::Status ready = ide.LoadAddIn(QM_ADDIN_MODULE);

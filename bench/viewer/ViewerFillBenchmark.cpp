@@ -94,7 +94,10 @@ void BM_ViewerFill(benchmark::State& state) {
     int rows = 0;
     for (auto _ : state) {
         qm::options::SettingsStore store(HKEY_CURRENT_USER, qm::options::kSettingsKeyPath);
-        store.Load();
+        if (!store.Load().ok()) {
+            state.SkipWithError("the settings could not be read or written");
+            break;
+        }
         ScopedModalHook hook([&](ModalRequest& request) {
             auto& dialog = static_cast<qm::stlview::CStlDbgDlg&>(*request.dialog);
             HWND viewer = request.window;

@@ -72,16 +72,18 @@ bool Parse(const std::vector<std::string>& args, bool view, Options& options, st
 void PrepareSettings(const Options& options) {
     options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
     try {
-        store.Load();
-        std::vector<std::string> keywords = store.GetList("search\\search%d");
+        if (!store.Load().ok()) {
+            return;  // the add-in runs on its defaults
+        }
+        std::vector<std::string> keywords = store.GetList(options::Keys::kKeywords);
         if (options.keyword &&
             std::find(keywords.begin(), keywords.end(), *options.keyword) == keywords.end()) {
             keywords.push_back(*options.keyword);
-            store.SetList("search\\search%d", keywords);
+            store.SetList(options::Keys::kKeywords, keywords);
         }
         if (!options.storedLimits) {
-            store.SetInt("sorting_optdlg\\parsetime", INT_MAX);
-            store.SetInt("sorting_optdlg\\showtime", INT_MAX);
+            store.SetInt(options::Keys::kParseTime, INT_MAX);
+            store.SetInt(options::Keys::kShowTime, INT_MAX);
         }
         store.Save();
     } catch (const options::SettingsStoreError&) {

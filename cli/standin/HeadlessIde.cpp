@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "addin/view/ViewEndedMessage.h"
+#include "host/api/ViewEndedMessage.h"
 #include "platform/dynlib/DynLib.h"
 #include "platform/registry/RegistryText.h"
 #include "platform/thread/Thread.h"
@@ -90,7 +90,7 @@ std::optional<std::uint32_t> HeadlessIde::View(const std::string& choice,
             }
             continue;
         }
-        if (message.message == addin::kViewEndedMessage && message.window == main) {
+        if (message.message == host::kViewEndedMessage && message.window == main) {
             return static_cast<std::uint32_t>(message.wParam);
         }
         DispatchMessage(message);

@@ -45,10 +45,8 @@ std::optional<StoredCheck> ReadStoredCheck(const std::string& registry, std::ost
         return std::nullopt;
     }
     options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
-    try {
-        store.Load();
-    } catch (const options::SettingsStoreError& error) {
-        err << kName << "warning: the defaults could not be written: " << error.Detail() << "\n";
+    if (Status loaded = store.Load(); !loaded) {
+        err << kName << "warning: " << loaded.Message() << "\n";
     }
     return StoredCheck{options::ReadProductAddresses(store), options::ReadUpdateConnection(store)};
 }
@@ -102,7 +100,12 @@ int RunCheckUpdateCommandUnchecked(const std::vector<std::string>& args, std::is
     }
     options::Password password;
     if (stored->connection.authenticate) {
-        password = ReadPassword(in, err, terminal);
+        StatusOr<options::Password> typed = ReadPassword(in, err, terminal);
+        if (!typed.ok()) {
+            err << kName << typed.status().Message() << "\n";
+            return 1;
+        }
+        password = std::move(typed).value();
     }
     const char* path = beta ? options::kBetaFilePath : options::kReleaseFilePath;
     options::UpdateCheckRequest request = options::MakeUpdateCheckRequest(

@@ -40,7 +40,7 @@ int WorkspaceFileImage(const std::string& fileName) {
 CShtWorkspace::CShtWorkspace(SettingsStore* store,
                              std::shared_ptr<engine::CKeywordDatabase> database)
     : CHHPropPage(kTemplate, kHelpId),
-      SettingsSection("workspace_optdlg", store),
+      SettingsSection(Keys::kWorkspacePage, store),
       database_(std::move(database)) {
     useControlId = 1;
     SetCaption("Workspace");
@@ -48,13 +48,13 @@ CShtWorkspace::CShtWorkspace(SettingsStore* store,
 
 void CShtWorkspace::LoadSettings() {
     if (Store() != nullptr) {
-        activeOnly = GetInt("activeonly");
+        activeOnly = GetInt(Keys::kActiveOnly);
     }
 }
 
 void CShtWorkspace::SaveSettings() {
     if (Store() != nullptr) {
-        SetInt("activeonly", activeOnly);
+        SetInt(Keys::kActiveOnly, activeOnly);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dynlib/TrustedModule.h"
 #include "platform/fs/Path.h"
 
 namespace qm::platform {
@@ -64,13 +65,17 @@ int VisitModule(dl_phdr_info* info, std::size_t, void* data) {
 }  // namespace
 
 StatusOr<Library> LoadModule(const std::string& file) {
+    std::string load = file;
     if (file.find('/') != std::string::npos) {
-        struct stat st {};
-        if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            return Status::Error(file + ": not a regular file");
+        // A file named by its path runs no code of its own before it has
+        // been found sound and in a place nobody else can write to.
+        StatusOr<std::string> checked = CheckModuleFile(file);
+        if (!checked.ok()) {
+            return checked.status();
         }
+        load = *checked;
     }
-    void* module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* module = ::dlopen(load.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
         const char* text = dlerror();
         return Status::Error(text != nullptr ? text : file + ": cannot be loaded");

@@ -12,9 +12,10 @@ namespace qm::platform {
 using HMODULE = void*;
 
 // A bare name ("AIC.mod") goes through the system's library search; a name
-// with a slash loads only a regular file (never a FIFO or a device), with
-// every symbol resolved at once. Null on failure (DynLibLastError says why,
-// as GetLastError would); our own callers use LoadModule below.
+// with a slash loads only a file `CheckModuleFile` accepts (TrustedModule.h:
+// absolute, complete, in no place others may write to), with every symbol
+// resolved at once. Null on failure (DynLibLastError says why, as
+// GetLastError would); our own callers use LoadModule below.
 HMODULE LoadLibrary(const std::string& file);
 // Drops one load of the module; the system unloads it at the last one.
 bool FreeLibrary(HMODULE module);

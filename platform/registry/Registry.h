@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "platform/registry/RegistryTypes.h"
@@ -73,6 +75,16 @@ private:
 };
 
 // An open key, closed when the object goes.
+// How long a registry call waits for the lock another program holds, and
+// when it says so (by default a line on standard error).
+struct LockWait {
+    std::chrono::milliseconds limit{10000};
+    std::chrono::milliseconds noticeAfter{1000};
+    std::function<void(const std::string&)> notice;
+};
+LockWait RegistryLockWait();
+void RegistrySetLockWait(LockWait wait);
+
 class RegKey {
 public:
     RegKey() = default;

@@ -7,7 +7,6 @@
 #include "platform/win/Dialog.h"
 #include "platform/win/Edit.h"
 #include "platform/win/Geometry.h"
-#include "platform/win/ListBox.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Styles.h"
 
@@ -143,16 +142,6 @@ void DDX_CBIndex(DataExchange& dx, int id, int& index) {
             index = combo->GetCurSel();
         } else {
             combo->SetCurSel(index);
-        }
-    }
-}
-
-void DDX_LBIndex(DataExchange& dx, int id, int& index) {
-    if (auto* list = Prepare<ListBox>(dx, id)) {
-        if (dx.Saving()) {
-            index = list->GetCurSel();
-        } else {
-            list->SetCurSel(index);
         }
     }
 }

@@ -45,7 +45,6 @@ void DDX_Radio(DataExchange& dx, int id, int& value);
 // A combo box's edit text.
 void DDX_CBString(DataExchange& dx, int id, std::string& value);
 void DDX_CBIndex(DataExchange& dx, int id, int& index);
-void DDX_LBIndex(DataExchange& dx, int id, int& index);
 
 // Loading sets the control's text limit; saving refuses a longer text.
 void DDV_MaxChars(DataExchange& dx, const std::string& value, int count);

@@ -18,6 +18,9 @@ using host::standin::AddInLoader;
 const std::vector<std::u16string> kTable = {u"QuillmarkCommandMethod", u"ReparseWorkspace",
                                             u"OptionsForParsing",      u"TabifyAllInProject",
                                             u"UnTabifyAllInProject",   u"STLDebugerView"};
+// Their toolbar buttons' texts, in the same order.
+const std::vector<std::u16string> kButtons = {
+    u"View", u"Reparse", u"Options", u"Tabify all", u"Untabify all", u"STL Debug help view"};
 
 class ConnectionTest : public ModuleFixture {};
 
@@ -38,8 +41,16 @@ TEST_F(ConnectionTest, FirstLoadAddsSixCommandsAndButtonsLaterLoadsOnlyTheComman
             ASSERT_NE(command, nullptr);
             EXPECT_EQ(command->bitmapIndex, static_cast<int>(i));
             EXPECT_EQ(command->method, kTable[i]);
+            EXPECT_EQ(command->buttonText, kButtons[i]);
+            EXPECT_EQ(command->statusText, command->tooltip);
         }
         EXPECT_EQ(ide_->Commands().Find(u"QuillmarkCommandMethod")->buttonText, u"View");
+        EXPECT_EQ(ide_->Commands().Find(u"QuillmarkCommandMethod")->statusText,
+                  u"Show found keywords after Workspace parsing");
+        EXPECT_EQ(ide_->Commands().Find(u"TabifyAllInProject")->statusText,
+                  u"Change Spaces to Tab in all files of workspase or project");
+        EXPECT_EQ(ide_->Commands().Find(u"STLDebugerView")->statusText,
+                  u"Show dialog which know how to display values of popular STL contaners");
         const auto* info = ide_->Commands().Info(addIn.cookie);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->bitmapMedium, 118);

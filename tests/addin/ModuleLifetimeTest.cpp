@@ -48,5 +48,31 @@ TEST_F(ModuleLifetimeTest, TheModuleIsUnloadedAndNoThreadOfItOutlivesTheDisconne
     }
 }
 
+TEST_F(ModuleLifetimeTest, AFileScannedOnTheIdesThreadLeavesTheModuleUnloadable) {
+    RegisterAndEnable();
+    dir_.Write("ws/P/a.cpp", "int a;  // NOTE: scanned\n");
+    const std::string project =
+        dir_.Write("ws/P/P.dsp",
+                   "# Microsoft Developer Studio Project File - Name=\"P\"\r\nSOURCE=.\\a.cpp\r\n")
+            .string();
+    {
+        AddInLoader loader(*ide_);
+        loader.LoadEnabled();
+        ASSERT_EQ(loader.AddIns().size(), 1u);
+        Status opened = ide_->OpenWorkspace(project);
+        ASSERT_TRUE(opened) << opened.Message();
+        // Tabify all parses the workspace; the save re-scans a.cpp on this,
+        // the IDE's, thread.
+        ASSERT_EQ(ide_->ClickToolbarButton(u"TabifyAllInProject"), S_OK);
+        auto document = ide_->DocumentList().OpenFile(dir_.Dir() + "ws/P/a.cpp");
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(ide_->DocumentList().Save(document));
+        document.Reset();
+        loader.UnloadAll();
+    }
+    EXPECT_EQ(GetModuleHandle("Quillmark.so"), nullptr)
+        << "something of the module's (a thread-local object) keeps it loaded";
+}
+
 }  // namespace
 }  // namespace qm::test

@@ -18,7 +18,7 @@
 #include "cli/ViewCommand.h"
 #include "cli/settings/SettingsCommand.h"
 #include "support/ChildProcess.h"
-#include "support/HoldingGate.h"
+#include "support/ParseThreadGate.h"
 #include "support/TempDir.h"
 
 namespace qm::cli {
@@ -172,7 +172,7 @@ TEST_F(ViewCommandTest, StoredLimitsGiveUpOnAParseThatTakesTooLong) {
     ASSERT_EQ(Settings({"set", "sorting_optdlg\\parsetime", "20"}).code, 0);
     // The parse is held at its start until the time limit has passed and the
     // command stops it.
-    test::HoldingGate gate("");
+    test::ParseThreadGate gate("");
     Result r = View({"--stored-limits", workspace_}, gate.Callable());
     EXPECT_EQ(r.code, 3);
     EXPECT_NE(r.err.find("did not end within 20 ms"), std::string::npos) << r.err;

@@ -2,11 +2,11 @@
 
 #include <fstream>
 
-#include "GatedDatabase.h"
 #include "addin/view/OutputPane.h"
 #include "platform/text/Encoding.h"
 #include "platform/win/Menu.h"
 #include "platform/win/ModalHook.h"
+#include "support/GatedDatabase.h"
 
 namespace qm::test {
 

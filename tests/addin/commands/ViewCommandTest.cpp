@@ -57,7 +57,7 @@ TEST_F(ViewCommandTest, ShowAllListsEveryFindingAfterTheBanner) {
     std::vector<WPARAM> ended;
     Message message;
     while (MessageQueue::ForCurrentThread()->Peek(message)) {
-        if (message.message == addin::kViewEndedMessage) {
+        if (message.message == host::kViewEndedMessage) {
             EXPECT_TRUE(message.window == ide_->Frame().main->Handle());
             ended.push_back(message.wParam);
         }
@@ -66,7 +66,7 @@ TEST_F(ViewCommandTest, ShowAllListsEveryFindingAfterTheBanner) {
 }
 
 TEST_F(ViewCommandTest, WithoutKeywordsOnlyShowAllIsOfferedAndNothingIsListed) {
-    ASSERT_TRUE(Commands().Settings().DeleteList("search\\search%d").Ok());
+    ASSERT_TRUE(Commands().Settings().DeleteList(options::Keys::kKeywords).ok());
     OpenTwoProjects();
     EXPECT_EQ(View(), S_OK);
     ASSERT_EQ(popups_.size(), 1u);
@@ -77,7 +77,7 @@ TEST_F(ViewCommandTest, WithoutKeywordsOnlyShowAllIsOfferedAndNothingIsListed) {
 }
 
 TEST_F(ViewCommandTest, TheThirdKeywordChosenListsOnlyItsFindings) {
-    Commands().Settings().SetList("search\\search%d", {"TODO: ", "FIXME: ", "HACK: "});
+    Commands().Settings().SetList(options::Keys::kKeywords, {"TODO: ", "FIXME: ", "HACK: "});
     OpenWorkspace({{"app",
                     {{"a.cpp", "// TODO: one\n// FIXME: two\n// HACK: three\n"},
                      {"b.cpp", "x; // HACK: four\n"}}}});
@@ -107,10 +107,10 @@ TEST_F(ViewCommandTest, ActiveOnlyListsTheActiveProjectAloneUnderTheMend) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.setting != nullptr) {
-            Commands().Settings().SetString("workspace_optdlg\\activeonly", c.setting);
+            Commands().Settings().SetString(options::Keys::kActiveOnly, c.setting);
         } else {
             // Absent already in the first case: either way it is gone.
-            static_cast<void>(Commands().Settings().Remove("workspace_optdlg\\activeonly"));
+            static_cast<void>(Commands().Settings().Remove(options::Keys::kActiveOnly));
         }
         if (c.closeWorkspace) {
             ide_->CloseWorkspace();
@@ -144,11 +144,22 @@ TEST_F(ViewCommandTest, OutputColumnsOrderTheLines) {
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.columns.empty() ? "empty" : item.columns.front());
-        ASSERT_TRUE(Commands().Settings().DeleteList("sorting_optdlg\\output%d").Ok());
-        Commands().Settings().SetList("sorting_optdlg\\output%d", item.columns);
+        ASSERT_TRUE(Commands().Settings().DeleteList(options::Keys::kOutputColumns).ok());
+        Commands().Settings().SetList(options::Keys::kOutputColumns, item.columns);
         EXPECT_EQ(View(), S_OK);
         EXPECT_EQ(Findings(), item.lines);
     }
+}
+
+TEST_F(ViewCommandTest, WithoutOutputColumnsTheLinesGoByDirectory) {
+    // The first project's file lies in a folder that sorts after the second
+    // project's: in project order the lines would come the other way round.
+    OpenWorkspace(
+        {{"app", {{"../zed/z.cpp", "// NOTE: z\n"}}}, {"lib", {{"lib.cpp", "// NOTE: lib\n"}}}});
+    ASSERT_TRUE(Commands().Settings().DeleteList(options::Keys::kOutputColumns).ok());
+    EXPECT_EQ(View(), S_OK);
+    EXPECT_EQ(Findings(), (std::vector<std::string>{
+                              LibLine(), Line(WorkspaceDir() + "zed/z.cpp", 1, kNote, "z ")}));
 }
 
 TEST_F(ViewCommandTest, ADismissedPopupStartsNothing) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "GatedDatabase.h"
 #include "addin/Commands.h"
 #include "host/standin/ide/Application.h"
 #include "platform/registry/RegistryFixture.h"
@@ -9,6 +8,7 @@
 #include "platform/win/ModalHook.h"
 #include "platform/win/PropertySheet.h"
 #include "platform/win/UserInput.h"
+#include "support/GatedDatabase.h"
 
 namespace qm::addin {
 namespace {

@@ -135,6 +135,36 @@ TEST_F(CheckUpdateCommand, ThePasswordIsReadOnlyWhenAuthenticationIsOn) {
     EXPECT_EQ(on.err.find("s3cret"), std::string::npos);
 }
 
+TEST_F(CheckUpdateCommand, APasswordLongerThanTheLimitIsRefusedBeforeAnyRequest) {
+    server_.Route("/addon/version.txt",
+                  HttpReply::NeedingLogin("version 2.0.0.0", "anna:" + std::string(4096, 'p')));
+    Set("update_optdlg\\user", "anna");
+    Set("update_optdlg\\authen", "1");
+    struct Case {
+        const char* name;
+        std::string input;
+        int code;
+    };
+    const Case cases[] = {
+        {"at the limit", std::string(4096, 'p') + "\n", 0},
+        {"one byte over", std::string(4097, 'p') + "\n", 1},
+        {"an endless input without a line end", std::string(1 << 20, '\0'), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t requests = server_.Requests().size();
+        Result result = Run({}, c.input);
+        EXPECT_EQ(result.code, c.code) << result.err;
+        if (c.code == 0) {
+            EXPECT_GT(server_.Requests().size(), requests);
+        } else {
+            EXPECT_NE(result.err.find("the password is longer than 4096 bytes"), std::string::npos)
+                << result.err;
+            EXPECT_EQ(server_.Requests().size(), requests);
+        }
+    }
+}
+
 TEST_F(CheckUpdateCommand, BadCommandLinesAreUsageErrors) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--time-limit", "0"},
                                                  {"--time-limit", "soon"},

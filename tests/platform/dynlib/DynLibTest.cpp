@@ -53,7 +53,7 @@ TEST(DynLib, LoadModuleSaysWhyAModuleCannotBeLoaded) {
         std::string reason;  // a part of it
     };
     const Case cases[] = {
-        {dir.Dir(), dir.Dir() + ": not a regular file"},
+        {dir.Dir(), dir.Dir() + ": Is a directory"},
         {junk, junk},
         {"no-such-module-anywhere.mod", "no-such-module-anywhere.mod"},
     };
