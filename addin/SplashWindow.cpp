@@ -73,11 +73,11 @@ SplashWindow::Shown SplashWindow::Show(HWND topLevel) {
 }
 
 SplashWindow::Shown SplashWindow::Show(HWND topLevel, const ResourceModule& resources) {
-    DialogTemplate splashTemplate;
-    std::string loadError;
-    if (!resources.LoadDialog(kDialogId, splashTemplate, loadError)) {
+    StatusOr<DialogTemplate> loaded = resources.LoadDialog(kDialogId);
+    if (!loaded) {
         return {};  // a missing picture is no reason to keep the IDE from starting
     }
+    const DialogTemplate& splashTemplate = *loaded;
     auto splash = Window::Create<SplashWindow>(HWND(), topLevel);
     // The template's popup, centred on the screen, with its controls (the
     // picture) where the template puts them.

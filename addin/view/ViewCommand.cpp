@@ -57,11 +57,11 @@ std::vector<std::string> OfferedKeywords(std::vector<std::string> stored) {
 // The chosen command of the popup: 0 dismissed, kShowAllCommand, or
 // kFirstKeywordCommand plus the position of a keyword.
 int ChooseKeyword(const std::vector<std::string>& keywords) {
-    HMENU menu;
-    std::string error;
-    if (!res::Module()->LoadMenu(kViewMenuId, menu, error)) {
+    StatusOr<HMENU> loaded = res::Module()->LoadMenu(kViewMenuId);
+    if (!loaded) {
         return 0;
     }
+    HMENU menu = *loaded;
     HMENU popup = GetSubMenu(menu, 0);
     for (std::size_t i = 0; i < keywords.size(); ++i) {
         AppendMenu(popup, MF_STRING, static_cast<UINT>(kFirstKeywordCommand) + static_cast<UINT>(i),

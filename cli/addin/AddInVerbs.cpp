@@ -86,14 +86,13 @@ Status PrepareSettings(const Options& options) {
 std::unique_ptr<HeadlessIde> StartIde(const std::string& verb, const Options& options,
                                       const std::string& program, std::ostream& err, int& code) {
     auto ide = std::make_unique<HeadlessIde>();
-    std::string error;
-    if (!ide->LoadAddIn(FindAddInModule(program), error)) {
-        err << "quillmark " << verb << ": cannot load the add-in: " << error << "\n";
+    if (Status loaded = ide->LoadAddIn(FindAddInModule(program)); !loaded) {
+        err << "quillmark " << verb << ": cannot load the add-in: " << loaded.Message() << "\n";
         code = kExitError;
         return nullptr;
     }
-    if (!ide->OpenWorkspace(options.workspace, error)) {
-        err << "quillmark " << verb << ": cannot read workspace " << error << "\n";
+    if (Status opened = ide->OpenWorkspace(options.workspace); !opened) {
+        err << "quillmark " << verb << ": cannot read workspace " << opened.Message() << "\n";
         code = kExitError;
         return nullptr;
     }
@@ -177,12 +176,13 @@ int RunReparseVerb(const std::vector<std::string>& args, const std::string& prog
     if (Usage("reparse", args, true, options, ReparseUsage(), out, err, code)) {
         return code;
     }
-    RunRegistry registry(options.registry);
-    if (!registry.Warning().empty()) {
-        err << "quillmark reparse: warning: " << registry.Warning() << "\n";
-    }
-    if (!registry.Ready()) {
+    StatusOr<std::unique_ptr<RunRegistry>> registry = RunRegistry::Open(options.registry);
+    if (!registry) {
+        err << "quillmark reparse: warning: " << registry.status().Message() << "\n";
         return kExitError;
+    }
+    if (!(*registry)->Warning().empty()) {
+        err << "quillmark reparse: warning: " << (*registry)->Warning() << "\n";
     }
     PrepareSettings(options).Ignore();  // the add-in runs on its defaults
     std::shared_ptr<HeadlessIde> ide = StartIde("reparse", options, program, err, code);
@@ -221,12 +221,13 @@ int RunTabifyVerb(const std::string& verb, const std::vector<std::string>& args,
     if (Usage(verb, args, false, options, TabifyUsage(), out, err, code)) {
         return code;
     }
-    RunRegistry registry(options.registry);
-    if (!registry.Warning().empty()) {
-        err << "quillmark " << verb << ": warning: " << registry.Warning() << "\n";
-    }
-    if (!registry.Ready()) {
+    StatusOr<std::unique_ptr<RunRegistry>> registry = RunRegistry::Open(options.registry);
+    if (!registry) {
+        err << "quillmark " << verb << ": warning: " << registry.status().Message() << "\n";
         return kExitError;
+    }
+    if (!(*registry)->Warning().empty()) {
+        err << "quillmark " << verb << ": warning: " << (*registry)->Warning() << "\n";
     }
     PrepareSettings(options).Ignore();  // the add-in runs on its defaults
     auto ide = StartIde(verb, options, program, err, code);
@@ -243,7 +244,7 @@ int RunTabifyVerb(const std::string& verb, const std::vector<std::string>& args,
         err << "quillmark " << verb << ": skipped " << report.path << ": "
             << (report.kind == DocumentReport::Kind::OpenFailed ? "cannot open: "
                                                                 : "cannot write: ")
-            << std::strerror(report.error) << "\n";
+            << std::strerror(report.status.Code()) << "\n";
     });
     ide->Run(verb == "tabify" ? u"TabifyAllInProject" : u"UnTabifyAllInProject");
     ide->Unload();

@@ -77,8 +77,7 @@ std::string PageNames() {
 }
 
 bool LoadAddIn(host::standin::AddInLoader& loader, const std::string& program, std::ostream& err) {
-    std::string error;
-    if (loader.Load(kProgId, error)) {
+    if (loader.Load(kProgId)) {
         return true;
     }
     std::ostringstream registered;
@@ -86,8 +85,8 @@ bool LoadAddIn(host::standin::AddInLoader& loader, const std::string& program, s
         return false;
     }
     err << kName << registered.str();
-    if (!loader.Load(kProgId, error)) {
-        err << kName << error << "\n";
+    if (Status loaded = loader.Load(kProgId); !loaded) {
+        err << kName << loaded.Message() << "\n";
         return false;
     }
     return true;
@@ -150,9 +149,8 @@ int RunOptionsVerbWithoutOutputCheck(const std::vector<std::string>& args,
         return 1;
     }
     auto ide = ComObject<host::IApplication>::Make<host::standin::Application>();
-    std::string error;
-    if (!ide->OpenWorkspace(workspace, error)) {
-        err << kName << error << "\n";
+    if (Status opened = ide->OpenWorkspace(workspace); !opened) {
+        err << kName << opened.Message() << "\n";
         return 1;
     }
     ide->Show();

@@ -35,11 +35,13 @@ void WarnAboutTheSettingsAndProjects(const ViewSettings& settings,
                 "only adds the lines that follow a finding and is never listed itself\n";
     }
     for (const host::standin::WorkspaceProject& project : workspace.Projects()) {
-        int code = 0;
-        if (project.sources.empty() && !platform::OpenRegularFile(project.path, code)) {
+        if (!project.sources.empty()) {
+            continue;
+        }
+        if (StatusOr<platform::UniqueFd> opened = platform::OpenRegularFile(project.path); !opened) {
             // The engine skips such a project silently; a person wants to know.
             warn << "quillmark view: warning: project \"" << project.name << "\": " << project.path
-                 << ": " << platform::OpenErrorText(code) << "\n";
+                 << ": " << opened.status().Message() << "\n";
         }
     }
 }
@@ -62,12 +64,12 @@ ViewOutcome View(const std::vector<std::string>& args, const std::string& module
         engine::CProjectReader::ParseExtensions(settings.extensions);
     std::error_code folderCheck;
     const bool folder = std::filesystem::is_directory(options.workspace, folderCheck);
-    std::string error;
-    std::optional<host::standin::Workspace> workspace =
-        folder ? host::standin::Workspace::ScanDirectory(options.workspace, extensions, error)
-               : host::standin::Workspace::Load(options.workspace, error);
+    StatusOr<host::standin::Workspace> workspace =
+        folder ? host::standin::Workspace::ScanDirectory(options.workspace, extensions)
+               : host::standin::Workspace::Load(options.workspace);
     if (!workspace) {
-        return ViewOutcome::Failed(Status::Error("cannot read workspace " + error));
+        return ViewOutcome::Failed(
+            Status::Error("cannot read workspace " + workspace.status().Message()));
     }
     std::ostream& warn = options.quiet ? NullStream() : err;
     if (!workspace->Recognised()) {

@@ -23,12 +23,11 @@ std::shared_ptr<const ImageList> TreeImages() {
     if (!module) {
         return nullptr;
     }
-    std::string error;
-    HBITMAP bitmap = module->LoadBitmap(CShtWorkspace::kTreeBitmap, error);
+    StatusOr<HBITMAP> bitmap = module->LoadBitmap(CShtWorkspace::kTreeBitmap);
     if (!bitmap) {
         return nullptr;
     }
-    return std::make_shared<const ImageList>(bitmap, 18, 4, RGB(255, 0, 255));
+    return std::make_shared<const ImageList>(*bitmap, 18, 4, RGB(255, 0, 255));
 }
 
 }  // namespace

@@ -67,13 +67,12 @@ StatusOr<std::string> CheckModuleFile(const std::string& path,
         return refused(Status::FromErrno(errno));
     }
     const std::string canonical = resolved.get();
-    int error = 0;
-    UniqueFd fd = OpenRegularFile(canonical, error);
+    StatusOr<UniqueFd> fd = OpenRegularFile(canonical);
     if (!fd) {
-        return refused(Status::Error(OpenErrorText(error), error));
+        return refused(fd.status());
     }
     struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0) {
+    if (::fstat(fd->Get(), &st) != 0) {
         return refused(Status::FromErrno(errno));
     }
     if (Status place = CheckPlace(canonical, st, false); !place.ok()) {
@@ -82,7 +81,7 @@ StatusOr<std::string> CheckModuleFile(const std::string& path,
     if (Status folders = CheckFolders(canonical); !folders.ok()) {
         return refused(folders);
     }
-    const int descriptor = fd.Get();
+    const int descriptor = fd->Get();
     const auto read = [descriptor](std::uint64_t offset, std::size_t size, void* out) {
         auto* bytes = static_cast<char*>(out);
         while (size > 0) {

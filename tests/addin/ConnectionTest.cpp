@@ -147,10 +147,8 @@ TEST_F(ConnectionTest, WithoutADebuggerOnlyTheApplicationSinkIsAdvised) {
     // Events reach the add-in's sinks while it is connected.
     ide_->DebuggerObjectOrNull()->FireBreakpointHit();
     auto source = dir_.Write("app/main.cpp", "int main() {}\n");
-    std::string error;
-    ASSERT_TRUE(
-        ide_->OpenWorkspace(dir_.Write("app/app.dsp", "SOURCE=.\\main.cpp\n").string(), error))
-        << error;
+    Status opened = ide_->OpenWorkspace(dir_.Write("app/app.dsp", "SOURCE=.\\main.cpp\n").string());
+    ASSERT_TRUE(opened) << opened.Message();
     auto document = ide_->DocumentList().OpenFile(source.string());
     ASSERT_TRUE(document);
     EXPECT_TRUE(ide_->DocumentList().Save(document));
