@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "host/api/ViewEndedMessage.h"
+#include "platform/com/ClassFactory.h"
 #include "platform/dynlib/DynLib.h"
 #include "platform/registry/RegistryText.h"
 #include "platform/thread/Thread.h"
@@ -35,7 +36,7 @@ HeadlessIde::~HeadlessIde() {
 }
 
 Status HeadlessIde::LoadAddIn(const std::string& module) {
-    StatusOr<Library> library = LoadModule(module);
+    StatusOr<Library> library = LoadModule(module, kSelfRegisteringServerExports);
     if (!library) {
         return library.status();
     }

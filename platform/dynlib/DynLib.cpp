@@ -64,12 +64,13 @@ int VisitModule(dl_phdr_info* info, std::size_t, void* data) {
 
 }  // namespace
 
-StatusOr<Library> LoadModule(const std::string& file) {
+StatusOr<Library> LoadModule(const std::string& file,
+                             std::span<const std::string_view> entryPoints) {
     std::string load = file;
     if (file.find('/') != std::string::npos) {
         // A file named by its path runs no code of its own before it has
         // been found sound and in a place nobody else can write to.
-        StatusOr<std::string> checked = CheckModuleFile(file);
+        StatusOr<std::string> checked = CheckModuleFile(file, entryPoints);
         if (!checked.ok()) {
             return checked.status();
         }

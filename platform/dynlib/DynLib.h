@@ -1,6 +1,8 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/status/Status.h"
@@ -63,7 +65,11 @@ private:
 };
 
 // Loads `file` as LoadLibrary does; the failure's reason is the system's
-// (it names the file) and no thread's last error is left behind.
-StatusOr<Library> LoadModule(const std::string& file);
+// (it names the file) and no thread's last error is left behind. A file
+// named by its path must also define every name of `entryPoints`
+// (CheckModuleFile, TrustedModule.h), so a module of another kind is
+// refused before any of its code runs.
+StatusOr<Library> LoadModule(const std::string& file,
+                             std::span<const std::string_view> entryPoints = {});
 
 }  // namespace qm::platform

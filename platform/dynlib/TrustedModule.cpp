@@ -1,6 +1,5 @@
 #include "platform/dynlib/TrustedModule.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,21 +103,6 @@ StatusOr<std::string> CheckModuleFile(const std::string& path,
         return refused(image);
     }
     return canonical;
-}
-
-StatusOr<Library> LoadTrustedModule(const std::string& path,
-                                    std::span<const std::string_view> entryPoints) {
-    StatusOr<std::string> canonical = CheckModuleFile(path, entryPoints);
-    if (!canonical.ok()) {
-        return canonical.status();
-    }
-    dlerror();
-    void* module = ::dlopen(canonical->c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-        const char* text = dlerror();
-        return Status::Error(text != nullptr ? text : *canonical + ": cannot be loaded");
-    }
-    return Library(module);
 }
 
 }  // namespace qm::platform

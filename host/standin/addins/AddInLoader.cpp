@@ -68,7 +68,7 @@ Status AddInLoader::Load(const std::string& progId) {
         return Status::Error("no module file registered for class " + *clsidText);
     }
     entry.modulePath = *module;
-    StatusOr<Library> library = LoadModule(*module);
+    StatusOr<Library> library = LoadModule(*module, kInProcServerExports);
     if (!library) {
         return library.status();
     }
