@@ -16,6 +16,7 @@
 #include "cli/stl/StlVerb.h"
 #include "cli/update/CheckUpdateVerb.h"
 #include "cli/view/ViewVerb.h"
+#include "qm/Version.h"
 
 namespace qm::cli {
 
@@ -99,7 +100,7 @@ int Help(const VerbCall&) {
 }
 
 int Version(const VerbCall&) {
-    std::cout << "quillmark " << QM_VERSION << "\n";
+    std::cout << "quillmark " << version::kText << "\n";
     return CheckedOutput(0, std::cout, std::cerr, "version");
 }
 

@@ -95,7 +95,7 @@ TEST_F(OptionsCommandTest, TheSheetShowsTheSevenPagesInOrderOnTheParsedWorkspace
         EXPECT_EQ(GetWindowText(GetDlgItem(workspace, 231)), "2");
         EXPECT_EQ(GetWindowText(GetDlgItem(workspace, 238)), "2");
         HWND about = PageWindow(sheet, kAbout);
-        EXPECT_EQ(GetWindowText(GetDlgItem(about, 278)), "version 1.2.3.267");
+        EXPECT_EQ(GetWindowText(GetDlgItem(about, 278)), "version 1.2.3.0");
     }));
     EXPECT_EQ(captions, kCaptions);
     EXPECT_FALSE(modeless);
