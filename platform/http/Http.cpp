@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string_view>
+
+#include "platform/text/Ascii.h"
 
 namespace qm::platform {
 
@@ -130,13 +133,22 @@ int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(context)->stop.stop_requested() ? 1 : 0;
 }
 
+bool StartsWithWebScheme(const std::string& url) {
+    for (const std::string_view scheme : {"http://", "https://"}) {
+        if (url.size() >= scheme.size() &&
+            AsciiEqualsIgnoreCase(std::string_view(url).substr(0, scheme.size()), scheme)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 HttpError ErrorOf(CURLcode code, const Transfer& transfer) {
     switch (code) {
         case CURLE_OK:
             return HttpError::kNone;
         case CURLE_WRITE_ERROR:
             return transfer.capped ? HttpError::kNone : HttpError::kTransfer;
-        case CURLE_UNSUPPORTED_PROTOCOL:
         case CURLE_URL_MALFORMAT:
             return HttpError::kBadUrl;
         case CURLE_COULDNT_RESOLVE_HOST:
@@ -148,9 +160,10 @@ HttpError ErrorOf(CURLcode code, const Transfer& transfer) {
             return HttpError::kTimedOut;
         case CURLE_ABORTED_BY_CALLBACK:
             return HttpError::kCancelled;
-        case CURLE_OUT_OF_MEMORY:
-            return HttpError::kOutOfMemory;
         default:
+            // A reply libcurl cannot read (a malformed status line, a header
+            // larger than it takes, which it reports as out of memory) is
+            // a failed transfer; the detail says what it met.
             return HttpError::kTransfer;
     }
 }
@@ -201,7 +214,7 @@ const char* HttpErrorText(HttpError error) {
         case HttpError::kNone:
             return "no error";
         case HttpError::kBadUrl:
-            return "not an http or https address";
+            return "not a valid http or https address";
         case HttpError::kCannotResolve:
             return "host name not found";
         case HttpError::kCannotConnect:
@@ -211,7 +224,7 @@ const char* HttpErrorText(HttpError error) {
         case HttpError::kCancelled:
             return "cancelled";
         case HttpError::kTransfer:
-            return "request or reply failed";
+            return "the connection broke or the reply was not HTTP";
         case HttpError::kOutOfMemory:
             return "out of memory";
     }
@@ -219,6 +232,11 @@ const char* HttpErrorText(HttpError error) {
 }
 
 HttpResponse HttpGet(const HttpRequest& request) {
+    // Only web addresses: a setting must not turn the check into file://
+    // or any other of libcurl's protocols (which also refuses them below).
+    if (!StartsWithWebScheme(request.url)) {
+        return Failure(HttpError::kBadUrl, request.url);
+    }
     if (!CurlReady()) {
         return Failure(HttpError::kOutOfMemory, "libcurl could not be initialised");
     }

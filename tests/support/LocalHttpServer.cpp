@@ -254,6 +254,9 @@ void LocalHttpServer::Answer(int client) {
         head += "Content-Length: " + std::to_string(reply.announced) + "\r\n";
     }
     head += "\r\n";
+    if (!reply.rawHead.empty()) {
+        head = reply.rawHead;
+    }
     if (SendAll(client, head)) {
         SendAll(client, reply.body);
     }

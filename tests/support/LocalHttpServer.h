@@ -30,6 +30,9 @@ struct HttpReply {
     std::string basicAuth;
     // Sent as the Location header when not empty.
     std::string location;
+    // Sent as it is in place of the status line and headers when not empty
+    // (a broken server); the body follows.
+    std::string rawHead;
 
     static HttpReply With(int status, std::string body, Length length = Length::kExact,
                           std::size_t announced = 0) {
@@ -43,6 +46,11 @@ struct HttpReply {
     static HttpReply Redirect(std::string location) {
         HttpReply reply = With(301, "moved\n");
         reply.location = std::move(location);
+        return reply;
+    }
+    static HttpReply RawHead(std::string head, std::string body = {}) {
+        HttpReply reply = With(200, std::move(body));
+        reply.rawHead = std::move(head);
         return reply;
     }
     static HttpReply Hanging() {
