@@ -41,6 +41,7 @@ UpdateCheckResult UpdateCheck::Wait() {
     if (!ended) {
         UpdateCheckResult abandoned;
         abandoned.outcome = UpdateOutcome::kAbandoned;
+        abandoned.answerBegun = answered_->load();
         return abandoned;
     }
     return result_;
@@ -65,6 +66,7 @@ std::uint32_t UpdateCheck::Work(const std::stop_token& stop) {
     get.timeLimit = 2 * limit_;
     get.proxy = request_.proxy;
     get.stop = stop;
+    get.answered = answered_;
     if (request_.authenticate) {
         get.credentials = platform::HttpCredentials{request_.user, request_.password.View()};
     }

@@ -67,6 +67,7 @@ private:
 // What the callbacks share with the call.
 struct Transfer {
     std::stop_token stop;
+    std::atomic<bool>* answered = nullptr;
     std::optional<std::uint64_t> contentLength;
     std::string body;
     bool truncated = false;
@@ -103,6 +104,9 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* cont
         transfer.contentLength.reset();
         transfer.body.clear();
         transfer.truncated = false;
+        if (transfer.answered != nullptr) {
+            transfer.answered->store(true);
+        }
     } else if (constexpr std::string_view name = "content-length:";
                line.size() > name.size() &&
                strncasecmp(line.data(), name.data(), name.size()) == 0) {
@@ -248,6 +252,7 @@ HttpResponse HttpGet(const HttpRequest& request) {
     CURL* e = easy.get();
     Transfer transfer;
     transfer.stop = request.stop;
+    transfer.answered = request.answered.get();
     std::array<char, CURL_ERROR_SIZE> errorText{};
     long limit = static_cast<long>(std::max<std::chrono::milliseconds::rep>(
         1, std::min<std::chrono::milliseconds::rep>(request.timeLimit.count(), 0x7fffffff)));

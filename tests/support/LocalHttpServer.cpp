@@ -257,6 +257,12 @@ void LocalHttpServer::Answer(int client) {
     if (!reply.rawHead.empty()) {
         head = reply.rawHead;
     }
+    if (reply.hangAfterHead) {
+        SendAll(client, head);
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return stopping_; });
+        return;
+    }
     if (SendAll(client, head)) {
         SendAll(client, reply.body);
     }

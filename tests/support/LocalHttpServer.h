@@ -25,6 +25,9 @@ struct HttpReply {
     std::size_t announced = 0;
     // Read the request, then never answer (until the server goes).
     bool hang = false;
+    // Send the status line and headers, then nothing more (until the
+    // server goes): an answer that never ends.
+    bool hangAfterHead = false;
     // "user:password": answered 401 with a Basic challenge until the
     // request carries exactly these credentials.
     std::string basicAuth;
@@ -51,6 +54,11 @@ struct HttpReply {
     static HttpReply RawHead(std::string head, std::string body = {}) {
         HttpReply reply = With(200, std::move(body));
         reply.rawHead = std::move(head);
+        return reply;
+    }
+    static HttpReply HangingAfterHead() {
+        HttpReply reply = With(200, "version 9.9.9.9\n", Length::kAnnounced, 1000);
+        reply.hangAfterHead = true;
         return reply;
     }
     static HttpReply Hanging() {
