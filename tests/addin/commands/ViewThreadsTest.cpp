@@ -100,22 +100,23 @@ TEST_F(ViewThreadsTest, TheWatchdogStopsAPrintingJobWhichKeepsItsDatabase) {
     });
     Limits(kLong, 20);
     EXPECT_EQ(StartView(), S_OK);
-    // Whether the job reached its first line or not, the wait thread is
-    // held past the show time, so the watchdog fires.
+    // Whether the job reached its first line or not, it cannot pass it
+    // before the gate opens, which is after the watchdog has ended: the job
+    // is still printing when the show time runs out.
     State().WatchdogThread().Wait(kInfinite);
+    EXPECT_FALSE(print->IsOpen());
     EXPECT_EQ(State().WatchdogThread().ExitCode(), 0u);
     EXPECT_FALSE(State().Database());  // discarded, though the job may still read it
     EXPECT_FALSE(State().ParseStarted());
     print->Open();
     State().WaitThread().Wait(kInfinite);
     ide_->Panes().SetAppendHook(nullptr);
-    // Stopped: what went out is a beginning of the listing, line by whole line.
+    // Stopped: what went out is a beginning of the listing, line by whole
+    // line, and not all of it.
+    EXPECT_EQ(State().WaitThread().ExitCode(), kGaveUp);
     std::vector<std::string> lines = Findings();
-    ASSERT_LE(lines.size(), full.size());
+    ASSERT_LT(lines.size(), full.size());
     EXPECT_TRUE(std::equal(lines.begin(), lines.end(), full.begin()));
-    if (lines.size() < full.size()) {
-        EXPECT_EQ(State().WaitThread().ExitCode(), kGaveUp);
-    }
 }
 
 TEST_F(ViewThreadsTest, ASecondViewStopsTheFirstJobBeforeItsOwn) {
