@@ -197,7 +197,7 @@ TEST_F(ConnectionTest, TheCommandDispatchAnswersByTheTypeLibrarysNamesAndDispids
         modals_.clear();
         DISPPARAMS none;
         EXPECT_EQ(commands->Invoke(id, DISPATCH_METHOD, &none, nullptr), S_OK);
-        EXPECT_EQ(modals_, effects[i].modals);
+        ASSERT_EQ(modals_, effects[i].modals);
         effects[i].check();
     }
     const char16_t* lower[] = {u"reparseworkspace"};
