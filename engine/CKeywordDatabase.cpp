@@ -158,7 +158,6 @@ void ScanFiles(CKeywordDatabase::Shared& shared, CKeywordDatabase::State& state,
     std::atomic<std::size_t> next{0};
     auto work = [&](const std::stop_token& ownStop) -> std::uint32_t {
         tParse = &shared;
-        const ScanBuffer buffer;
         for (;;) {
             if (stop.stop_requested() || ownStop.stop_requested()) {
                 return 0;

@@ -10,25 +10,15 @@
 namespace qm::engine {
 
 namespace {
-// The buffer a ScanBuffer lends this thread, if any.
-thread_local SourceText* tBuffer = nullptr;
-
-SourceText& TextFor(SourceText& own) {
-    return tBuffer != nullptr ? *tBuffer : own;
+// One buffer per thread: files are read whole, and a parse reads thousands.
+SourceText& ThreadText() {
+    thread_local SourceText text;
+    return text;
 }
 }  // namespace
 
-ScanBuffer::ScanBuffer() : text_(std::make_unique<SourceText>()), previous_(tBuffer) {
-    tBuffer = text_.get();
-}
-
-ScanBuffer::~ScanBuffer() {
-    tBuffer = previous_;
-}
-
 std::int32_t CKeywordResults::Execute() {
-    SourceText own;
-    SourceText& text = TextFor(own);
+    SourceText& text = ThreadText();
     if (!text.Load(Path())) {
         throw CQuillFileWork();
     }
@@ -38,8 +28,7 @@ std::int32_t CKeywordResults::Execute() {
 }
 
 std::int32_t CBlockCommentScanner::Execute() {
-    SourceText own;
-    SourceText& text = TextFor(own);
+    SourceText& text = ThreadText();
     if (!text.Load(Path())) {
         throw CQuillFileWork();
     }
@@ -53,8 +42,7 @@ std::int32_t CBlockCommentScanner::ScanText(const SourceText& text) {
 }
 
 std::int32_t CSourceScanner::Execute() {
-    SourceText own;
-    SourceText& text = TextFor(own);
+    SourceText& text = ThreadText();
     diskPath_.clear();
     openError_ = 0;
     if (!text.Load(spelling_.empty() ? Path() : spelling_, &openError_)) {

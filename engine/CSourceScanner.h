@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,23 +15,6 @@ class SourceText;
 // The keyword that matches every "// " comment; its results supply the
 // continuation lines of findings and are never printed.
 inline constexpr std::string_view kAllComments = "// ";
-
-// Lends the scans on this thread one text buffer while it lives, so a parse
-// that reads thousands of files allocates once per helper; a scan without
-// one reads into a buffer of its own. No thread_local owns the buffer: its
-// destructor, registered on the IDE's thread when a save re-scans a file
-// there, would keep the unloaded add-in module mapped.
-class ScanBuffer {
-public:
-    ScanBuffer();
-    ~ScanBuffer();
-    ScanBuffer(const ScanBuffer&) = delete;
-    ScanBuffer& operator=(const ScanBuffer&) = delete;
-
-private:
-    std::unique_ptr<SourceText> text_;
-    SourceText* previous_;
-};
 
 // One source file's findings: keyword to its results.
 class CSourceScanner : public CParseTask,
