@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "addin/DSAddIn.h"
-#include "addin/Identifiers.h"
+#include "host/api/AddInClass.h"
 #include "platform/com/ClassFactory.h"
 
 namespace qm::addin {
@@ -23,7 +23,7 @@ HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object) {
         return E_POINTER;
     }
     *object = nullptr;
-    if (clsid != kDSAddInClsid) {
+    if (clsid != host::kDSAddInClsid) {
         return CLASS_E_CLASSNOTAVAILABLE;
     }
     ComPtr<IClassFactory> factory;

@@ -15,8 +15,6 @@ using namespace platform;
 
 namespace {
 
-constexpr char kActiveLogKey[] = "update_optdlg\\activelog";
-
 // The connection point of `iid` on `object`, or null.
 ComPtr<IConnectionPoint> FindPoint(IUnknown* object, REFIID iid) {
     ComPtr<IConnectionPoint> point;
@@ -50,8 +48,10 @@ void Unadvise(IUnknown* source, REFIID iid, const ComPtr<Sink>& sink) {
 
 Commands::Commands() : settings_(HKEY_CURRENT_USER, options::kSettingsKeyPath) {
     crashHandler_.Install();
-    settings_.Load();
-    if (settings_.GetInt(kActiveLogKey) == 1) {
+    // Nothing may throw out of the add-in object: an unreadable registry or a
+    // first run that cannot write leaves the defaults in memory.
+    settings_.Load().Ignore();
+    if (settings_.GetInt(options::Keys::kActiveLog) == 1) {
         logger_ = options::CreateDefaultLogger();
     }
     crashHandler_.SetLogger(logger_.get());

@@ -5,6 +5,7 @@
 #include "addin/IdeWindows.h"
 #include "addin/Identifiers.h"
 #include "addin/ModuleState.h"
+#include "platform/help/HtmlHelp.h"
 #include "platform/text/Encoding.h"
 
 namespace qm::addin {
@@ -61,6 +62,7 @@ HRESULT DSAddIn::OnDisconnection(VARIANT_BOOL) {
         commands_.Reset();
     }
     SplashWindow::Close(splash_);
+    platform::CloseHelpPopup();  // a window of this module's
     return S_OK;
 }
 

@@ -2,11 +2,10 @@
 
 #include "platform/com/Guid.h"
 
-// The add-in's identities as the IDE and the registry know them.
+// The add-in's identities as the IDE and the registry know them (the
+// class a host asks for: host/api/AddInClass.h).
 namespace qm::addin {
 
-inline constexpr platform::CLSID kDSAddInClsid =
-    platform::MakeGuid("{D389A0B8-C30F-4207-AE09-76CD40EBBE58}");
 inline constexpr platform::CLSID kCommandsClsid =
     platform::MakeGuid("{9B50110E-E6DE-46F0-92EF-93A2A1A87D10}");
 inline constexpr platform::CLSID kApplicationEventsClsid =

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "addin/Identifiers.h"
+#include "host/api/AddInClass.h"
 #include "platform/com/TypeLib.h"
 #include "platform/fs/Path.h"
 #include "platform/registry/RegistryText.h"
@@ -14,11 +15,11 @@ using namespace platform;
 namespace {
 
 std::string ClassKey() {
-    return "CLSID\\" + GuidToString(kDSAddInClsid);
+    return "CLSID\\" + GuidToString(host::kDSAddInClsid);
 }
 
 HRESULT RegisterClass(const std::string& moduleFile) {
-    const std::string clsid = GuidToString(kDSAddInClsid);
+    const std::string clsid = GuidToString(host::kDSAddInClsid);
     struct Entry {
         std::string key;
         const char* name;
@@ -71,8 +72,8 @@ HRESULT RegisterServer(const std::string& moduleFile) {
         RegKey description;
         LONG error = RegOpenKeyEx(HKEY_CLASSES_ROOT, "CLSID", 0, KEY_WRITE, classes.Put());
         if (error == ERROR_SUCCESS) {
-            error = RegOpenKeyEx(classes.Get(), GuidToString(kDSAddInClsid).c_str(), 0, KEY_WRITE,
-                                 key.Put());
+            error = RegOpenKeyEx(classes.Get(), GuidToString(host::kDSAddInClsid).c_str(), 0,
+                                 KEY_WRITE, key.Put());
         }
         if (error == ERROR_SUCCESS) {
             error = RegCreateKeyEx(key.Get(), "Description", REG_OPTION_NON_VOLATILE, KEY_WRITE,

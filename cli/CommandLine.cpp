@@ -22,46 +22,41 @@ bool CommandLine::Flag(const std::string& name) {
     return true;
 }
 
-std::optional<std::string> CommandLine::Value(const std::string& name, std::string& error) {
+StatusOr<std::optional<std::string>> CommandLine::Value(const std::string& name) {
     auto end = std::find(args_.begin(), args_.end(), kEndOfOptions);
     for (auto it = args_.begin(); it != end; ++it) {
         if (*it == name) {
             if (it + 1 == end) {
-                error = "option " + name + " needs a value";
-                return std::nullopt;
+                return Status::Error("option " + name + " needs a value");
             }
             std::string value = *(it + 1);
             args_.erase(it, it + 2);
-            RefuseSecond(name, error);
-            return value;
+            QM_RETURN_IF_ERROR(RefuseSecond(name));
+            return std::optional(std::move(value));
         }
         if (it->starts_with(name + "=")) {
             std::string value = it->substr(name.size() + 1);
             args_.erase(it);
-            RefuseSecond(name, error);
-            return value;
+            QM_RETURN_IF_ERROR(RefuseSecond(name));
+            return std::optional(std::move(value));
         }
     }
-    return std::nullopt;
+    return std::optional<std::string>();
 }
 
-void CommandLine::RefuseSecond(const std::string& name, std::string& error) const {
+Status CommandLine::RefuseSecond(const std::string& name) const {
     auto end = std::find(args_.begin(), args_.end(), kEndOfOptions);
     for (auto it = args_.begin(); it != end; ++it) {
         if (*it == name || it->starts_with(name + "=")) {
-            error = name + " given twice";
-            return;
+            return Status::Error(name + " given twice");
         }
     }
+    return {};
 }
 
-std::vector<std::string> CommandLine::Positional(std::string& error) const {
-    if (!error.empty()) {
-        return {};  // an option's own error says more than the option left behind
-    }
+StatusOr<std::vector<std::string>> CommandLine::Positional() const {
     if (!twice_.empty()) {
-        error = twice_ + " given twice";
-        return {};
+        return Status::Error(twice_ + " given twice");
     }
     std::vector<std::string> positional;
     bool options = true;
@@ -69,8 +64,7 @@ std::vector<std::string> CommandLine::Positional(std::string& error) const {
         if (options && arg == kEndOfOptions) {
             options = false;
         } else if (options && arg.size() > 1 && arg.front() == '-') {
-            error = "unknown option " + arg;
-            return {};
+            return Status::Error("unknown option " + arg);
         } else {
             positional.push_back(arg);
         }

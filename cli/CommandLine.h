@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/status/Status.h"
+
 namespace qm::cli {
 
 // A small option reader: "--name VALUE", "--name=VALUE", flags and
@@ -14,19 +16,18 @@ public:
 
     // Takes the flag if present.
     bool Flag(const std::string& name);
-    // Takes the option's value if present; sets `error` when it has none or
-    // is given twice.
-    std::optional<std::string> Value(const std::string& name, std::string& error);
-    // What is left: positional arguments, or the first unknown option in
-    // `error` (call after taking every known option). An error already in
-    // `error` is kept.
-    std::vector<std::string> Positional(std::string& error) const;
+    // Takes the option's value if present (none when it is absent); fails
+    // when it has no value or is given twice.
+    StatusOr<std::optional<std::string>> Value(const std::string& name);
+    // What is left: the positional arguments; fails on a flag given twice
+    // or on the first unknown option (call after taking every known one).
+    StatusOr<std::vector<std::string>> Positional() const;
 
 private:
-    void RefuseSecond(const std::string& name, std::string& error) const;
+    Status RefuseSecond(const std::string& name) const;
 
     std::vector<std::string> args_;
-    std::string twice_;  // a flag given twice, reported by Positional
+    std::string twice_;  // a flag given twice, refused by Positional
 };
 
 }  // namespace qm::cli

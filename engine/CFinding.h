@@ -24,11 +24,6 @@ public:
     // is not less.
     bool Less(const CFinding& other) const;
 
-    std::int32_t Line() const { return line_; }
-    const std::string& Directory() const { return directory_; }
-    const std::string& FileName() const { return fileName_; }
-    const std::string& Extension() const { return extension_; }
-    const std::string& Keyword() const { return keyword_; }
     const std::string& Text() const { return text_; }
 
 private:

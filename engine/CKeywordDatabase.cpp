@@ -7,6 +7,7 @@
 #include "engine/CProjectReader.h"
 #include "engine/CQuillException.h"
 #include "engine/ParallelFor.h"
+#include "engine/SourceText.h"
 #include "platform/fs/Path.h"
 #include "platform/thread/Cores.h"
 
@@ -158,6 +159,7 @@ void ScanFiles(CKeywordDatabase::Shared& shared, CKeywordDatabase::State& state,
     std::atomic<std::size_t> next{0};
     auto work = [&](const std::stop_token& ownStop) -> std::uint32_t {
         tParse = &shared;
+        SourceText buffer;  // files are read whole, and a parse reads thousands
         for (;;) {
             if (stop.stop_requested() || ownStop.stop_requested()) {
                 return 0;
@@ -173,7 +175,7 @@ void ScanFiles(CKeywordDatabase::Shared& shared, CKeywordDatabase::State& state,
                 }
             }
             try {
-                scanners[i]->Run();
+                scanners[i]->Run(buffer);
             } catch (const std::exception&) {
                 // Not an engine failure (out of memory): the file stays empty.
             }
@@ -248,10 +250,6 @@ CKeywordDatabase::Access CKeywordDatabase::Lock() {
 
 std::optional<CKeywordDatabase::Access> CKeywordDatabase::Lock(const std::stop_token& stop) {
     return shared_->state.Lock(stop);
-}
-
-const std::vector<std::string>& CKeywordDatabase::Projects() const {
-    return shared_->projects;
 }
 
 void CKeywordDatabase::Clear() {

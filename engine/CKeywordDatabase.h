@@ -79,7 +79,6 @@ public:
     // by someone else.
     std::optional<Access> Lock(const std::stop_token& stop);
 
-    const std::vector<std::string>& Projects() const;
     ParseProgress Progress() const;
 
     // Set before RunParse; see ParseGate.

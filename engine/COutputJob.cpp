@@ -2,10 +2,6 @@
 
 #include "engine/CKeywordDatabase.h"
 #include "engine/FindingListing.h"
-#include "host/api/IApplication.h"
-#include "host/api/IOutputLines.h"
-#include "platform/com/ComPtr.h"
-#include "platform/text/Encoding.h"
 #include "platform/thread/Cores.h"
 
 namespace qm::engine {
@@ -24,35 +20,30 @@ std::size_t PrintRequest(const COutputJob::Request& request, const std::stop_tok
     }
     // The lock is free again: ordering and printing read the listing only.
     listing.Sort();
-    if (!request.application) {
+    if (!request.sink) {
         return 0;
     }
-    // An application that takes many lines at once gets the listing in
-    // large blocks; the IDE's own gets one UTF-16 line per call.
-    platform::ComPtr<host::IApplication> application(request.application.get());
-    if (auto blocks = application.As<host::IOutputLines>()) {
-        return listing.PrintBlocks(
-            [&](std::string_view lines) {
-                return platform::SUCCEEDED(blocks->PrintLinesToOutputWindow(lines));
-            },
-            stop);
+    IOutputSink& sink = *request.sink;
+    if (sink.TakesBlocks()) {
+        return listing.PrintBlocks([&](std::string_view lines) { return sink.PrintLines(lines); },
+                                   stop);
     }
     std::size_t printed = 0;
     for (; printed < listing.Size(); ++printed) {
         if (stop.stop_requested()) {
             break;
         }
-        request.application->PrintToOutputWindow(platform::NarrowToUtf16(listing.Line(printed)));
+        sink.PrintLine(listing.Line(printed));
     }
     return printed;
 }
 
 }  // namespace
 
-COutputJob::COutputJob(std::shared_ptr<host::IApplication> application,
+COutputJob::COutputJob(std::shared_ptr<IOutputSink> sink,
                        std::shared_ptr<CKeywordDatabase> database, std::string keyword,
                        std::string project)
-    : application_(std::move(application)),
+    : sink_(std::move(sink)),
       database_(std::move(database)),
       keyword_(std::move(keyword)),
       project_(std::move(project)) {}
@@ -63,22 +54,8 @@ COutputJob::~COutputJob() {
     StopThread();
 }
 
-void COutputJob::SetApplication(std::shared_ptr<host::IApplication> application) {
-    application_ = std::move(application);
-}
-
-void COutputJob::SetDatabase(std::shared_ptr<CKeywordDatabase> database) {
-    database_ = std::move(database);
-}
-
 void COutputJob::AddSortKey(FindingColumn column) {
     sortKeys_.push_back(column);
-}
-void COutputJob::SetKeyword(std::string keyword) {
-    keyword_ = std::move(keyword);
-}
-void COutputJob::SetProject(std::string project) {
-    project_ = std::move(project);
 }
 
 void COutputJob::Reset() {
@@ -99,7 +76,7 @@ void COutputJob::StopThread() {
 
 std::shared_ptr<const COutputJob::Request> COutputJob::MakeRequest() const {
     return std::make_shared<const Request>(
-        Request{application_, database_, sortKeys_, keyword_, project_, format_, projectNames_});
+        Request{sink_, database_, sortKeys_, keyword_, project_, format_, projectNames_});
 }
 
 platform::ThreadHandle COutputJob::Start() {

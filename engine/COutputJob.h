@@ -1,41 +1,36 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <stop_token>
 #include <string>
 #include <vector>
 
-#include "engine/CFinding.h"
 #include "engine/FindingListing.h"
-#include "engine/IOutputJob.h"
+#include "engine/IOutputSink.h"
 #include "platform/thread/Thread.h"
 
 namespace qm::engine {
 
 // Collects findings from the database (one keyword or all, one project or
 // all), orders them by the sort keys and prints one line per finding, on
-// its own thread.
-class COutputJob : public IOutputJob {
+// its own thread, into `sink`.
+class COutputJob {
 public:
     // Empty `keyword`: all keywords. Empty `project`: all projects,
     // otherwise the lower-case full path of one project file.
-    COutputJob(std::shared_ptr<host::IApplication> application,
-               std::shared_ptr<CKeywordDatabase> database, std::string keyword,
-               std::string project);
-    ~COutputJob() override;
+    COutputJob(std::shared_ptr<IOutputSink> sink, std::shared_ptr<CKeywordDatabase> database,
+               std::string keyword, std::string project);
+    ~COutputJob();
     COutputJob(const COutputJob&) = delete;
     COutputJob& operator=(const COutputJob&) = delete;
 
-    void SetApplication(std::shared_ptr<host::IApplication> application) override;
-    void SetDatabase(std::shared_ptr<CKeywordDatabase> database) override;
     // Starts the output thread once; later calls return the same handle.
-    platform::ThreadHandle Start() override;
-    void AddSortKey(FindingColumn column) override;
-    void SetKeyword(std::string keyword) override;
-    void SetProject(std::string project) override;
+    platform::ThreadHandle Start();
+    void AddSortKey(FindingColumn column);
     // Stops a running output thread, then drops the findings and sort keys.
-    void Reset() override;
+    void Reset();
     // The line form (set before Start); the Output window's by default.
     void SetFormat(FindingListing::Format format) { format_ = format; }
     // Project key to name, for the forms that name projects.
@@ -51,7 +46,7 @@ public:
     // What one print works from: a copy of the job's settings, shared with
     // the output thread, so the thread never uses the job itself.
     struct Request {
-        std::shared_ptr<host::IApplication> application;
+        std::shared_ptr<IOutputSink> sink;
         std::shared_ptr<CKeywordDatabase> database;
         std::vector<FindingColumn> sortKeys;
         std::string keyword;
@@ -64,7 +59,7 @@ private:
     std::shared_ptr<const Request> MakeRequest() const;
     void StopThread();
 
-    std::shared_ptr<host::IApplication> application_;
+    std::shared_ptr<IOutputSink> sink_;
     std::vector<FindingColumn> sortKeys_;
     std::shared_ptr<CKeywordDatabase> database_;
     std::mutex threadMutex_;  // guards thread_

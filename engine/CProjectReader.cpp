@@ -1,5 +1,6 @@
 #include "engine/CProjectReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/CQuillException.h"
@@ -93,17 +94,19 @@ std::int32_t CProjectReader::Parse(const SourceText& text) {
         }
         source = platform::Unquote(source);
         std::string_view ext = platform::PathExtension(source);
-        for (const std::string& accepted : extensions_) {
-            if (!platform::AsciiEqualsIgnoreCase(ext, accepted)) {
-                continue;
-            }
-            std::optional<std::string> full = platform::FullPath(source, base);
-            // Two reads of one long line: the first entry stays.
-            if (full && Entries().emplace(read.line, platform::AsciiLower(*full)).second) {
-                spellings_.emplace(read.line, std::move(*full));
-                ++count;
-            }
-            break;
+        const bool accepted =
+            everyExtension_ ||
+            std::any_of(extensions_.begin(), extensions_.end(), [ext](const std::string& listed) {
+                return platform::AsciiEqualsIgnoreCase(ext, listed);
+            });
+        if (!accepted) {
+            continue;
+        }
+        std::optional<std::string> full = platform::FullPath(source, base);
+        // Two reads of one long line: the first entry stays.
+        if (full && Entries().emplace(read.line, platform::AsciiLower(*full)).second) {
+            spellings_.emplace(read.line, std::move(*full));
+            ++count;
         }
     }
     SetCount(count);

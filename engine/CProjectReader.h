@@ -32,6 +32,9 @@ public:
     // A ";"-separated list as the extension setting stores it
     // (".cpp;.hpp;.hxx;.cxx;.c;.h;"); nothing usable in it: the six.
     static std::vector<std::string> ParseExtensions(std::string_view list);
+    // Every entry from now on, whatever its extension (an IDE's project
+    // tree shows resource files too).
+    void AcceptEveryExtension() { everyExtension_ = true; }
 
     // Reads `content` as the text of the bound project file (what Run does
     // once the file is read); returns the count.
@@ -49,6 +52,7 @@ private:
 
     std::string sourceMarker_;
     std::vector<std::string> extensions_;
+    bool everyExtension_ = false;
     std::string projectDirectory_;
     // The directory relative project paths are taken against. The reader
     // never changes the process's current directory: other threads of the

@@ -4,21 +4,14 @@
 
 #include "engine/CBlockCommentScanner.h"
 #include "engine/CQuillException.h"
+#include "engine/ContinuationLines.h"
 #include "engine/SourceText.h"
 #include "engine/TextScan.h"
 
 namespace qm::engine {
 
-namespace {
-// One buffer per thread: files are read whole, and a parse reads thousands.
-SourceText& ThreadText() {
-    thread_local SourceText text;
-    return text;
-}
-}  // namespace
-
 std::int32_t CKeywordResults::Execute() {
-    SourceText& text = ThreadText();
+    SourceText text;
     if (!text.Load(Path())) {
         throw CQuillFileWork();
     }
@@ -28,7 +21,7 @@ std::int32_t CKeywordResults::Execute() {
 }
 
 std::int32_t CBlockCommentScanner::Execute() {
-    SourceText& text = ThreadText();
+    SourceText text;
     if (!text.Load(Path())) {
         throw CQuillFileWork();
     }
@@ -41,8 +34,16 @@ std::int32_t CBlockCommentScanner::ScanText(const SourceText& text) {
     return Count();
 }
 
+std::int32_t CSourceScanner::Run(SourceText& buffer) {
+    buffer_ = &buffer;
+    const std::int32_t count = CParseTask::Run();
+    buffer_ = nullptr;
+    return count;
+}
+
 std::int32_t CSourceScanner::Execute() {
-    SourceText& text = ThreadText();
+    SourceText own;
+    SourceText& text = buffer_ != nullptr ? *buffer_ : own;
     diskPath_.clear();
     openError_ = 0;
     if (!text.Load(spelling_.empty() ? Path() : spelling_, &openError_)) {
@@ -100,19 +101,13 @@ std::int32_t CSourceScanner::ScanText(const SourceText& text) {
 CKeywordResults CSourceScanner::MergeContinuation(const std::string& keyword) {
     const CKeywordResults& own = Find(keyword)->second;
     const CKeywordResults& comments = Find(std::string(kAllComments))->second;
-    const LineTextMap& all = comments.Entries();
 
     CKeywordResults merged(own.Path(), own.Keyword());
+    ContinuationLines continuation(comments.Entries());
     std::string text;
     for (const LineTextMap::Entry& entry : own.Entries()) {
         text.assign(own.TextOf(entry));
-        auto next = all.find(entry.line);
-        if (next != all.end()) {
-            // Comment lines that directly follow, "// " or block lines alike.
-            for (++next; next != all.end() && next->line == (next - 1)->line + 1; ++next) {
-                text.append(all.Text(*next));
-            }
-        }
+        continuation.AppendTo(text, entry.line);
         merged.Entries().Insert(entry.line, text);
     }
     merged.SetCount(own.Count());

@@ -40,12 +40,18 @@ public:
     int OpenError() const { return openError_; }
 
     // The keyword's results with every text extended by the comment lines
-    // that directly follow it; the stored results stay as they are.
+    // that directly follow it (as the listing extends them, through
+    // ContinuationLines); the stored results stay as they are.
     // Throws CQuillNoElements without results for the keyword or for "// ".
     CKeywordResults MergeContinuation(const std::string& keyword);
 
     // Scans text already read, as Execute does after reading the file.
     std::int32_t ScanText(const SourceText& text);
+    // Run with `buffer` to read the file into: a thread that scans many
+    // files reuses one (a thread-local one would keep a module that links
+    // the engine from ever being unloaded).
+    std::int32_t Run(SourceText& buffer);
+    using CParseTask::Run;
 
 protected:
     void Clear() override { ClearResults(); }
@@ -56,6 +62,7 @@ private:
     std::string spelling_;
     std::string diskPath_;
     int openError_ = 0;
+    SourceText* buffer_ = nullptr;  // for the run in progress; null: a text of its own
 };
 
 }  // namespace qm::engine

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <numeric>
 
+#include "engine/ContinuationLines.h"
 #include "engine/FoldWhiteSpace.h"
 #include "engine/ParallelFor.h"
 #include "platform/fs/Path.h"
@@ -20,8 +21,7 @@ constexpr std::size_t kBlockBytes = 1 << 20;
 // `text` as a JSON string: valid UTF-8, quotes, backslashes and control
 // characters escaped.
 void AppendJsonString(std::string& out, std::string_view text) {
-    thread_local std::string utf8;
-    utf8.clear();
+    std::string utf8;
     platform::AppendNarrowAsUtf8(utf8, text);
     out += '"';
     for (char c : utf8) {
@@ -149,18 +149,10 @@ void FindingListing::CollectFile(Chunk& chunk, std::uint32_t fileIndex, std::str
             return;
         }
         const std::uint32_t rank = KeywordRank(keyword);
-        auto next = all.begin();
+        ContinuationLines continuation(all);
         for (const LineTextMap::Entry& entry : results.Entries()) {
             raw.assign(results.TextOf(entry));
-            // The comment lines that directly follow, "// " or block lines.
-            next = std::lower_bound(next, all.end(), entry.line,
-                                    [](const auto& e, std::int32_t line) { return e.line < line; });
-            if (next != all.end() && next->line == entry.line) {
-                for (auto more = next + 1; more != all.end() && more->line == (more - 1)->line + 1;
-                     ++more) {
-                    raw.append(all.Text(*more));
-                }
-            }
+            continuation.AppendTo(raw, entry.line);
             char number[16];
             auto done = std::to_chars(number, number + sizeof number, entry.line);
             const std::string_view line(number, static_cast<std::size_t>(done.ptr - number));

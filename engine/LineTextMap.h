@@ -40,8 +40,6 @@ public:
     bool Insert(std::int32_t line, std::string_view text);
     // Adds every entry of `other` whose line is not here yet.
     void MergeAbsent(const LineTextMap& other);
-    // The bytes the texts occupy.
-    std::size_t TextBytes() const { return texts_.size(); }
     // Room for `entries` more entries with `textBytes` more bytes of text.
     void Reserve(std::size_t entries, std::size_t textBytes);
     // Gives back spare capacity once the map is complete.

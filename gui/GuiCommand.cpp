@@ -1,4 +1,4 @@
-#include "cli/gui/GuiCommand.h"
+#include "gui/GuiCommand.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -7,7 +7,7 @@
 
 #include "gui/GuiApp.h"
 
-namespace qm::cli {
+namespace qm::gui {
 
 int RunGuiCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string workspace = QM_DEMO_WORKSPACE;
@@ -32,11 +32,11 @@ int RunGuiCommand(const std::vector<std::string>& args, std::ostream& out, std::
         err << "quillmark gui: no display (DISPLAY is not set)\n";
         return 1;
     }
-    wxApp::SetInstance(new gui::GuiApp(workspace));
+    wxApp::SetInstance(new GuiApp(workspace));
     int argc = 1;
     char name[] = "quillmark";
     char* argv[] = {name, nullptr};
     return wxEntry(argc, argv);
 }
 
-}  // namespace qm::cli
+}  // namespace qm::gui

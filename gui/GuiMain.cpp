@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "cli/OutputCheck.h"
-#include "cli/gui/GuiCommand.h"
+#include "gui/GuiCommand.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return qm::cli::CheckedOutput(qm::cli::RunGuiCommand(args, std::cout, std::cerr), std::cout,
+    return qm::cli::CheckedOutput(qm::gui::RunGuiCommand(args, std::cout, std::cerr), std::cout,
                                   std::cerr, "gui");
 }

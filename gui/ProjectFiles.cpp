@@ -1,31 +1,17 @@
 #include "gui/ProjectFiles.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include "engine/CProjectReader.h"
 
 namespace qm::gui {
 
 std::vector<std::string> ProjectSourceFiles(const std::string& projectPath) {
+    engine::CProjectReader reader;
+    reader.SetPath(projectPath);
+    reader.AcceptEveryExtension();
+    static_cast<void>(reader.Run());  // an unreadable file leaves no entries
     std::vector<std::string> files;
-    std::ifstream in(projectPath, std::ios::binary);
-    const std::filesystem::path dir = std::filesystem::path(projectPath).parent_path();
-    std::string line;
-    while (std::getline(in, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) {
-            line.pop_back();
-        }
-        if (line.rfind("SOURCE=", 0) != 0) {
-            continue;
-        }
-        std::string name = line.substr(7);
-        name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
-        std::replace(name.begin(), name.end(), '\\', '/');
-        if (name.empty()) {
-            continue;
-        }
-        std::filesystem::path path(name);
-        files.push_back((path.is_absolute() ? path : dir / path).lexically_normal().string());
+    for (const auto& [line, entry] : reader.Entries()) {
+        files.push_back(reader.SourceSpelling(line));
     }
     return files;
 }

@@ -5,8 +5,9 @@
 
 #include "addin/Commands.h"
 #include "addin/IdeWindows.h"
-#include "addin/help/CHHPropSheet.h"
+#include "addin/ModuleResources.h"
 #include "addin/view/WorkspaceParse.h"
+#include "help/CHHPropSheet.h"
 #include "options/pages/CShtAbout.h"
 #include "options/pages/CShtBugReport.h"
 #include "options/pages/CShtKeywords.h"
@@ -14,8 +15,6 @@
 #include "options/pages/CShtSorting.h"
 #include "options/pages/CShtUpdate.h"
 #include "options/pages/CShtWorkspace.h"
-#include "platform/win/ResourceModule.h"
-#include "res/embed/Resources.h"
 
 namespace qm::addin {
 
@@ -24,19 +23,6 @@ using namespace platform;
 namespace {
 
 constexpr char kSheetCaption[] = "Add-on options dialog...";
-
-// The module's own dialogs while the sheet is open; the host's afterwards,
-// so nothing refers to the module's resources once it is unloaded.
-class ModuleResources {
-public:
-    ModuleResources() : previous_(GetResourceModule()) { SetResourceModule(res::Module()); }
-    ~ModuleResources() { SetResourceModule(previous_); }
-    ModuleResources(const ModuleResources&) = delete;
-    ModuleResources& operator=(const ModuleResources&) = delete;
-
-private:
-    std::shared_ptr<const ResourceModule> previous_;
-};
 
 // A page or mail the desktop could not open is not shown; it goes to the
 // log's stream. Called on a thread of the shell's.
@@ -52,7 +38,7 @@ bool ParseEndsInTime(ViewState& view, options::SettingsStore& settings) {
     if (!parse || !parse.IsRunning()) {
         return true;
     }
-    int limit = std::max(settings.GetInt("sorting_optdlg\\parsetime"), 0);
+    int limit = std::max(settings.GetInt(options::Keys::kParseTime), 0);
     return parse.Wait(static_cast<std::uint32_t>(limit)) == kWaitObject0;
 }
 
@@ -91,8 +77,8 @@ HRESULT RunOptionsCommand(Commands& commands) {
         update.shellReport = ReportShell;
         bugReport.shellReport = ReportShell;
 
-        CHHPropSheet sheet(kSheetCaption);
-        sheet.helpId = kNoHelpId;
+        help::CHHPropSheet sheet(kSheetCaption);
+        sheet.helpId = help::kNoHelpId;
         for (PropertyPage* page : std::initializer_list<PropertyPage*>{
                  &workspacePage, &keywords, &sorting, &stlDebug, &update, &bugReport, &about}) {
             sheet.AddPage(page);

@@ -2,13 +2,12 @@
 
 #include <memory>
 
+#include "addin/ModuleResources.h"
 #include "addin/stlview/IdentifierAtColumn.h"
 #include "host/api/IDebugger.h"
 #include "host/api/IDocuments.h"
 #include "platform/com/ComPtr.h"
 #include "platform/text/Encoding.h"
-#include "platform/win/ResourceModule.h"
-#include "res/embed/Resources.h"
 #include "stlview/dialog/CStlDbgDlg.h"
 
 namespace qm::addin {
@@ -16,19 +15,6 @@ namespace qm::addin {
 using namespace platform;
 
 namespace {
-
-// The dialogs come from this module's resources while the command runs,
-// as the module's own state is entered for each call from the IDE.
-class ModuleResources {
-public:
-    ModuleResources() : previous_(GetResourceModule()) { SetResourceModule(res::Module()); }
-    ~ModuleResources() { SetResourceModule(previous_); }
-    ModuleResources(const ModuleResources&) = delete;
-    ModuleResources& operator=(const ModuleResources&) = delete;
-
-private:
-    std::shared_ptr<const ResourceModule> previous_;
-};
 
 // The selection, or the identifier at the caret when nothing is selected.
 std::string ExpressionAtCaret(host::IApplication* application) {

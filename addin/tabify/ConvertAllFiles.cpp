@@ -33,7 +33,7 @@ bool ParseReady(Commands& commands) {
         return false;
     }
     const auto limit = static_cast<std::uint32_t>(
-        std::max(0, commands.Settings().GetInt("sorting_optdlg\\parsetime")));
+        std::max(0, commands.Settings().GetInt(options::Keys::kParseTime)));
     if (parse.IsRunning() && parse.Wait(limit) != kWaitObject0) {
         // What the parse has read so far stays for later commands.
         if (auto database = view.Database()) {

@@ -5,6 +5,7 @@
 
 #include "addin/Commands.h"
 #include "addin/IdeWindows.h"
+#include "addin/view/ApplicationOutput.h"
 #include "addin/view/OutputPane.h"
 #include "addin/view/PopupPlacement.h"
 #include "addin/view/ViewThreads.h"
@@ -46,17 +47,25 @@ PopupPlace PlacePopup() {
     return PopupPlace{under, PopupOrigin(rect)};
 }
 
-// The chosen command of the popup: 0 dismissed, kShowAllCommand, or the
-// 1-based position of a keyword.
+// The stored keywords the scan looks for: an empty one matches nothing
+// (and an empty choice would list every keyword).
+std::vector<std::string> OfferedKeywords(std::vector<std::string> stored) {
+    std::erase_if(stored, [](const std::string& keyword) { return keyword.empty(); });
+    return stored;
+}
+
+// The chosen command of the popup: 0 dismissed, kShowAllCommand, or
+// kFirstKeywordCommand plus the position of a keyword.
 int ChooseKeyword(const std::vector<std::string>& keywords) {
-    HMENU menu;
-    std::string error;
-    if (!res::Module()->LoadMenu(kViewMenuId, menu, error)) {
+    StatusOr<HMENU> loaded = res::Module()->LoadMenu(kViewMenuId);
+    if (!loaded) {
         return 0;
     }
+    HMENU menu = *loaded;
     HMENU popup = GetSubMenu(menu, 0);
     for (std::size_t i = 0; i < keywords.size(); ++i) {
-        AppendMenu(popup, MF_STRING, static_cast<UINT>(i + 1), keywords[i]);
+        AppendMenu(popup, MF_STRING, static_cast<UINT>(kFirstKeywordCommand) + static_cast<UINT>(i),
+                   keywords[i]);
     }
     PopupPlace place = PlacePopup();
     return TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, place.at.x,
@@ -83,7 +92,8 @@ HRESULT RunViewCommand(Commands& commands) {
     EnsureWorkspaceParse(commands);
 
     options::SettingsStore& settings = commands.Settings();
-    const std::vector<std::string> keywords = settings.GetList("search\\search%d");
+    const std::vector<std::string> keywords =
+        OfferedKeywords(settings.GetList(options::Keys::kKeywords));
     const int chosen = ChooseKeyword(keywords);
     if (chosen == 0) {
         return S_FALSE;
@@ -100,31 +110,31 @@ HRESULT RunViewCommand(Commands& commands) {
     }
     request->notify = IdeWindows().MainWindow();
     if (!request->parseThread) {
-        PostMessage(request->notify, kViewEndedMessage, kGaveUp, 0);
+        PostMessage(request->notify, host::kViewEndedMessage, kGaveUp, 0);
         return S_OK;
     }
 
     // Under the project filter's mend: 1 lists the active project alone
     // (every project when there is none), 0 or nothing lists every project.
-    const bool activeOnly = settings.GetInt("workspace_optdlg\\activeonly") == 1;
+    const bool activeOnly = settings.GetInt(options::Keys::kActiveOnly) == 1;
     const std::string active = GetActiveProjectPath(commands);
     std::string keyword;
-    if (chosen != kShowAllCommand && chosen >= 1 &&
-        static_cast<std::size_t>(chosen) <= keywords.size()) {
-        keyword = keywords[static_cast<std::size_t>(chosen) - 1];
+    if (chosen >= kFirstKeywordCommand &&
+        static_cast<std::size_t>(chosen - kFirstKeywordCommand) < keywords.size()) {
+        keyword = keywords[static_cast<std::size_t>(chosen - kFirstKeywordCommand)];
     }
-    request->job =
-        std::make_shared<engine::COutputJob>(SharedApplication(application), request->database,
-                                             keyword, activeOnly ? active : std::string());
-    const std::vector<std::string> columns = settings.GetList("sorting_optdlg\\output%d");
+    request->job = std::make_shared<engine::COutputJob>(
+        std::make_shared<ApplicationOutput>(SharedApplication(application)), request->database,
+        keyword, activeOnly ? active : std::string());
+    const std::vector<std::string> columns = settings.GetList(options::Keys::kOutputColumns);
     for (const std::string& column : columns) {
         request->job->AddSortKey(engine::FindingColumnFromName(column));
     }
     if (columns.empty()) {
         request->job->AddSortKey(engine::FindingColumn::FileDirectory);
     }
-    request->parseTimeMs = Milliseconds(settings.GetInt("sorting_optdlg\\parsetime"));
-    request->showTimeMs = Milliseconds(settings.GetInt("sorting_optdlg\\showtime"));
+    request->parseTimeMs = Milliseconds(settings.GetInt(options::Keys::kParseTime));
+    request->showTimeMs = Milliseconds(settings.GetInt(options::Keys::kShowTime));
     return view.StartView(request) ? S_OK : S_FALSE;  // no thread: nothing to announce
 }
 

@@ -32,7 +32,7 @@ std::uint32_t WaitAndPrint(ViewState& state, const ViewRequest& request,
 std::uint32_t OutputWaitThread(ViewState& state, const ViewRequest& request,
                                const std::stop_token& stop) {
     const std::uint32_t result = WaitAndPrint(state, request, stop);
-    PostMessage(request.notify, kViewEndedMessage, result, 0);
+    PostMessage(request.notify, host::kViewEndedMessage, result, 0);
     return result;
 }
 

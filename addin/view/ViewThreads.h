@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <stop_token>
 
-#include "addin/view/ViewEndedMessage.h"
 #include "addin/view/ViewState.h"
+#include "host/api/ViewEndedMessage.h"
 
 namespace qm::addin {
 

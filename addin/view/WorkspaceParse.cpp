@@ -12,9 +12,6 @@ using namespace platform;
 
 namespace {
 
-constexpr char kKeywordList[] = "search\\search%d";
-constexpr char kExtensionList[] = "keywords_optdlg\\extensions";
-
 std::string FullName(IDispatch* item) {
     std::u16string name;
     ComPtr<IDispatch> holder(item);
@@ -54,9 +51,9 @@ void StartWorkspaceParse(Commands& commands) {
     if (commands.Application()) {
         paths = ProjectPaths(*commands.Application());
     }
-    std::vector<std::string> keywords = commands.Settings().GetList(kKeywordList);
-    std::vector<std::string> extensions =
-        engine::CProjectReader::ParseExtensions(commands.Settings().GetString(kExtensionList));
+    std::vector<std::string> keywords = commands.Settings().GetList(options::Keys::kKeywords);
+    std::vector<std::string> extensions = engine::CProjectReader::ParseExtensions(
+        commands.Settings().GetString(options::Keys::kExtensions));
     std::vector<std::string> lowerPaths;
     for (const std::string& path : paths) {
         lowerPaths.push_back(AsciiLower(path));

@@ -19,12 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "addin/view/ApplicationOutput.h"
 #include "bench/engine/RunTimesReporter.h"
 #include "bench/engine/SyntheticWorkspace.h"
-#include "cli/ConsoleApplication.h"
-#include "cli/ViewCommand.h"
 #include "cli/standin/HeadlessIde.h"
 #include "cli/standin/RunRegistry.h"
+#include "cli/view/ConsoleApplication.h"
+#include "cli/view/ViewVerb.h"
 #include "engine/CKeywordDatabase.h"
 #include "engine/COutputJob.h"
 #include "options/settings/SettingsStore.h"
@@ -98,7 +99,8 @@ void BM_EnginePath(benchmark::State& state) {
         NullBuffer buffer;
         std::ostream out(&buffer);
         auto output = std::make_shared<qm::cli::ConsoleApplication>(out);
-        qm::engine::COutputJob job(output, database, "", "");
+        qm::engine::COutputJob job(std::make_shared<qm::addin::ApplicationOutput>(output), database,
+                                   "", "");
         job.AddSortKey(qm::engine::FindingColumn::FileDirectory);
         job.Start().Wait(qm::platform::kInfinite);
         lastLines = static_cast<double>(buffer.Lines());
@@ -111,19 +113,32 @@ void BM_AddInPath(benchmark::State& state) {
     const std::string none = (ws.files.root / "no-settings.reg").string();
     double lines = 0;
     for (auto _ : state) {
-        qm::cli::RunRegistry registry(none);
+        auto registry = qm::cli::RunRegistry::Open(none);
+        if (!registry) {
+            state.SkipWithError(registry.status().Message().c_str());
+            break;
+        }
         {
             qm::options::SettingsStore store(qm::platform::HKEY_CURRENT_USER,
                                              qm::options::kSettingsKeyPath);
-            store.Load();
-            store.SetInt("sorting_optdlg\\parsetime", INT_MAX);
-            store.SetInt("sorting_optdlg\\showtime", INT_MAX);
-            store.Save();
+            qm::Status written = store.Load();
+            store.SetInt(qm::options::Keys::kParseTime, INT_MAX);
+            store.SetInt(qm::options::Keys::kShowTime, INT_MAX);
+            if (written.ok()) {
+                written = store.TrySave();
+            }
+            if (!written.ok()) {
+                state.SkipWithError(written.Message().c_str());
+                break;
+            }
         }
         qm::cli::HeadlessIde ide;
-        std::string error;
-        if (!ide.LoadAddIn(QM_ADDIN_MODULE, error) || !ide.OpenWorkspace(ws.dsw, error)) {
-            state.SkipWithError(error.c_str());
+        qm::Status ready = ide.LoadAddIn(QM_ADDIN_MODULE);
+        if (ready) {
+            ready = ide.OpenWorkspace(ws.dsw);
+        }
+        if (!ready) {
+            state.SkipWithError(ready.Message().c_str());
             break;
         }
         ide.Run(u"ReparseWorkspace");
@@ -140,19 +155,32 @@ void BM_AddInPath(benchmark::State& state) {
 // The commands alone, the add-in loaded once: Reparse and View per round.
 void BM_AddInCommands(benchmark::State& state) {
     Workspace& ws = Generated();
-    qm::cli::RunRegistry registry((ws.files.root / "no-settings.reg").string());
+    auto registry = qm::cli::RunRegistry::Open((ws.files.root / "no-settings.reg").string());
+    if (!registry) {
+        state.SkipWithError(registry.status().Message().c_str());
+        return;
+    }
     {
         qm::options::SettingsStore store(qm::platform::HKEY_CURRENT_USER,
                                          qm::options::kSettingsKeyPath);
-        store.Load();
-        store.SetInt("sorting_optdlg\\parsetime", INT_MAX);
-        store.SetInt("sorting_optdlg\\showtime", INT_MAX);
-        store.Save();
+        qm::Status written = store.Load();
+        store.SetInt(qm::options::Keys::kParseTime, INT_MAX);
+        store.SetInt(qm::options::Keys::kShowTime, INT_MAX);
+        if (written.ok()) {
+            written = store.TrySave();
+        }
+        if (!written.ok()) {
+            state.SkipWithError(written.Message().c_str());
+            return;
+        }
     }
     qm::cli::HeadlessIde ide;
-    std::string error;
-    if (!ide.LoadAddIn(QM_ADDIN_MODULE, error) || !ide.OpenWorkspace(ws.dsw, error)) {
-        state.SkipWithError(error.c_str());
+    qm::Status ready = ide.LoadAddIn(QM_ADDIN_MODULE);
+    if (ready) {
+        ready = ide.OpenWorkspace(ws.dsw);
+    }
+    if (!ready) {
+        state.SkipWithError(ready.Message().c_str());
         return;
     }
     double lines = 0;
@@ -187,7 +215,7 @@ void ViewVerb(benchmark::State& state, bool direct, bool quiet = true) {
         std::ostream out(&buffer);
         std::ostringstream err;
         std::shared_ptr<void> kept;
-        if (qm::cli::RunViewCommand(args, QM_ADDIN_MODULE, out, err, false, gate, &kept) != 0) {
+        if (qm::cli::RunViewVerb(args, QM_ADDIN_MODULE, out, err, false, gate, &kept) != 0) {
             state.SkipWithError(err.str().c_str());
             break;
         }

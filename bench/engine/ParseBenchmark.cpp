@@ -16,8 +16,6 @@
 #include "engine/CKeywordDatabase.h"
 #include "engine/COutputJob.h"
 #include "engine/CSourceScanner.h"
-#include "host/api/BlockPrintingApplication.h"
-#include "host/api/IApplication.h"
 
 namespace {
 
@@ -130,13 +128,14 @@ struct ManyFindings {
 };
 
 // Takes the listing in blocks, as the command line does, and drops it.
-class NullOutput : public qm::host::BlockPrintingApplication {
+class NullOutput : public qm::engine::IOutputSink {
 public:
-    qm::host::HRESULT PrintToOutputWindow(std::u16string_view) override { return 0; }
-    qm::host::HRESULT PrintLinesToOutputWindow(std::string_view lines) override {
+    bool TakesBlocks() const override { return true; }
+    bool PrintLines(std::string_view lines) override {
         bytes += lines.size();
-        return 0;
+        return true;
     }
+    void PrintLine(std::string_view) override {}
     std::size_t bytes = 0;
 };
 

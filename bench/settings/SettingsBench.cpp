@@ -15,6 +15,7 @@
 namespace {
 
 using qm::options::kSettingsKeyPath;
+using qm::options::SettingKey;
 using qm::options::SettingsStore;
 namespace platform = qm::platform;
 
@@ -42,8 +43,9 @@ constexpr int kKeysPerGroup = 100;
 void Fill(SettingsStore& store, int generation) {
     for (int g = 0; g < kGroups; ++g) {
         for (int k = 0; k < kKeysPerGroup; ++k) {
+            const std::string key = "group" + std::to_string(g) + "\\key" + std::to_string(k);
             store.SetString(
-                "group" + std::to_string(g) + "\\key" + std::to_string(k),
+                SettingKey::FromText(key),
                 "value " + std::to_string(k) + " of generation " + std::to_string(generation));
         }
     }
@@ -54,13 +56,18 @@ void BM_LoadStoreOf2000Keys(benchmark::State& state) {
     {
         SettingsStore store(platform::HKEY_CURRENT_USER, kSettingsKeyPath);
         Fill(store, 0);
-        store.Save();
+        if (qm::Status written = store.TrySave(); !written.ok()) {
+            state.SkipWithError(written.Message().c_str());
+            return;
+        }
     }
     for (auto _ : state) {
         auto store = std::make_unique<SettingsStore>(platform::HKEY_CURRENT_USER, kSettingsKeyPath);
         platform::RegistryUseFile(
             registry.File());  // drop the cache: read the file as a new process
-        store->Load();
+        if (!store->Load().ok()) {
+            state.SkipWithError("the file did not load");
+        }
         benchmark::DoNotOptimize(store->Entries().size());
         state.PauseTiming();
         store.reset();
@@ -77,7 +84,10 @@ void BM_SaveStoreOf2000ChangedKeys(benchmark::State& state) {
         state.PauseTiming();
         Fill(store, ++generation);
         state.ResumeTiming();
-        store.Save();  // one atomic rewrite with fsync
+        if (qm::Status written = store.TrySave(); !written.ok()) {  // one atomic rewrite with fsync
+            state.SkipWithError(written.Message().c_str());
+            break;
+        }
     }
 }
 BENCHMARK(BM_SaveStoreOf2000ChangedKeys)->Unit(benchmark::kMillisecond);
@@ -106,8 +116,7 @@ void BM_Load10MbRegistryFile(benchmark::State& state) {
     for (auto _ : state) {
         platform::RegistryUseFile(registry.File());
         auto store = std::make_unique<SettingsStore>(platform::HKEY_CURRENT_USER, kSettingsKeyPath);
-        store->Load();
-        if (store->GetString("search\\search1") != "TODO") {
+        if (!store->Load().ok() || store->GetString(qm::options::Keys::kFirstKeyword) != "TODO") {
             state.SkipWithError("the file did not load");
         }
         state.PauseTiming();

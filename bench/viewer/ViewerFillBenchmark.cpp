@@ -39,13 +39,13 @@ double Since(Clock::time_point start) {
 
 std::shared_ptr<GdbMiDebugger>& Gdb() {
     static std::shared_ptr<GdbMiDebugger> gdb = [] {
-        auto started = std::make_shared<GdbMiDebugger>();
-        if (!started->IsStarted() || !started->LoadProgram(QM_VIEWER_BENCH_PROGRAM) ||
-            !started->InsertBreakpoint("Checkpoint") || !started->Run()) {
+        auto started = GdbMiDebugger::Start();
+        if (!started || !(*started)->LoadProgram(QM_VIEWER_BENCH_PROGRAM) ||
+            !(*started)->InsertBreakpoint("Checkpoint") || !(*started)->Run()) {
             std::fprintf(stderr, "the benchmark program did not stop under gdb\n");
             std::exit(1);
         }
-        return started;
+        return *started;
     }();
     return gdb;
 }
@@ -94,7 +94,10 @@ void BM_ViewerFill(benchmark::State& state) {
     int rows = 0;
     for (auto _ : state) {
         qm::options::SettingsStore store(HKEY_CURRENT_USER, qm::options::kSettingsKeyPath);
-        store.Load();
+        if (!store.Load().ok()) {
+            state.SkipWithError("the settings could not be read or written");
+            break;
+        }
         ScopedModalHook hook([&](ModalRequest& request) {
             auto& dialog = static_cast<qm::stlview::CStlDbgDlg&>(*request.dialog);
             HWND viewer = request.window;

@@ -1,12 +1,12 @@
 #include "cli/addin/AddInVerbs.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <optional>
 
 #include "cli/CommandLine.h"
-#include "cli/module/ModuleCommand.h"
+#include "cli/addin/RunSettings.h"
+#include "cli/module/ModuleVerb.h"
 #include "cli/standin/HeadlessIde.h"
 #include "cli/standin/RunRegistry.h"
 #include "options/settings/SettingsStore.h"
@@ -31,62 +31,54 @@ struct Options {
     bool help = false;
 };
 
-bool Parse(const std::vector<std::string>& args, bool view, Options& options, std::string& error) {
+StatusOr<Options> Parse(const std::vector<std::string>& args, bool view) {
+    Options options;
     CommandLine line(args);
     options.help = line.Flag("--help") || line.Flag("-h");
     if (view) {
         options.storedLimits = line.Flag("--stored-limits");
-        options.keyword = line.Value("--keyword", error);
+        StatusOr<std::optional<std::string>> keyword = line.Value("--keyword");
+        if (!keyword) {
+            return keyword.status();
+        }
+        options.keyword = *keyword;
     }
-    if (error.empty()) {
-        options.active = line.Value("--active", error);
+    StatusOr<std::optional<std::string>> active = line.Value("--active");
+    if (!active) {
+        return active.status();
     }
-    if (error.empty()) {
-        options.registry = line.Value("--registry", error).value_or("");
+    options.active = *active;
+    StatusOr<std::optional<std::string>> registry = line.Value("--registry");
+    if (!registry) {
+        return registry.status();
     }
-    if (!error.empty()) {
-        return false;
-    }
+    options.registry = registry->value_or("");
     if (options.keyword && options.keyword->empty()) {
-        error = "--keyword: the keyword is empty";
-        return false;
+        return Status::Error("--keyword: the keyword is empty");
     }
-    std::vector<std::string> positional = line.Positional(error);
-    if (!error.empty()) {
-        return false;
+    StatusOr<std::vector<std::string>> positional = line.Positional();
+    if (!positional) {
+        return positional.status();
     }
     if (options.help) {
-        return true;
+        return options;
     }
-    if (positional.size() != 1) {
-        error = positional.empty() ? "no workspace given" : "more than one workspace given";
-        return false;
+    if (positional->size() != 1) {
+        return Status::Error(positional->empty() ? "no workspace given"
+                                                 : "more than one workspace given");
     }
-    options.workspace = positional.front();
-    return true;
+    options.workspace = positional->front();
+    return options;
 }
 
 // What the run's copy of the settings needs before the add-in reads them:
 // the keyword of --keyword (for this run only) and, unless the stored
 // limits are asked for, no time limits, as `quillmark view` waits.
-void PrepareSettings(const Options& options) {
+Status PrepareSettings(const Options& options) {
     options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
-    try {
-        store.Load();
-        std::vector<std::string> keywords = store.GetList("search\\search%d");
-        if (options.keyword &&
-            std::find(keywords.begin(), keywords.end(), *options.keyword) == keywords.end()) {
-            keywords.push_back(*options.keyword);
-            store.SetList("search\\search%d", keywords);
-        }
-        if (!options.storedLimits) {
-            store.SetInt("sorting_optdlg\\parsetime", INT_MAX);
-            store.SetInt("sorting_optdlg\\showtime", INT_MAX);
-        }
-        store.Save();
-    } catch (const options::SettingsStoreError&) {
-        // The add-in runs on its defaults.
-    }
+    QM_RETURN_IF_ERROR(store.Load());
+    return WriteRunSettings(
+        store, RunSettingsOf(store, {options.keyword, options.storedLimits, std::nullopt}));
 }
 
 // The stand-in IDE with the add-in and the workspace; none (after a
@@ -94,14 +86,13 @@ void PrepareSettings(const Options& options) {
 std::unique_ptr<HeadlessIde> StartIde(const std::string& verb, const Options& options,
                                       const std::string& program, std::ostream& err, int& code) {
     auto ide = std::make_unique<HeadlessIde>();
-    std::string error;
-    if (!ide->LoadAddIn(FindAddInModule(program), error)) {
-        err << "quillmark " << verb << ": cannot load the add-in: " << error << "\n";
+    if (Status loaded = ide->LoadAddIn(FindAddInModule(program)); !loaded) {
+        err << "quillmark " << verb << ": cannot load the add-in: " << loaded.Message() << "\n";
         code = kExitError;
         return nullptr;
     }
-    if (!ide->OpenWorkspace(options.workspace, error)) {
-        err << "quillmark " << verb << ": cannot read workspace " << error << "\n";
+    if (Status opened = ide->OpenWorkspace(options.workspace); !opened) {
+        err << "quillmark " << verb << ": cannot read workspace " << opened.Message() << "\n";
         code = kExitError;
         return nullptr;
     }
@@ -115,12 +106,14 @@ std::unique_ptr<HeadlessIde> StartIde(const std::string& verb, const Options& op
 
 bool Usage(const std::string& verb, const std::vector<std::string>& args, bool view,
            Options& options, const char* usage, std::ostream& out, std::ostream& err, int& code) {
-    std::string error;
-    if (!Parse(args, view, options, error)) {
-        err << "quillmark " << verb << ": " << error << "\n(see quillmark " << verb << " --help)\n";
+    StatusOr<Options> parsed = Parse(args, view);
+    if (!parsed) {
+        err << "quillmark " << verb << ": " << parsed.status().Message() << "\n(see quillmark "
+            << verb << " --help)\n";
         code = kExitUsage;
         return true;
     }
+    options = std::move(*parsed);
     if (options.help) {
         out << usage;
         code = 0;
@@ -183,14 +176,15 @@ int RunReparseVerb(const std::vector<std::string>& args, const std::string& prog
     if (Usage("reparse", args, true, options, ReparseUsage(), out, err, code)) {
         return code;
     }
-    RunRegistry registry(options.registry);
-    if (!registry.Warning().empty()) {
-        err << "quillmark reparse: warning: " << registry.Warning() << "\n";
-    }
-    if (!registry.Ready()) {
+    StatusOr<std::unique_ptr<RunRegistry>> registry = RunRegistry::Open(options.registry);
+    if (!registry) {
+        err << "quillmark reparse: warning: " << registry.status().Message() << "\n";
         return kExitError;
     }
-    PrepareSettings(options);
+    if (!(*registry)->Warning().empty()) {
+        err << "quillmark reparse: warning: " << (*registry)->Warning() << "\n";
+    }
+    PrepareSettings(options).Ignore();  // the add-in runs on its defaults
     std::shared_ptr<HeadlessIde> ide = StartIde("reparse", options, program, err, code);
     if (!ide) {
         return code;
@@ -227,14 +221,15 @@ int RunTabifyVerb(const std::string& verb, const std::vector<std::string>& args,
     if (Usage(verb, args, false, options, TabifyUsage(), out, err, code)) {
         return code;
     }
-    RunRegistry registry(options.registry);
-    if (!registry.Warning().empty()) {
-        err << "quillmark " << verb << ": warning: " << registry.Warning() << "\n";
-    }
-    if (!registry.Ready()) {
+    StatusOr<std::unique_ptr<RunRegistry>> registry = RunRegistry::Open(options.registry);
+    if (!registry) {
+        err << "quillmark " << verb << ": warning: " << registry.status().Message() << "\n";
         return kExitError;
     }
-    PrepareSettings(options);
+    if (!(*registry)->Warning().empty()) {
+        err << "quillmark " << verb << ": warning: " << (*registry)->Warning() << "\n";
+    }
+    PrepareSettings(options).Ignore();  // the add-in runs on its defaults
     auto ide = StartIde(verb, options, program, err, code);
     if (!ide) {
         return code;
@@ -249,7 +244,7 @@ int RunTabifyVerb(const std::string& verb, const std::vector<std::string>& args,
         err << "quillmark " << verb << ": skipped " << report.path << ": "
             << (report.kind == DocumentReport::Kind::OpenFailed ? "cannot open: "
                                                                 : "cannot write: ")
-            << std::strerror(report.error) << "\n";
+            << std::strerror(report.status.Code()) << "\n";
     });
     ide->Run(verb == "tabify" ? u"TabifyAllInProject" : u"UnTabifyAllInProject");
     ide->Unload();

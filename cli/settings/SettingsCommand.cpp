@@ -60,19 +60,8 @@ bool StorableKey(const std::string& key) {
     return slash != std::string::npos && slash + 1 < key.size();
 }
 
-// The first run saves the defaults from Load, which may throw.
-options::SettingsResult Load(options::SettingsStore& store) {
-    try {
-        store.Load();
-    } catch (const options::SettingsStoreError& error) {
-        return options::SettingsResult::Failed(std::string(error.what()) + " " + error.Detail());
-    }
-    return {};
-}
-
-options::SettingsResult Do(const std::string& verb, const std::string& key,
-                           const std::vector<std::string>& words, options::SettingsStore& store,
-                           std::ostream& out) {
+Status Do(const std::string& verb, options::SettingKey key, const std::vector<std::string>& words,
+          options::SettingsStore& store, std::ostream& out) {
     if (verb == "list") {
         for (const auto& [name, value] : store.Entries()) {
             out << name << "=" << platform::CQuote(value) << "\n";
@@ -80,22 +69,20 @@ options::SettingsResult Do(const std::string& verb, const std::string& key,
         return {};
     }
     if (verb == "get") {
-        auto it = store.Entries().find(key);
-        if (it == store.Entries().end()) {
-            return options::SettingsResult::Failed("no such key: " + key);
+        const std::string* value = store.Find(key);
+        if (value == nullptr) {
+            return Status::Error("no such key: " + std::string(key.Text()));
         }
-        out << it->second << "\n";
+        out << *value << "\n";
         return {};
     }
     if (verb == "set") {
         store.SetString(key, words[2]);
         return store.TrySave();
     }
-    options::SettingsResult removed = store.Remove(key);  // reaches the registry at once
-    if (removed) {
-        if (const char* byDefault = options::SettingsStore::DefaultOf(key)) {
-            out << key << " now reads its default, " << platform::CQuote(byDefault) << "\n";
-        }
+    Status removed = store.Remove(key);  // reaches the registry at once
+    if (removed.ok() && key.Default() != nullptr) {
+        out << key.Text() << " now reads its default, " << platform::CQuote(key.Default()) << "\n";
     }
     return removed;
 }
@@ -108,8 +95,10 @@ int Run(const Command& command, std::ostream& out, std::ostream& err) {
         err << kName << "expected list, get KEY, set KEY VALUE or delete KEY\n" << kUsage;
         return 2;
     }
-    std::string key = expected > 1 ? platform::AsciiLower(command.words[1]) : std::string();
-    if (expected > 1 && !StorableKey(key)) {
+    const std::string keyText =
+        expected > 1 ? platform::AsciiLower(command.words[1]) : std::string();
+    const options::SettingKey key = options::SettingKey::FromText(keyText);
+    if (expected > 1 && !StorableKey(keyText)) {
         err << kName
             << "a key has the form group\\name (for example search\\search2): " << command.words[1]
             << "\n";
@@ -118,23 +107,22 @@ int Run(const Command& command, std::ostream& out, std::ostream& err) {
 
     if (verb == "set") {
         // Refused now rather than stored and lost at the next reading.
-        if (options::SettingsResult storable =
-                options::SettingsStore::CheckStorable(key, command.words[2]);
+        if (Status storable = options::SettingsStore::CheckStorable(key, command.words[2]);
             !storable) {
-            err << kName << "cannot store " << platform::CQuote(key) << ": " << storable.Why()
-                << "\n";
+            err << kName << "cannot store " << platform::CQuote(keyText) << ": "
+                << storable.Message() << "\n";
             return 1;
         }
     }
 
     RegistryScope scope(command.registry);
     options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
-    options::SettingsResult result = options::SettingsStore::CheckRegistry();
+    Status result = options::SettingsStore::CheckRegistry();
     if (result) {
-        result = Load(store);
+        result = store.Load();
         if (!result && verb != "set" && verb != "delete") {
             // Reading still works from the defaults.
-            err << kName << "warning: the defaults could not be written: " << result.Why() << "\n";
+            err << kName << "warning: " << result.Message() << "\n";
             result = {};
         }
     }
@@ -142,7 +130,7 @@ int Run(const Command& command, std::ostream& out, std::ostream& err) {
         result = Do(verb, key, command.words, store, out);
     }
     if (!result) {
-        err << kName << result.Why() << "\n";
+        err << kName << result.Message() << "\n";
         return 1;
     }
     return 0;

@@ -10,26 +10,22 @@ namespace qm::cli {
 ViewSettings LoadViewSettings(const std::string& registryOverride) {
     RegistryScope scope(registryOverride);
     ViewSettings settings;
-    if (options::SettingsResult readable = options::SettingsStore::CheckRegistry(); !readable) {
-        settings.registryError = readable.Why();
+    if (Status readable = options::SettingsStore::CheckRegistry(); !readable) {
+        settings.registryError = readable.Message();
     }
     options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
-    try {
-        store.Load();
-    } catch (const options::SettingsStoreError& error) {
-        settings.registryError = error.Detail();  // first run on a read-only place
+    // Unreadable, or a first run on a read-only place.
+    if (Status loaded = store.Load(); !loaded && settings.registryError.empty()) {
+        settings.registryError = loaded.Message();
     }
-    if (settings.registryError.empty()) {
-        settings.registryError = store.LoadResult().Why();
-    }
-    settings.keywords = store.GetList("search\\search%d");
-    settings.outputColumns = store.GetList("sorting_optdlg\\output%d");
+    settings.keywords = store.GetList(options::Keys::kKeywords);
+    settings.outputColumns = store.GetList(options::Keys::kOutputColumns);
     settings.parseTimeMs =
-        static_cast<unsigned>(std::max(0, store.GetInt("sorting_optdlg\\parsetime")));
+        static_cast<unsigned>(std::max(0, store.GetInt(options::Keys::kParseTime)));
     settings.showTimeMs =
-        static_cast<unsigned>(std::max(0, store.GetInt("sorting_optdlg\\showtime")));
-    settings.activeOnly = store.GetInt("workspace_optdlg\\activeonly") != 0;
-    settings.extensions = store.GetString("keywords_optdlg\\extensions");
+        static_cast<unsigned>(std::max(0, store.GetInt(options::Keys::kShowTime)));
+    settings.activeOnly = store.GetInt(options::Keys::kActiveOnly) != 0;
+    settings.extensions = store.GetString(options::Keys::kExtensions);
     return settings;
 }
 

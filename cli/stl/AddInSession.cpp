@@ -1,6 +1,6 @@
 #include "cli/stl/AddInSession.h"
 
-#include "addin/Identifiers.h"
+#include "host/api/AddInClass.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/win/MessageQueue.h"
 
@@ -18,7 +18,7 @@ bool AddInSession::Connect(const std::string& modulePath, std::string& error) {
     auto getClassObject = module_.Function<GetClassObject>("DllGetClassObject");
     ComPtr<IClassFactory> factory;
     if (getClassObject == nullptr ||
-        FAILED(getClassObject(addin::kDSAddInClsid, IClassFactory::kIid, factory.PutVoid())) ||
+        FAILED(getClassObject(host::kDSAddInClsid, IClassFactory::kIid, factory.PutVoid())) ||
         !factory) {
         error = modulePath + " is not the Quillmark add-in module";
         return false;

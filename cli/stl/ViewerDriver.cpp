@@ -1,6 +1,9 @@
 #include "cli/stl/ViewerDriver.h"
 
+#include "platform/text/Encoding.h"
+#include "platform/text/Quote.h"
 #include "platform/win/Button.h"
+#include "platform/win/ComboBox.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/Edit.h"
 #include "platform/win/Geometry.h"
@@ -35,6 +38,14 @@ enum : int {
 constexpr int kViewerTemplate = 105;
 constexpr int kFindCopyTemplate = 116;
 constexpr std::uint32_t kProgressStep = 200;  // ms between progress lines
+
+// A cell of a "path<TAB>value" row: UTF-8 as `view` prints text (bytes not
+// valid as UTF-8 read as Windows-1252), on one line with C's escapes.
+std::string RowCell(const std::string& cell) {
+    std::string utf8;
+    AppendNarrowAsUtf8(utf8, cell);
+    return CEscape(utf8);
+}
 }  // namespace
 
 void ViewerDriver::OnModal(ModalRequest& request) {
@@ -78,9 +89,16 @@ void ViewerDriver::WaitForRows(HWND viewer) {
 
 void ViewerDriver::DriveViewer(HWND viewer) {
     WaitForRows(viewer);  // a walk auto expansion started
-    if (request_.kind) {
+    // The viewer's start-up has chosen a kind already: choosing it again
+    // would prepare it again (and ask a long string's question again).
+    auto* kinds = ControlOf<ComboBox>(viewer, kKinds);
+    const bool chosen =
+        IsWindowEnabled(GetDlgItem(viewer, kTo)) && kinds != nullptr &&
+        (!request_.kind ||
+         (kinds->GetCurSel() >= 0 && kinds->GetLBText(kinds->GetCurSel()) == *request_.kind));
+    if (!chosen && request_.kind) {
         UserPick(viewer, kKinds, *request_.kind);
-    } else {
+    } else if (!chosen) {
         UserClick(viewer, kAutoType);
     }
     WaitForRows(viewer);
@@ -101,7 +119,8 @@ void ViewerDriver::DriveViewer(HWND viewer) {
     const int rows = list != nullptr ? list->GetItemCount() : 0;
     if (!request_.copy) {
         for (int row = 0; row < rows; ++row) {
-            out_ << list->GetItemText(row, 0) << '\t' << list->GetItemText(row, 1) << '\n';
+            out_ << RowCell(list->GetItemText(row, 0)) << '\t' << RowCell(list->GetItemText(row, 1))
+                 << '\n';
         }
         return;
     }

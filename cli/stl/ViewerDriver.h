@@ -21,7 +21,9 @@ struct ViewerRequest {
 };
 
 // Plays the user of the viewer and of its Find/Copy dialog from the modal
-// hook: kind, range, Evaluate, then the rows as "path<TAB>value" lines;
+// hook: kind, range, Evaluate, then the rows as "path<TAB>value" lines
+// (one each: C's escapes for line breaks, tabs, backslashes and control
+// characters);
 // with `copy` every row goes to Find/Copy, whose text (or, with `find`,
 // the match) is printed instead.
 class ViewerDriver {

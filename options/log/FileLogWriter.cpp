@@ -4,11 +4,13 @@
 
 namespace qm::options {
 
-FileLogWriter::FileLogWriter(std::string path, std::size_t capacity)
-    : FileLogWriter(std::move(path), capacity, OpenLater{}) {
-    if (!Open()) {
-        throw LogFileError();
+StatusOr<std::unique_ptr<FileLogWriter>> FileLogWriter::Create(std::string path,
+                                                               std::size_t capacity) {
+    auto writer = std::make_unique<FileLogWriter>(std::move(path), capacity, OpenLater{});
+    if (!writer->Open()) {
+        return Status::FromErrno(writer->OpenError(), "Error Opening file");
     }
+    return writer;
 }
 
 FileLogWriter::FileLogWriter(std::string path, std::size_t capacity, OpenLater)
@@ -16,8 +18,7 @@ FileLogWriter::FileLogWriter(std::string path, std::size_t capacity, OpenLater)
 
 bool FileLogWriter::Open() {
     if (!fd_) {
-        int error = 0;
-        fd_ = platform::OpenForAppending(path_.c_str(), error);
+        fd_ = platform::OpenForAppending(path_.c_str(), openError_);
     }
     return static_cast<bool>(fd_);
 }

@@ -19,12 +19,12 @@ std::unique_ptr<Logger> CreateDefaultLogger() {
     std::string path = DefaultLogPath();
     // A folder that cannot be made shows as the file that cannot be opened.
     static_cast<void>(platform::MakeDirectories(platform::ParentFolder(path)));
-    try {
-        return std::make_unique<Logger>(
-            std::make_unique<FileLogWriter>(path, kDefaultLogBufferSize));
-    } catch (const LogFileError&) {
-        return nullptr;
+    StatusOr<std::unique_ptr<FileLogWriter>> writer =
+        FileLogWriter::Create(path, kDefaultLogBufferSize);
+    if (!writer.ok()) {
+        return nullptr;  // no log: the add-in starts without one
     }
+    return std::make_unique<Logger>(std::move(writer).value());
 }
 
 }  // namespace qm::options

@@ -40,7 +40,6 @@ public:
     // The name of a level outside 0..2.
     virtual const char* LevelName(int level) const;
 
-    int MaxLevel() const { return maxLevel_; }
     void SetMaxLevel(int level) { maxLevel_ = level; }
     bool FlushEach() const { return flushEach_; }
     void SetFlushEach(bool on) { flushEach_ = on; }

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "addin/help/CHHDialog.h"
+#include "help/CHHDialog.h"
 #include "options/update/Password.h"
 
 namespace qm::options {
 
 // "Please Enter Password": asked before an update check that needs a login.
 // The text is held only until it is taken.
-class CPasswordDlg : public addin::CHHDialog {
+class CPasswordDlg : public help::CHHDialog {
 public:
     static constexpr int kTemplate = 113;
     static constexpr int kPasswordEdit = 254;

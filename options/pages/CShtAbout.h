@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "addin/help/CHHPropPage.h"
+#include "help/CHHPropPage.h"
 
 namespace qm::options {
 
 // "About": the add-in's version and the add-ins active in the IDE. It has
 // no settings.
-class CShtAbout : public addin::CHHPropPage {
+class CShtAbout : public help::CHHPropPage {
 public:
     static constexpr int kTemplate = 106;
-    static constexpr addin::HelpId kHelpId = 0x30000001;
+    static constexpr help::HelpId kHelpId = 0x30000001;
     static constexpr const char* kRuntimeClass = "CShtAbout";
     static constexpr int kVersionStatic = 278;
     static constexpr int kAddinList = 249;

@@ -11,24 +11,24 @@ using namespace platform;
 
 CShtBugReport::CShtBugReport(SettingsStore* store, std::vector<std::string> addins)
     : CHHPropPage(kTemplate, kHelpId),
-      SettingsSection("update_optdlg", store),
+      SettingsSection(Keys::kUpdatePage, store),
       addins_(std::move(addins)) {
     useControlId = 1;
     SetCaption("Bug Report");
     if (store != nullptr) {
-        logging = ReadSettingInt(StoredText(*store, "update_optdlg\\activelog"));
+        logging = ReadSettingInt(StoredText(*store, Keys::kActiveLog));
     }
 }
 
 void CShtBugReport::LoadSettings() {
     if (Store() != nullptr) {
-        logging = GetInt("activelog");
+        logging = GetInt(Keys::kActiveLog);
     }
 }
 
 void CShtBugReport::SaveSettings() {
     if (Store() != nullptr) {
-        SetInt("activelog", logging);
+        SetInt(Keys::kActiveLog, logging);
     }
 }
 
@@ -48,7 +48,7 @@ bool CShtBugReport::OnInitDialog() {
 }
 
 void CShtBugReport::OnDestroy() {
-    UpdateData(true);
+    UpdateDataQuietly();  // a refused value is not stored, and no box shows as the page goes
     SaveSettings();
     CHHPropPage::OnDestroy();
 }

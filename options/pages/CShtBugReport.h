@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/help/CHHPropPage.h"
+#include "help/CHHPropPage.h"
 #include "options/settings/SettingsSection.h"
 #include "platform/shell/Shell.h"
 
@@ -11,10 +11,10 @@ namespace qm::options {
 
 // "Bug Report": a form that opens a mail to the support address with the
 // desktop's mail program, and the switch of the log file.
-class CShtBugReport : public addin::CHHPropPage, public SettingsSection {
+class CShtBugReport : public help::CHHPropPage, public SettingsSection {
 public:
     static constexpr int kTemplate = 107;
-    static constexpr addin::HelpId kHelpId = 0x30000002;
+    static constexpr help::HelpId kHelpId = 0x30000002;
     static constexpr const char* kRuntimeClass = "CShtBugReport";
     enum : int {
         kDescriptionEdit = 218,

@@ -11,7 +11,7 @@ namespace qm::options {
 using namespace platform;
 
 CShtKeywords::CShtKeywords(SettingsStore* store)
-    : CHHPropPage(kTemplate, kHelpId), SettingsSection("keywords_optdlg", store) {
+    : CHHPropPage(kTemplate, kHelpId), SettingsSection(Keys::kKeywordsPage, store) {
     useControlId = 1;
     SetCaption("Quill Keywords");
 }
@@ -20,10 +20,10 @@ void CShtKeywords::LoadSettings() {
     if (Store() == nullptr) {
         return;
     }
-    entries.keywords = Store()->GetList(kKeywordPattern);
-    entries.descriptions = Store()->GetList(kDescriptionPattern);
+    entries.keywords = Store()->GetList(Keys::kKeywords);
+    entries.descriptions = Store()->GetList(Keys::kDescriptions);
     entries.Pair();
-    extensions = GetString("extensions");
+    extensions = GetString(Keys::kExtensions);
 }
 
 void CShtKeywords::SaveSettings() {
@@ -32,11 +32,11 @@ void CShtKeywords::SaveSettings() {
     }
     // The page has no way to report a value the registry kept while its
     // window goes; the store reads it back at the next start.
-    static_cast<void>(Store()->DeleteList(kKeywordPattern));
-    Store()->SetList(kKeywordPattern, entries.keywords);
-    static_cast<void>(Store()->DeleteList(kDescriptionPattern));
-    Store()->SetList(kDescriptionPattern, entries.descriptions);
-    SetString("extensions", extensions);
+    static_cast<void>(Store()->DeleteList(Keys::kKeywords));
+    Store()->SetList(Keys::kKeywords, entries.keywords);
+    static_cast<void>(Store()->DeleteList(Keys::kDescriptions));
+    Store()->SetList(Keys::kDescriptions, entries.descriptions);
+    SetString(Keys::kExtensions, extensions);
 }
 
 void CShtKeywords::DoDataExchange(DataExchange& dx) {
@@ -62,7 +62,7 @@ bool CShtKeywords::OnInitDialog() {
 }
 
 void CShtKeywords::OnDestroy() {
-    UpdateData(true);
+    UpdateDataQuietly();  // a refused value is not stored, and no box shows as the page goes
     SaveSettings();
     CHHPropPage::OnDestroy();
 }

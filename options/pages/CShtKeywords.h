@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "addin/help/CHHPropPage.h"
+#include "help/CHHPropPage.h"
 #include "options/pages/KeywordList.h"
 #include "options/settings/SettingsSection.h"
 
@@ -10,13 +10,11 @@ namespace qm::options {
 
 // "Quill Keywords": the keywords searched for with their descriptions, and
 // the file extensions.
-class CShtKeywords : public addin::CHHPropPage, public SettingsSection {
+class CShtKeywords : public help::CHHPropPage, public SettingsSection {
 public:
     static constexpr int kTemplate = 108;
-    static constexpr addin::HelpId kHelpId = 0x30000003;
+    static constexpr help::HelpId kHelpId = 0x30000003;
     static constexpr const char* kRuntimeClass = "CShtKeywords";
-    static constexpr char kKeywordPattern[] = "search\\search%d";
-    static constexpr char kDescriptionPattern[] = "search\\text%d";
     static constexpr char kUniqueText[] = "Keyword must be unique. Please change keyword";
     enum : int {
         kAddButton = 201,

@@ -11,13 +11,13 @@ namespace {
 
 // The history goes from the registry at once; when the registry keeps some
 // of it, the user is told rather than left believing it is gone.
-void ClearStoredHistory(SettingsStore* store, platform::HWND owner, const char* pattern) {
+void ClearStoredHistory(SettingsStore* store, platform::HWND owner, SettingList list) {
     if (store == nullptr) {
         return;
     }
-    SettingsResult result = store->DeleteList(pattern);
+    Status result = store->DeleteList(list);
     if (!result) {
-        static_cast<void>(platform::MessageBox(owner, result.Why(), "Error",
+        static_cast<void>(platform::MessageBox(owner, result.Message(), "Error",
                                                platform::MB_OK | platform::MB_ICONERROR));
     }
 }
@@ -27,7 +27,7 @@ void ClearStoredHistory(SettingsStore* store, platform::HWND owner, const char* 
 using namespace platform;
 
 CShtSTLDbg::CShtSTLDbg(SettingsStore* store)
-    : CHHPropPage(kTemplate, kHelpId), SettingsSection("stldbg_optdlg", store) {
+    : CHHPropPage(kTemplate, kHelpId), SettingsSection(Keys::kStlDebugPage, store) {
     useControlId = 1;
     SetCaption("STL Debug");
 }
@@ -37,15 +37,15 @@ void CShtSTLDbg::LoadSettings() {
     if (store == nullptr) {
         return;
     }
-    autoExpand = GetInt("autoexpand");
-    autoType = GetInt("autotype");
-    findEscapes = GetInt("symbolchange");
-    viewerEscapes = GetInt("showsymbolchange");
-    viewerFont = FontSetting::FromStored(store->GetString("stldbgdlg\\font"));
-    findFont = FontSetting::FromStored(store->GetString("findcopydlg\\font"));
-    findHistory = store->GetInt("findcopydlg\\limit");
-    viewerHistory = store->GetInt("stldbgdlg\\limit");
-    largestExpanded = store->GetInt("stldbgdlg\\autoexpand");
+    autoExpand = GetInt(Keys::kAutoExpand);
+    autoType = GetInt(Keys::kAutoType);
+    findEscapes = GetInt(Keys::kFindEscapes);
+    viewerEscapes = GetInt(Keys::kViewerEscapes);
+    viewerFont = FontSetting::FromStored(store->GetString(Keys::kViewerFont));
+    findFont = FontSetting::FromStored(store->GetString(Keys::kFindFont));
+    findHistory = store->GetInt(Keys::kFindHistoryLimit);
+    viewerHistory = store->GetInt(Keys::kViewerHistoryLimit);
+    largestExpanded = store->GetInt(Keys::kViewerExpandBelow);
 }
 
 void CShtSTLDbg::SaveSettings() {
@@ -53,15 +53,15 @@ void CShtSTLDbg::SaveSettings() {
     if (store == nullptr) {
         return;
     }
-    SetInt("autoexpand", autoExpand);
-    SetInt("autotype", autoType);
-    SetInt("symbolchange", findEscapes);
-    SetInt("showsymbolchange", viewerEscapes);
-    store->SetInt("findcopydlg\\limit", findHistory);
-    store->SetInt("stldbgdlg\\limit", viewerHistory);
-    store->SetInt("stldbgdlg\\autoexpand", largestExpanded);
-    store->SetString("findcopydlg\\font", findFont.ToDescription());
-    store->SetString("stldbgdlg\\font", viewerFont.ToDescription());
+    SetInt(Keys::kAutoExpand, autoExpand);
+    SetInt(Keys::kAutoType, autoType);
+    SetInt(Keys::kFindEscapes, findEscapes);
+    SetInt(Keys::kViewerEscapes, viewerEscapes);
+    store->SetInt(Keys::kFindHistoryLimit, findHistory);
+    store->SetInt(Keys::kViewerHistoryLimit, viewerHistory);
+    store->SetInt(Keys::kViewerExpandBelow, largestExpanded);
+    store->SetString(Keys::kFindFont, findFont.ToDescription());
+    store->SetString(Keys::kViewerFont, viewerFont.ToDescription());
 }
 
 void CShtSTLDbg::DoDataExchange(DataExchange& dx) {
@@ -95,7 +95,7 @@ bool CShtSTLDbg::OnInitDialog() {
 }
 
 void CShtSTLDbg::OnDestroy() {
-    UpdateData(true);
+    UpdateDataQuietly();  // a refused value is not stored, and no box shows as the page goes
     SaveSettings();
     CHHPropPage::OnDestroy();
 }
@@ -117,10 +117,10 @@ bool CShtSTLDbg::OnCommand(int id, unsigned code) {
             findFont.Choose();
             return true;
         case kClearViewerHistory:
-            ClearStoredHistory(Store(), Handle(), kViewerHistoryPattern);
+            ClearStoredHistory(Store(), Handle(), Keys::kViewerHistory);
             return true;
         case kClearFindHistory:
-            ClearStoredHistory(Store(), Handle(), kFindHistoryPattern);
+            ClearStoredHistory(Store(), Handle(), Keys::kFindHistory);
             return true;
         default:
             return CHHPropPage::OnCommand(id, code);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "addin/help/CHHPropPage.h"
+#include "help/CHHPropPage.h"
 #include "options/placement/FontSetting.h"
 #include "options/settings/SettingsSection.h"
 
@@ -8,13 +8,11 @@ namespace qm::options {
 
 // "STL Debug": the options of the container viewer and the Find/Copy
 // dialog, their history lengths, fonts and histories.
-class CShtSTLDbg : public addin::CHHPropPage, public SettingsSection {
+class CShtSTLDbg : public help::CHHPropPage, public SettingsSection {
 public:
     static constexpr int kTemplate = 110;
-    static constexpr addin::HelpId kHelpId = 0x30000005;
+    static constexpr help::HelpId kHelpId = 0x30000005;
     static constexpr const char* kRuntimeClass = "CShtSTLDbg";
-    static constexpr char kViewerHistoryPattern[] = "history\\history%d";
-    static constexpr char kFindHistoryPattern[] = "findhistory\\history%d";
     enum : int {
         kAutoTypeCheck = 208,
         kClearViewerHistory = 210,

@@ -28,7 +28,7 @@ void Fill(ListBox* list, const std::vector<std::string>& items) {
 }  // namespace
 
 CShtSorting::CShtSorting(SettingsStore* store)
-    : CHHPropPage(kTemplate, kHelpId), SettingsSection("sorting_optdlg", store) {
+    : CHHPropPage(kTemplate, kHelpId), SettingsSection(Keys::kSortingPage, store) {
     useControlId = 1;
     SetCaption("Sorting");
 }
@@ -43,8 +43,8 @@ void CShtSorting::LoadSettings() {
     if (Store() == nullptr) {
         return;
     }
-    parseTime = GetInt("parsetime");
-    showTime = GetInt("showtime");
+    parseTime = GetInt(Keys::kParseTime);
+    showTime = GetInt(Keys::kShowTime);
     if (parseTime == 0) {
         parseTime = 10000;
     }
@@ -52,8 +52,8 @@ void CShtSorting::LoadSettings() {
         showTime = 20000;
     }
     SwapTimesWhenReversed();
-    available = Store()->GetList(kAvailablePattern);
-    chosen = Store()->GetList(kOutputPattern);
+    available = Store()->GetList(Keys::kAvailableColumns);
+    chosen = Store()->GetList(Keys::kOutputColumns);
 }
 
 void CShtSorting::SaveSettings() {
@@ -61,14 +61,14 @@ void CShtSorting::SaveSettings() {
         return;
     }
     SwapTimesWhenReversed();
-    SetInt("parsetime", parseTime);
-    SetInt("showtime", showTime);
+    SetInt(Keys::kParseTime, parseTime);
+    SetInt(Keys::kShowTime, showTime);
     // The page has no way to report a value the registry kept while its
     // window goes; the store reads it back at the next start.
-    static_cast<void>(Store()->DeleteList(kOutputPattern));
-    Store()->SetList(kOutputPattern, chosen);
-    static_cast<void>(Store()->DeleteList(kAvailablePattern));
-    Store()->SetList(kAvailablePattern, available);
+    static_cast<void>(Store()->DeleteList(Keys::kOutputColumns));
+    Store()->SetList(Keys::kOutputColumns, chosen);
+    static_cast<void>(Store()->DeleteList(Keys::kAvailableColumns));
+    Store()->SetList(Keys::kAvailableColumns, available);
 }
 
 void CShtSorting::DoDataExchange(DataExchange& dx) {
@@ -105,7 +105,7 @@ bool CShtSorting::OnInitDialog() {
 }
 
 void CShtSorting::OnDestroy() {
-    UpdateData(true);
+    UpdateDataQuietly();  // a refused value is not stored, and no box shows as the page goes
     SaveSettings();
     CHHPropPage::OnDestroy();
 }

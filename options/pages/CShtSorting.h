@@ -3,19 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "addin/help/CHHPropPage.h"
+#include "help/CHHPropPage.h"
 #include "options/settings/SettingsSection.h"
 
 namespace qm::options {
 
 // "Sorting": the two time limits and the columns the output is ordered by.
-class CShtSorting : public addin::CHHPropPage, public SettingsSection {
+class CShtSorting : public help::CHHPropPage, public SettingsSection {
 public:
     static constexpr int kTemplate = 109;
-    static constexpr addin::HelpId kHelpId = 0x30000004;
+    static constexpr help::HelpId kHelpId = 0x30000004;
     static constexpr const char* kRuntimeClass = "CShtSorting";
-    static constexpr char kOutputPattern[] = "sorting_optdlg\\output%d";
-    static constexpr char kAvailablePattern[] = "sorting_optdlg\\sort%d";
     static constexpr int kMinTime = 10000;
     static constexpr int kMaxTime = 100000;
     enum : int {

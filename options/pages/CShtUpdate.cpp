@@ -31,7 +31,7 @@ bool Notify(const UpdateNotice& notice) {
 }  // namespace
 
 CShtUpdate::CShtUpdate(SettingsStore* store)
-    : CHHPropPage(kTemplate, kHelpId), SettingsSection("update_optdlg", store) {
+    : CHHPropPage(kTemplate, kHelpId), SettingsSection(Keys::kUpdatePage, store) {
     useControlId = 1;
     SetCaption("Updates");
 }
@@ -40,22 +40,22 @@ void CShtUpdate::LoadSettings() {
     if (Store() == nullptr) {
         return;
     }
-    proxyHost = GetString("proxy");
-    proxyPort = GetString("port");
-    user = GetString("user");
-    useProxy = GetInt("useproxy");
-    authenticate = GetInt("authen");
+    proxyHost = GetString(Keys::kProxy);
+    proxyPort = GetString(Keys::kPort);
+    user = GetString(Keys::kUser);
+    useProxy = GetInt(Keys::kUseProxy);
+    authenticate = GetInt(Keys::kAuthenticate);
 }
 
 void CShtUpdate::SaveSettings() {
     if (Store() == nullptr) {
         return;
     }
-    SetString("proxy", proxyHost);
-    SetString("port", proxyPort);
-    SetString("user", user);
-    SetInt("useproxy", useProxy);
-    SetInt("authen", authenticate);
+    SetString(Keys::kProxy, proxyHost);
+    SetString(Keys::kPort, proxyPort);
+    SetString(Keys::kUser, user);
+    SetInt(Keys::kUseProxy, useProxy);
+    SetInt(Keys::kAuthenticate, authenticate);
 }
 
 void CShtUpdate::DoDataExchange(DataExchange& dx) {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "addin/help/CHHPropPage.h"
+#include "help/CHHPropPage.h"
 #include "options/settings/SettingsSection.h"
 #include "options/update/UpdateCheck.h"
 #include "options/update/WebPages.h"
@@ -13,10 +13,10 @@ namespace qm::options {
 
 // "Updates": asks the update server for a newer release or beta, opens the
 // product's web pages, and keeps the connection settings.
-class CShtUpdate : public addin::CHHPropPage, public SettingsSection {
+class CShtUpdate : public help::CHHPropPage, public SettingsSection {
 public:
     static constexpr int kTemplate = 111;
-    static constexpr addin::HelpId kHelpId = 0x30000006;
+    static constexpr help::HelpId kHelpId = 0x30000006;
     static constexpr const char* kRuntimeClass = "CShtUpdate";
     // Posted to the page to open the download page once a check is over.
     static constexpr platform::UINT kOpenDownloadPage = platform::WM_USER + 2;

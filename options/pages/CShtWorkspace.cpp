@@ -23,12 +23,11 @@ std::shared_ptr<const ImageList> TreeImages() {
     if (!module) {
         return nullptr;
     }
-    std::string error;
-    HBITMAP bitmap = module->LoadBitmap(CShtWorkspace::kTreeBitmap, error);
+    StatusOr<HBITMAP> bitmap = module->LoadBitmap(CShtWorkspace::kTreeBitmap);
     if (!bitmap) {
         return nullptr;
     }
-    return std::make_shared<const ImageList>(bitmap, 18, 4, RGB(255, 0, 255));
+    return std::make_shared<const ImageList>(*bitmap, 18, 4, RGB(255, 0, 255));
 }
 
 }  // namespace
@@ -41,7 +40,7 @@ int WorkspaceFileImage(const std::string& fileName) {
 CShtWorkspace::CShtWorkspace(SettingsStore* store,
                              std::shared_ptr<engine::CKeywordDatabase> database)
     : CHHPropPage(kTemplate, kHelpId),
-      SettingsSection("workspace_optdlg", store),
+      SettingsSection(Keys::kWorkspacePage, store),
       database_(std::move(database)) {
     useControlId = 1;
     SetCaption("Workspace");
@@ -49,13 +48,13 @@ CShtWorkspace::CShtWorkspace(SettingsStore* store,
 
 void CShtWorkspace::LoadSettings() {
     if (Store() != nullptr) {
-        activeOnly = GetInt("activeonly");
+        activeOnly = GetInt(Keys::kActiveOnly);
     }
 }
 
 void CShtWorkspace::SaveSettings() {
     if (Store() != nullptr) {
-        SetInt("activeonly", activeOnly);
+        SetInt(Keys::kActiveOnly, activeOnly);
     }
 }
 
@@ -76,7 +75,7 @@ bool CShtWorkspace::OnInitDialog() {
 }
 
 void CShtWorkspace::OnDestroy() {
-    UpdateData(true);
+    UpdateDataQuietly();  // a refused value is not stored, and no box shows as the page goes
     SaveSettings();
     CHHPropPage::OnDestroy();
 }

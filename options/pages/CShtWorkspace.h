@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "addin/help/CHHPropPage.h"
 #include "engine/CKeywordDatabase.h"
+#include "help/CHHPropPage.h"
 #include "options/settings/SettingsSection.h"
 
 namespace qm::options {
 
 // "Workspace": the parsed workspace as a tree of projects and files with
 // its counts, and the switch that limits parsing to the active project.
-class CShtWorkspace : public addin::CHHPropPage, public SettingsSection {
+class CShtWorkspace : public help::CHHPropPage, public SettingsSection {
 public:
     static constexpr int kTemplate = 112;
-    static constexpr addin::HelpId kHelpId = 0x30000007;
+    static constexpr help::HelpId kHelpId = 0x30000007;
     static constexpr const char* kRuntimeClass = "CShtWorkspace";
     static constexpr int kTreeBitmap = 102;
     static constexpr int kProjectImage = 0;

@@ -1,28 +1,37 @@
 #include "options/settings/SettingsSection.h"
 
+#include <cassert>
+
 namespace qm::options {
 
-SettingsSection::SettingsSection(std::string group, SettingsStore* store)
-    : group_(std::move(group)), store_(store) {}
+SettingsSection::SettingsSection(SettingGroup group, SettingsStore* store)
+    : group_(group), store_(store) {}
+
+std::string SettingsSection::Key(SettingName name) const {
+    std::string key(group_.Text());
+    key += '\\';
+    key += name.Text();
+    return key;
+}
 
 void SettingsSection::LoadPlacement() {
     if (store_ == nullptr) {
         return;
     }
-    rect_.left = GetInt("left");
-    rect_.top = GetInt("top");
-    rect_.right = GetInt("right");
-    rect_.bottom = GetInt("bottom");
+    rect_.left = store_->GetInt(SettingKey::FromText(Key(Keys::kLeft)));
+    rect_.top = store_->GetInt(SettingKey::FromText(Key(Keys::kTop)));
+    rect_.right = store_->GetInt(SettingKey::FromText(Key(Keys::kRight)));
+    rect_.bottom = store_->GetInt(SettingKey::FromText(Key(Keys::kBottom)));
 }
 
 void SettingsSection::SavePlacement() {
     if (store_ == nullptr) {
         return;
     }
-    SetInt("left", rect_.left);
-    SetInt("top", rect_.top);
-    SetInt("right", rect_.right);
-    SetInt("bottom", rect_.bottom);
+    store_->SetInt(SettingKey::FromText(Key(Keys::kLeft)), rect_.left);
+    store_->SetInt(SettingKey::FromText(Key(Keys::kTop)), rect_.top);
+    store_->SetInt(SettingKey::FromText(Key(Keys::kRight)), rect_.right);
+    store_->SetInt(SettingKey::FromText(Key(Keys::kBottom)), rect_.bottom);
 }
 
 void SettingsSection::LoadSettings() {
@@ -37,27 +46,27 @@ void SettingsSection::SaveSettings() {
     }
 }
 
-int SettingsSection::GetInt(const std::string& name) {
-    return store_ == nullptr ? 0 : store_->GetInt(Key(name));
+int SettingsSection::GetInt(SettingKey key) {
+    assert(Owns(key));
+    return store_ == nullptr ? 0 : store_->GetInt(key);
 }
 
-const std::string& SettingsSection::GetString(const std::string& name) {
-    if (store_ == nullptr) {
-        noStoreText_.clear();
-        return noStoreText_;
-    }
-    return store_->GetString(Key(name));
+std::string SettingsSection::GetString(SettingKey key) {
+    assert(Owns(key));
+    return store_ == nullptr ? std::string() : store_->GetString(key);
 }
 
-void SettingsSection::SetInt(const std::string& name, int value) {
+void SettingsSection::SetInt(SettingKey key, int value) {
+    assert(Owns(key));
     if (store_ != nullptr) {
-        store_->SetInt(Key(name), value);
+        store_->SetInt(key, value);
     }
 }
 
-void SettingsSection::SetString(const std::string& name, const std::string& text) {
+void SettingsSection::SetString(SettingKey key, const std::string& text) {
+    assert(Owns(key));
     if (store_ != nullptr) {
-        store_->SetString(Key(name), text);
+        store_->SetString(key, text);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "options/settings/SettingsStore.h"
 
@@ -16,13 +17,13 @@ struct SavedRect {
 };
 
 // The base of every option page and dialog with remembered state: reaches
-// the keys of its own group by short name ("limit" in group "findcopydlg"
-// is "findcopydlg\limit") and remembers the window rectangle. Without a
-// store the placement and the settings calls do nothing (reads give empty
-// text or 0).
+// the keys of its own group (Keys::kFindHistoryLimit in group
+// Keys::kFindCopyDialog) and remembers the window rectangle in the names
+// Keys::kLeft, kTop, kRight and kBottom of its group. Without a store the
+// placement and the settings calls do nothing (reads give empty text or 0).
 class SettingsSection {
 public:
-    SettingsSection(std::string group, SettingsStore* store);
+    SettingsSection(SettingGroup group, SettingsStore* store);
     virtual ~SettingsSection() = default;
 
     virtual void LoadPlacement();
@@ -30,23 +31,25 @@ public:
     virtual void LoadSettings();
     virtual void SaveSettings();
 
-    int GetInt(const std::string& name);
-    const std::string& GetString(const std::string& name);
-    void SetInt(const std::string& name, int value);
-    void SetString(const std::string& name, const std::string& text);
+    // `key` is one of the section's group.
+    int GetInt(SettingKey key);
+    std::string GetString(SettingKey key);
+    void SetInt(SettingKey key, int value);
+    void SetString(SettingKey key, const std::string& text);
 
-    const std::string& Group() const { return group_; }
+    std::string_view Group() const { return group_.Text(); }
     SettingsStore* Store() const { return store_; }
     const SavedRect& Placement() const { return rect_; }
     void SetPlacement(const SavedRect& rect) { rect_ = rect; }
 
 private:
-    std::string Key(const std::string& name) const { return group_ + "\\" + name; }
+    // The key of `name` in the section's group.
+    std::string Key(SettingName name) const;
+    bool Owns(SettingKey key) const { return key.Group() == group_.Text(); }
 
-    std::string group_;
+    SettingGroup group_;
     SettingsStore* store_;  // not owned; may be absent
     SavedRect rect_;
-    std::string noStoreText_;
 };
 
 }  // namespace qm::options

@@ -18,29 +18,6 @@ constexpr DWORD kBufferSize = 8192;
 // The registry's limit for a key name.
 constexpr std::size_t kMaxGroupLength = 255;
 
-struct Default {
-    const char* key;
-    const char* value;
-};
-
-constexpr Default kDefaults[] = {
-    {"search\\search1", "// NOTE: "},
-    {"search\\text1", "Carefully read notes about code"},
-    {"keywords_optdlg\\extensions", ".cpp;.hpp;.hxx;.cxx;.c;.h;"},
-    {"sorting_optdlg\\parsetime", "10000"},
-    {"sorting_optdlg\\showtime", "20000"},
-    {"stldbg_optdlg\\autotype", "1"},
-    {"stldbg_optdlg\\autoexpand", "1"},
-    {"stldbg_optdlg\\showsymbolchange", "0"},
-    {"stldbg_optdlg\\symbolchange", "1"},
-    {"stldbgdlg\\autoexpand", "400"},
-    {"stldbgdlg\\limit", "20"},
-    {"findcopydlg\\limit", "20"},
-    {"findcopydlg\\matchcase", "0"},
-    {"findcopydlg\\regexp", "0"},
-    {"findcopydlg\\up", "0"},
-};
-
 LONG WriteText(HKEY key, const std::string& name, const std::string& text) {
     return RegSetValueEx(key, name.c_str(), REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                          static_cast<DWORD>(text.size() + 1));
@@ -50,6 +27,15 @@ LONG WriteText(HKEY key, const std::string& name, const std::string& text) {
 
 SettingsStoreError::SettingsStoreError(std::string detail)
     : std::runtime_error(SettingsStore::kCannotCreateKey), detail_(std::move(detail)) {}
+
+SettingKey SettingKey::FromText(std::string_view text) {
+    for (const SettingKey* key : Keys::kAll) {
+        if (key->Text() == text) {
+            return *key;
+        }
+    }
+    return SettingKey(text);
+}
 
 int ReadSettingInt(const std::string& text) {
     std::size_t i = 0;
@@ -73,75 +59,77 @@ SettingsStore::SettingsStore(HKEY root, std::string keyPath)
     : root_(root), keyPath_(std::move(keyPath)) {}
 
 SettingsStore::~SettingsStore() {
-    try {
-        Save();
-    } catch (...) {
-        // A read-only or broken registry must not end the host process.
-    }
+    // A read-only or broken registry must not end the host process.
+    TrySave().Ignore();
     entries_.clear();
     openKey_.Close();
 }
 
 void SettingsStore::SetDefaults() {
-    for (const Default& entry : kDefaults) {
-        entries_[entry.key] = entry.value;
+    for (const SettingKey* key : Keys::kAll) {
+        if (key->Default() == nullptr) {
+            continue;
+        }
+        std::string text(key->Text());
+        entries_[text] = key->Default();
         if (!loading_) {
-            Changed(entry.key);
+            Changed(text);
         }
     }
 }
 
-const char* SettingsStore::DefaultOf(const std::string& key) {
-    for (const Default& entry : kDefaults) {
-        if (key == entry.key) {
-            return entry.value;
-        }
-    }
-    return nullptr;
+const std::string* SettingsStore::Find(SettingKey key) const {
+    auto entry = entries_.find(key.Text());
+    return entry == entries_.end() ? nullptr : &entry->second;
 }
 
-SettingsResult SettingsStore::CheckStorable(const std::string& key, const std::string& value) {
+Status SettingsStore::CheckStorable(SettingKey settingKey, const std::string& value) {
+    const std::string_view key = settingKey.Text();
     std::size_t slash = key.find('\\');
     if (slash == std::string::npos || slash + 1 == key.size()) {
-        return SettingsResult::Failed("a key has the form group\\name");
+        return Status::Error("a key has the form group\\name");
     }
-    const std::string_view group = std::string_view(key).substr(0, slash);
-    const std::string_view name = std::string_view(key).substr(slash + 1);
+    const std::string_view group = key.substr(0, slash);
+    const std::string_view name = key.substr(slash + 1);
     if (key.find_first_of("\r\n") != std::string::npos) {
-        return SettingsResult::Failed("a key cannot hold a line break");
+        return Status::Error("a key cannot hold a line break");
     }
     if (group.size() > kMaxGroupLength) {
-        return SettingsResult::Failed("a group name has at most " +
-                                      std::to_string(kMaxGroupLength) + " characters");
+        return Status::Error("a group name has at most " + std::to_string(kMaxGroupLength) +
+                             " characters");
     }
     if (name.size() + 1 > kBufferSize) {
-        return SettingsResult::Failed("a name has at most " + std::to_string(kBufferSize - 1) +
-                                      " bytes");
+        return Status::Error("a name has at most " + std::to_string(kBufferSize - 1) + " bytes");
     }
     if (value.size() + 1 > kBufferSize) {
-        return SettingsResult::Failed("a value has at most " + std::to_string(kBufferSize - 1) +
-                                      " bytes");
+        return Status::Error("a value has at most " + std::to_string(kBufferSize - 1) + " bytes");
     }
     if (value.find('\0') != std::string::npos) {
-        return SettingsResult::Failed("a value cannot hold a NUL byte");
+        return Status::Error("a value cannot hold a NUL byte");
     }
     return {};
 }
 
-SettingsResult SettingsStore::CheckRegistry() {
+Status SettingsStore::CheckRegistry() {
     if (RegistryCheck() != ERROR_SUCCESS) {
-        return SettingsResult::Failed(RegistryLastError());
+        return Status::Error(RegistryLastError());
     }
     return {};
 }
 
-SettingsResult SettingsStore::TrySave() {
-    try {
-        Save();
-    } catch (const SettingsStoreError& error) {
-        return SettingsResult::Failed(std::string(error.what()) + " " + error.Detail());
+Status SettingsStore::TrySave() {
+    Status written = WriteChanges();
+    if (!written.ok()) {
+        return Status::Error(std::string(kCannotCreateKey) + " " + written.Message());
     }
     return {};
+}
+
+void SettingsStore::Save() {
+    Status written = WriteChanges();
+    if (!written.ok()) {
+        throw SettingsStoreError(written.Message());
+    }
 }
 
 void SettingsStore::Changed(const std::string& key) {
@@ -152,8 +140,7 @@ void SettingsStore::Forget(const std::string& key) {
     changes_.erase(key);
 }
 
-void SettingsStore::Load() {
-    loadResult_ = {};
+Status SettingsStore::Load() {
     loading_ = true;
     SetDefaults();
     loading_ = false;
@@ -172,8 +159,7 @@ void SettingsStore::Load() {
         } else if (rc != ERROR_SUCCESS) {
             // An unreadable file is not the first run: keep the defaults and
             // leave the file alone rather than overwrite it.
-            loadResult_ = SettingsResult::Failed(RegistryLastError());
-            return;
+            return Status::Error(RegistryLastError());
         } else {
             ReadRegistry();
         }
@@ -183,13 +169,13 @@ void SettingsStore::Load() {
         for (const auto& [key, value] : entries_) {
             changes_.try_emplace(key, Change::kCreated);
         }
-        Save();
-        return;
+        return TrySave().Context("the defaults could not be written");
     }
     if (RegOpenKeyEx(root_, keyPath_.c_str(), 0, KEY_ALL_ACCESS, openKey_.Put()) != ERROR_SUCCESS &&
         RegOpenKeyEx(root_, keyPath_.c_str(), 0, KEY_READ, openKey_.Put()) != ERROR_SUCCESS) {
-        openKey_.Close();  // Save creates it again
+        openKey_.Close();  // a save creates it again
     }
+    return {};
 }
 
 void SettingsStore::ReadRegistry() {
@@ -245,25 +231,26 @@ void SettingsStore::ReadRegistry() {
     subkeyQueue_.clear();
 }
 
-void SettingsStore::Save() {
+Status SettingsStore::WriteChanges() {
     RegistryBatch batch;  // under the lock throughout, one atomic rewrite of the file
     std::vector<std::string> written;
-    // Writes what was done; a failure (`failed`, with its detail) then
-    // leaves Save, and what was written so far stays written.
-    auto settle = [this, &batch, &written](bool failed, const std::string& detail) {
+    // Writes what was done; what was written so far stays written, and a
+    // failure (`failed`, with its detail) is the result.
+    auto settle = [this, &batch, &written](bool failed, const std::string& detail) -> Status {
         if (batch.Commit() != ERROR_SUCCESS) {
-            throw SettingsStoreError(RegistryLastError());  // nothing reached the file
+            return Status::Error(RegistryLastError());  // nothing reached the file
         }
         for (const std::string& key : written) {
             changes_.erase(key);
         }
         if (failed) {
-            throw SettingsStoreError(detail);
+            return Status::Error(detail);
         }
+        return {};
     };
     if (RegCreateKeyEx(root_, keyPath_.c_str(), 0, KEY_ALL_ACCESS, openKey_.Put(), nullptr) !=
         ERROR_SUCCESS) {
-        settle(true, RegistryLastError());
+        return settle(true, RegistryLastError());
     }
     RegKey groupKey;
     std::string openGroup;
@@ -286,7 +273,7 @@ void SettingsStore::Save() {
                 groupOpen = false;
                 if (RegCreateKeyEx(root_, (keyPath_ + "\\" + group).c_str(), 0, KEY_ALL_ACCESS,
                                    groupKey.Put(), nullptr) != ERROR_SUCCESS) {
-                    settle(true, RegistryLastError());
+                    return settle(true, RegistryLastError());
                 }
                 openGroup = group;
                 groupOpen = true;
@@ -308,31 +295,32 @@ void SettingsStore::Save() {
         written.push_back(key);
     }
     groupKey.Close();
-    settle(valueFailed, firstFailure);
+    return settle(valueFailed, firstFailure);
 }
 
-const std::string& SettingsStore::GetString(const std::string& key) {
-    auto [it, created] = entries_.try_emplace(key);
-    if (created) {
-        changes_.try_emplace(key, Change::kCreated);
+std::string SettingsStore::GetString(SettingKey key) const {
+    if (const std::string* text = Find(key)) {
+        return *text;
     }
-    return it->second;
+    return key.Default() != nullptr ? key.Default() : std::string();
 }
 
-int SettingsStore::GetInt(const std::string& key) {
+int SettingsStore::GetInt(SettingKey key) const {
     return ReadSettingInt(GetString(key));
 }
 
-void SettingsStore::SetString(const std::string& key, const std::string& text) {
-    entries_[key] = text;
-    Changed(key);
+void SettingsStore::SetString(SettingKey key, const std::string& text) {
+    std::string name(key.Text());
+    entries_[name] = text;
+    Changed(name);
 }
 
-void SettingsStore::SetInt(const std::string& key, int value) {
+void SettingsStore::SetInt(SettingKey key, int value) {
     SetString(key, std::to_string(value));
 }
 
-const std::vector<std::string>& SettingsStore::GetList(const std::string& pattern) {
+const std::vector<std::string>& SettingsStore::GetList(SettingList list) {
+    const std::string_view pattern = list.Pattern();
     listResult_.clear();
     std::vector<std::pair<int, const std::string*>> found;
     for (const auto& [key, value] : entries_) {
@@ -349,9 +337,11 @@ const std::vector<std::string>& SettingsStore::GetList(const std::string& patter
     return listResult_;
 }
 
-void SettingsStore::SetList(const std::string& pattern, const std::vector<std::string>& values) {
+void SettingsStore::SetList(SettingList list, const std::vector<std::string>& values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
-        SetString(FormatListKey(pattern, static_cast<int>(i + 1)), values[i]);
+        std::string key = FormatListKey(list.Pattern(), static_cast<int>(i + 1));
+        entries_[key] = values[i];
+        Changed(key);
     }
 }
 
@@ -368,7 +358,8 @@ LONG SettingsStore::DeleteStored(const std::string& key) {
     return rc;
 }
 
-SettingsResult SettingsStore::DeleteList(const std::string& pattern) {
+Status SettingsStore::DeleteList(SettingList list) {
+    const std::string_view pattern = list.Pattern();
     deleteScratch_.clear();
     for (const auto& [key, value] : entries_) {
         int number = 0;
@@ -377,30 +368,31 @@ SettingsResult SettingsStore::DeleteList(const std::string& pattern) {
         }
     }
     RegistryBatch batch;  // all removals reach the file in one write, at once
-    SettingsResult result;
+    Status result;
     for (const std::string& key : deleteScratch_) {
         entries_.erase(key);
         Forget(key);
         LONG rc = DeleteStored(key);
-        if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND && result.Ok()) {
-            result = SettingsResult::Failed(RegistryLastError());
+        if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND && result.ok()) {
+            result = Status::Error(RegistryLastError());
         }
     }
     if (batch.Commit() != ERROR_SUCCESS) {
-        return SettingsResult::Failed(RegistryLastError());
+        return Status::Error(RegistryLastError());
     }
     return result;
 }
 
-SettingsResult SettingsStore::Remove(const std::string& key) {
+Status SettingsStore::Remove(SettingKey settingKey) {
+    const std::string key(settingKey.Text());
     bool inMemory = entries_.erase(key) != 0;
     Forget(key);
     LONG rc = DeleteStored(key);
     if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) {
-        return SettingsResult::Failed("cannot change the registry: " + RegistryLastError());
+        return Status::Error("cannot change the registry: " + RegistryLastError());
     }
     if (!inMemory && rc != ERROR_SUCCESS) {
-        return SettingsResult::Failed("no such key: " + key);
+        return Status::Error("no such key: " + key);
     }
     return {};
 }

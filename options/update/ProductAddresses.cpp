@@ -4,16 +4,16 @@ namespace qm::options {
 
 namespace {
 
-std::string OrDefault(const SettingsStore& store, const char* key, const std::string& fallback) {
+std::string OrDefault(const SettingsStore& store, SettingKey key, const std::string& fallback) {
     std::string value = StoredText(store, key);
     return value.empty() ? fallback : value;
 }
 
 }  // namespace
 
-std::string StoredText(const SettingsStore& store, const std::string& key) {
-    auto entry = store.Entries().find(key);
-    return entry == store.Entries().end() ? std::string() : entry->second;
+std::string StoredText(const SettingsStore& store, SettingKey key) {
+    const std::string* text = store.Find(key);
+    return text == nullptr ? std::string() : *text;
 }
 
 ProductAddresses DefaultProductAddresses() {
@@ -29,11 +29,11 @@ ProductAddresses DefaultProductAddresses() {
 ProductAddresses ReadProductAddresses(const SettingsStore& store) {
     ProductAddresses defaults = DefaultProductAddresses();
     return {
-        OrDefault(store, kUpdateServerKey, defaults.server),
-        OrDefault(store, kProductPageKey, defaults.productPage),
-        OrDefault(store, kHomePageKey, defaults.homePage),
-        OrDefault(store, kDownloadPageKey, defaults.downloadPage),
-        OrDefault(store, kSupportMailKey, defaults.supportMail),
+        OrDefault(store, Keys::kUpdateServer, defaults.server),
+        OrDefault(store, Keys::kProductPage, defaults.productPage),
+        OrDefault(store, Keys::kHomePage, defaults.homePage),
+        OrDefault(store, Keys::kDownloadPage, defaults.downloadPage),
+        OrDefault(store, Keys::kSupportMail, defaults.supportMail),
     };
 }
 

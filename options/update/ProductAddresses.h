@@ -6,12 +6,6 @@
 
 namespace qm::options {
 
-inline constexpr char kUpdateServerKey[] = "update_optdlg\\server";
-inline constexpr char kProductPageKey[] = "update_optdlg\\productpage";
-inline constexpr char kHomePageKey[] = "update_optdlg\\homepage";
-inline constexpr char kDownloadPageKey[] = "update_optdlg\\downloadpage";
-inline constexpr char kSupportMailKey[] = "update_optdlg\\supportmail";
-
 // Where the product lives on the web. Each is a setting; an absent or empty
 // one reads as the product's own default.
 struct ProductAddresses {
@@ -28,6 +22,6 @@ ProductAddresses DefaultProductAddresses();
 ProductAddresses ReadProductAddresses(const SettingsStore& store);
 
 // A stored value, or empty when the key is absent (the store is not changed).
-std::string StoredText(const SettingsStore& store, const std::string& key);
+std::string StoredText(const SettingsStore& store, SettingKey key);
 
 }  // namespace qm::options

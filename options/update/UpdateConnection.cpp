@@ -25,11 +25,11 @@ std::uint16_t PortOf(const std::string& text) {
 
 UpdateConnection ReadUpdateConnection(const SettingsStore& store) {
     UpdateConnection connection;
-    connection.useProxy = ReadSettingInt(StoredText(store, "update_optdlg\\useproxy")) != 0;
-    connection.proxyHost = StoredText(store, "update_optdlg\\proxy");
-    connection.proxyPort = StoredText(store, "update_optdlg\\port");
-    connection.authenticate = ReadSettingInt(StoredText(store, "update_optdlg\\authen")) != 0;
-    connection.user = StoredText(store, "update_optdlg\\user");
+    connection.useProxy = ReadSettingInt(StoredText(store, Keys::kUseProxy)) != 0;
+    connection.proxyHost = StoredText(store, Keys::kProxy);
+    connection.proxyPort = StoredText(store, Keys::kPort);
+    connection.authenticate = ReadSettingInt(StoredText(store, Keys::kAuthenticate)) != 0;
+    connection.user = StoredText(store, Keys::kUser);
     return connection;
 }
 

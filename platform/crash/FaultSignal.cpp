@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "platform/crash/PassSignalOn.h"
 #include "platform/thread/SignalStack.h"
 
 namespace qm::platform {
@@ -214,29 +215,8 @@ bool FaultHandlerInstalled() {
 }
 
 void PassFaultOn(int signal, siginfo_t* info, void* ucontext) {
-    int slot = SlotOf(signal);
-    if (slot >= 0) {
-        const struct sigaction& previous = gPrevious[slot];
-        if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
-            previous.sa_sigaction(signal, info, ucontext);
-            return;
-        }
-        if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler != SIG_DFL &&
-            previous.sa_handler != SIG_IGN && previous.sa_handler != nullptr) {
-            previous.sa_handler(signal);
-            return;
-        }
-        if (previous.sa_handler == SIG_IGN && signal == SIGTRAP) {
-            return;  // ignored before us: stays ignored
-        }
-    }
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    ::sigaction(signal, &fallback, nullptr);
-    // Blocked while this handler runs: it arrives as we return, and a fault
-    // that comes back when its instruction runs again finds the default too.
-    ::raise(signal);
+    const int slot = SlotOf(signal);
+    PassSignalOn(slot >= 0 ? &gPrevious[slot] : nullptr, signal, info, ucontext);
 }
 
 }  // namespace qm::platform

@@ -8,6 +8,8 @@
 
 #include <atomic>
 
+#include "platform/crash/PassSignalOn.h"
+
 namespace qm::platform {
 namespace {
 
@@ -42,24 +44,13 @@ void OnFault(int signal, siginfo_t* info, void* ucontext) {
     if (gArmed.load() && ::gettid() == gRunner.load()) {
         JumpOut(static_cast<int>(GuardedResult::kFaulted));
     }
+    const struct sigaction* previous = nullptr;
     for (int i = 0; i < kFaultCount; ++i) {
-        if (kFaults[i] != signal) {
-            continue;
-        }
-        const struct sigaction& previous = gPreviousFault[i];
-        if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
-            previous.sa_sigaction(signal, info, ucontext);
-            return;
-        }
-        if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
-            previous.sa_handler(signal);
-            return;
+        if (kFaults[i] == signal) {
+            previous = &gPreviousFault[i];
         }
     }
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    ::sigaction(signal, &fallback, nullptr);
-    ::raise(signal);
+    PassSignalOn(previous, signal, info, ucontext);
 }
 
 // A kernel timer that signals one thread; made by system calls, since the

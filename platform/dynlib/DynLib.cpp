@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dynlib/TrustedModule.h"
 #include "platform/fs/Path.h"
 
 namespace qm::platform {
@@ -63,19 +64,32 @@ int VisitModule(dl_phdr_info* info, std::size_t, void* data) {
 
 }  // namespace
 
-HMODULE LoadLibrary(const std::string& file) {
+StatusOr<Library> LoadModule(const std::string& file) {
+    std::string load = file;
     if (file.find('/') != std::string::npos) {
-        struct stat st {};
-        if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            NoteError(file + ": not a regular file");
-            return nullptr;
+        // A file named by its path runs no code of its own before it has
+        // been found sound and in a place nobody else can write to.
+        StatusOr<std::string> checked = CheckModuleFile(file);
+        if (!checked.ok()) {
+            return checked.status();
         }
+        load = *checked;
     }
-    void* module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* module = ::dlopen(load.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
-        NoteDlError(file + ": cannot be loaded");
+        const char* text = dlerror();
+        return Status::Error(text != nullptr ? text : file + ": cannot be loaded");
     }
-    return module;
+    return Library(module);
+}
+
+HMODULE LoadLibrary(const std::string& file) {
+    StatusOr<Library> library = LoadModule(file);
+    if (!library) {
+        NoteError(library.status().Message());
+        return nullptr;
+    }
+    return library->Release();
 }
 
 bool FreeLibrary(HMODULE module) {

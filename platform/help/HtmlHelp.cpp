@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/help/HelpFile.h"
 #include "platform/help/TopicOpener.h"
@@ -15,18 +16,24 @@ namespace {
 constexpr const char* kNoTopic = "No help topic is associated with this item.";
 constexpr const char* kPopupFont = "MS Sans Serif,8,,";
 
-thread_local std::shared_ptr<HelpPopup> popup;
+// The one popup shown (help has one at a time). Not thread-local: a
+// thread-local object with a destructor keeps the module that holds this
+// code loaded for the thread's life. The add-in closes it as it goes.
+std::mutex popupMutex;
+std::shared_ptr<HelpPopup> popup;
 
 HWND ShowPopup(const std::string& text, const std::string& font, POINT centre) {
     CloseHelpPopup();
-    popup = Window::Create<HelpPopup>(HWND(), text, font, centre);
-    popup->State().style = WS_POPUP | WS_BORDER | WS_VISIBLE;
+    auto made = Window::Create<HelpPopup>(HWND(), text, font, centre);
+    made->State().style = WS_POPUP | WS_BORDER | WS_VISIBLE;
     // A line of about 6 pixels a character and 13 a line, centred on the point.
     int width = std::min<int>(static_cast<int>(text.size()) * 6 + 16, 400);
     int height = (static_cast<int>(text.size()) * 6 / 400 + 1) * 13 + 16;
-    popup->State().rect = RECT{centre.x - width / 2, centre.y - height / 2, centre.x + width / 2,
-                               centre.y + height / 2};
-    return popup->Handle();
+    made->State().rect = RECT{centre.x - width / 2, centre.y - height / 2, centre.x + width / 2,
+                              centre.y + height / 2};
+    std::lock_guard hold(popupMutex);
+    popup = made;
+    return made->Handle();
 }
 
 POINT CentreOf(HWND window) {
@@ -47,12 +54,17 @@ HelpPopup::HelpPopup(std::string text, std::string font, POINT centre)
     : Window(kClassName, 0, std::move(text)), font_(std::move(font)), centre_(centre) {}
 
 HWND CurrentHelpPopup() {
+    std::lock_guard hold(popupMutex);
     return popup ? popup->Handle() : HWND();
 }
 
 void CloseHelpPopup() {
-    if (popup) {
-        auto old = std::move(popup);
+    std::shared_ptr<HelpPopup> old;
+    {
+        std::lock_guard hold(popupMutex);
+        old = std::move(popup);
+    }
+    if (old) {
         old->Destroy();
     }
 }

@@ -1,6 +1,9 @@
 #include "platform/registry/RegFileFormat.h"
 
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "platform/text/Ascii.h"
 
@@ -349,22 +352,47 @@ void AppendValue(std::string& out, const RegValue& value) {
     out.push_back('\n');
 }
 
-void AppendKey(std::string& out, std::string& path, const RegKeyNode& key, bool isRoot) {
-    if (!isRoot || !key.Values().empty()) {
-        out.push_back('[');
-        out += path;
-        out += "]\n";
-        for (const RegValue& value : key.Values()) {
-            AppendValue(out, value);
-        }
-        out.push_back('\n');
+// A key's section: its full path, then its values. A key without values
+// whose subkeys are written is left out: their paths create it again, and
+// a deep chain of keys would otherwise repeat every path prefix once per
+// level.
+void AppendSection(std::string& out, const std::string& path, const RegKeyNode& key, bool isRoot) {
+    const bool implied = key.Values().empty() && (isRoot || !key.Subkeys().empty());
+    if (implied) {
+        return;
     }
-    for (const auto& [lower, child] : key.Subkeys()) {
-        std::size_t mark = path.size();
+    out.push_back('[');
+    out += path;
+    out += "]\n";
+    for (const RegValue& value : key.Values()) {
+        AppendValue(out, value);
+    }
+    out.push_back('\n');
+}
+
+// Every key below `root`, parents before children, subkeys in their order;
+// with a stack of its own, since keys may nest deeper than the call stack.
+void AppendTree(std::string& out, std::string& path, const RegKeyNode& root) {
+    struct Level {
+        const RegKeyNode* key;
+        std::map<std::string, std::unique_ptr<RegKeyNode>>::const_iterator next;
+        std::size_t pathSize;  // the path's length before this key's name
+    };
+    AppendSection(out, path, root, true);
+    std::vector<Level> levels{{&root, root.Subkeys().begin(), path.size()}};
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.key->Subkeys().end()) {
+            path.resize(level.pathSize);
+            levels.pop_back();
+            continue;
+        }
+        const RegKeyNode& child = *(level.next++)->second;
+        const std::size_t pathSize = path.size();
         path.push_back('\\');
-        path += child->Name();
-        AppendKey(out, path, *child, false);
-        path.resize(mark);
+        path += child.Name();
+        AppendSection(out, path, child, false);
+        levels.push_back({&child, child.Subkeys().begin(), pathSize});
     }
 }
 
@@ -375,7 +403,7 @@ std::string FormatRegFile(const RegTree& tree) {
     out += "\n\n";
     for (HKEY root : RegTree::kRoots) {
         std::string path = RegTree::RootName(root);
-        AppendKey(out, path, *tree.Root(root), true);
+        AppendTree(out, path, *tree.Root(root));
     }
     return out;
 }

@@ -4,6 +4,22 @@
 
 namespace qm::platform {
 
+RegKeyNode::~RegKeyNode() {
+    std::vector<std::unique_ptr<RegKeyNode>> pending;
+    const auto takeSubkeys = [&pending](RegKeyNode& key) {
+        for (auto& [lower, child] : key.subkeys_) {
+            pending.push_back(std::move(child));
+        }
+        key.subkeys_.clear();
+    };
+    takeSubkeys(*this);
+    while (!pending.empty()) {
+        std::unique_ptr<RegKeyNode> key = std::move(pending.back());
+        pending.pop_back();
+        takeSubkeys(*key);
+    }  // each key goes with no subkeys left
+}
+
 const RegValue* RegKeyNode::FindValue(std::string_view name) const {
     auto it = valueIndex_.find(AsciiLower(name));
     return it == valueIndex_.end() ? nullptr : &values_[it->second];

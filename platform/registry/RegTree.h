@@ -25,6 +25,11 @@ struct RegValue {
 class RegKeyNode {
 public:
     explicit RegKeyNode(std::string name = {}) : name_(std::move(name)) {}
+    // Frees the keys below without recursing: a key may nest deeper than
+    // the call stack (a file with 100,000 levels is a 200 KB file).
+    ~RegKeyNode();
+    RegKeyNode(RegKeyNode&&) noexcept = default;
+    RegKeyNode& operator=(RegKeyNode&&) noexcept = default;
 
     const std::string& Name() const { return name_; }
 

@@ -28,6 +28,10 @@ struct RegistryState {
     std::uint32_t nextHandle = 1;
     int batchDepth = 0;
     bool batchLocked = false;
+    // Why a batch has no lock when another program kept it: its calls fail
+    // at once instead of each waiting again.
+    std::string batchLockError;
+    LONG batchLockResult = ERROR_SUCCESS;
     bool batchDirty = false;
     // While a batch holds the lock no other process writes the file: it is
     // read once, and asked once whether it may be written.
@@ -103,10 +107,14 @@ public:
     LONG Begin() {
         RegistryFile& file = state_.File();
         const bool batch = state_.InLockedBatch();
+        if (state_.batchDepth > 0 && state_.batchLockResult == ERROR_LOCK_VIOLATION) {
+            return Fail(state_.batchLockResult, state_.batchLockError);
+        }
         if (!batch) {
-            LONG rc = file.Lock(write_);
+            std::string error;
+            LONG rc = file.Lock(write_, error);
             if (rc != ERROR_SUCCESS) {
-                return Fail(rc, file.Path() + ": cannot lock the registry for writing");
+                return Fail(rc, error);
             }
             locked_ = true;
         } else if (state_.batchRead) {
@@ -458,6 +466,13 @@ LONG RegistryCheck() {
     return file.Begin();
 }
 
+Status CheckRegistryFile() {
+    if (RegistryCheck() != ERROR_SUCCESS) {
+        return Status::Error(tlsLastError);
+    }
+    return {};
+}
+
 std::string RegistryLastError() {
     return tlsLastError;
 }
@@ -465,7 +480,9 @@ std::string RegistryLastError() {
 RegistryBatch::RegistryBatch() : active_(true) {
     auto state = Registry().Lock();
     if (state->batchDepth++ == 0) {
-        state->batchLocked = state->File().Lock(true) == ERROR_SUCCESS;
+        state->batchLockError.clear();
+        state->batchLockResult = state->File().Lock(true, state->batchLockError);
+        state->batchLocked = state->batchLockResult == ERROR_SUCCESS;
         state->batchDirty = false;
         state->batchRead = false;
         state->batchWritable.reset();
@@ -501,6 +518,7 @@ LONG RegistryBatch::Commit() {
         file.Unlock();
     }
     state->batchLocked = false;
+    state->batchLockResult = ERROR_SUCCESS;
     state->batchDirty = false;
     state->batchRead = false;
     state->batchWritable.reset();

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "platform/registry/RegistryTypes.h"
+#include "platform/status/Status.h"
 
 // A stand-in for the Win32 registry calls, backed by one REGEDIT4 file per
 // user (see RegistryFile.h for where it lives and how it is written). Every
@@ -44,7 +47,10 @@ std::string RegistryFileOverride();
 std::string RegistryFilePath();
 // Reads the file now: ERROR_SUCCESS for a readable (or absent) file, else
 // the error, with RegistryLastError() naming the file and the line.
-[[nodiscard]] [[nodiscard]] LONG RegistryCheck();
+[[nodiscard]] LONG RegistryCheck();
+// The same for callers outside the Win32-shaped code: ok, or the failure
+// whose reason names the file and the line.
+[[nodiscard]] Status CheckRegistryFile();
 // A person-readable text of the last failure on this thread (file, line,
 // reason), or empty when the last failing call had no more to say.
 std::string RegistryLastError();
@@ -69,6 +75,16 @@ private:
 };
 
 // An open key, closed when the object goes.
+// How long a registry call waits for the lock another program holds, and
+// when it says so (by default a line on standard error).
+struct LockWait {
+    std::chrono::milliseconds limit{10000};
+    std::chrono::milliseconds noticeAfter{1000};
+    std::function<void(const std::string&)> notice;
+};
+LockWait RegistryLockWait();
+void RegistrySetLockWait(LockWait wait);
+
 class RegKey {
 public:
     RegKey() = default;

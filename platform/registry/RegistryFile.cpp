@@ -6,14 +6,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "platform/fs/Directories.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/fs/UserDirectories.h"
 #include "platform/registry/RegFileFormat.h"
+#include "platform/registry/Registry.h"
 
 namespace qm::platform {
 namespace {
@@ -64,35 +70,70 @@ bool RegistryFile::Identity::operator==(const Identity& other) const {
 RegistryFile::RegistryFile(std::string path)
     : path_(std::move(path)), tree_(std::make_unique<RegTree>()) {}
 
-LONG RegistryFile::Lock(bool exclusive) {
+LONG RegistryFile::Lock(bool exclusive, std::string& error) {
     // flock belongs to the open file description, which fork shares.
     if (lockFd_ && lockOwner_ != ::getpid()) {
         lockFd_.Reset();
         locked_ = false;
     }
+    const std::string target = TargetPath();
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        // A device or a FIFO is no settings file: no lock beside it either.
+        error = path_ + ": not a regular file";
+        return ERROR_CANTREAD;
+    }
+    const std::string lockPath = target + ".lock";
     if (!lockFd_) {
         lockOwner_ = ::getpid();
-        std::string lockPath = TargetPath() + ".lock";
+        const std::string dir = ParentDir(target);
         if (exclusive) {
-            static_cast<void>(MakeDirectories(ParentDir(path_)));  // else the open says why
+            static_cast<void>(MakeDirectories(dir));  // else the open says why
         }
-        lockFd_.Reset(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+        // The lock goes only where the settings may be written; a reader of
+        // a read-only folder reads without one (renames keep its reads whole).
+        struct stat dirSt {};
+        if (::stat(dir.c_str(), &dirSt) == 0 && PathWritable(dir, dirSt, true)) {
+            lockFd_.Reset(
+                ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+        }
         if (!lockFd_) {
             if (!exclusive) {
                 return ERROR_SUCCESS;
             }
-            return MapErrno(errno);
+            const int rc = errno != 0 ? errno : EACCES;
+            error = lockPath + ": cannot create the lock: " + ErrnoText(rc);
+            return MapErrno(rc);
         }
     }
-    int rc;
-    do {
-        rc = ::flock(lockFd_.Get(), exclusive ? LOCK_EX : LOCK_SH);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        return exclusive ? ERROR_LOCK_VIOLATION : ERROR_SUCCESS;
+    using Clock = std::chrono::steady_clock;
+    const LockWait wait = RegistryLockWait();
+    const auto start = Clock::now();
+    bool told = false;
+    for (;;) {
+        if (::flock(lockFd_.Get(), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) {
+            locked_ = true;
+            return ERROR_SUCCESS;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            error = lockPath + ": cannot lock: " + ErrnoText(errno);
+            return exclusive ? ERROR_LOCK_VIOLATION : ERROR_SUCCESS;
+        }
+        const auto waited = Clock::now() - start;
+        if (waited >= wait.limit) {
+            error = lockPath + ": another program holds the settings lock; gave up after " +
+                    std::to_string(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()) +
+                    " ms";
+            return ERROR_LOCK_VIOLATION;
+        }
+        if (!told && waited >= wait.noticeAfter) {
+            told = true;
+            wait.notice("waiting for the settings lock " + lockPath +
+                        ", held by another program ...");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    locked_ = true;
-    return ERROR_SUCCESS;
 }
 
 void RegistryFile::Unlock() {
@@ -174,14 +215,29 @@ LONG RegistryFile::Refresh(std::string& error) {
 }
 
 std::string RegistryFile::TargetPath() const {
-    struct stat st {};
-    if (::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path_.c_str(), resolved) != nullptr) {
-            return resolved;
-        }
+    StatusOr<std::string> target = FollowLinks(path_);
+    return target.ok() ? *target : path_;  // a loop of links: the open says why
+}
+
+namespace {
+
+std::mutex gLockWaitMutex;
+LockWait gLockWait;
+
+}  // namespace
+
+LockWait RegistryLockWait() {
+    std::lock_guard hold(gLockWaitMutex);
+    LockWait wait = gLockWait;
+    if (!wait.notice) {
+        wait.notice = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
     }
-    return path_;
+    return wait;
+}
+
+void RegistrySetLockWait(LockWait wait) {
+    std::lock_guard hold(gLockWaitMutex);
+    gLockWait = std::move(wait);
 }
 
 bool RegistryFile::Writable() const {
@@ -212,38 +268,13 @@ LONG RegistryFile::Commit(std::string& error) {
         error = dir + ": cannot create folder: " + ErrnoText(rc);
         return MapErrno(rc);
     }
-    mode_t mode = 0600;
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;  // keep what the user chose for an existing file
-    }
-    std::string text = FormatRegFile(*tree_);
-    std::string tempPath = target + ".tmp";
-    // Not blocking: a FIFO left in its place must not hang the write.
-    UniqueFd fd(::open(tempPath.c_str(),
-                       O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
-    struct stat made {};
-    if (fd && (::fstat(fd.Get(), &made) != 0 || !S_ISREG(made.st_mode))) {
-        error = tempPath + ": not a regular file";
-        return ERROR_CANTWRITE;
-    }
-    if (!fd) {
-        int rc = errno;
-        error = tempPath + ": cannot create: " + ErrnoText(rc);
-        return MapErrno(rc);
-    }
-    bool ok = ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), text) && ::fsync(fd.Get()) == 0;
-    int rc = errno;
-    fd.Reset();
-    if (!ok || ::rename(tempPath.c_str(), target.c_str()) != 0) {
-        rc = ok ? errno : rc;
-        ::unlink(tempPath.c_str());
-        error = path_ + ": cannot write: " + ErrnoText(rc);
-        return MapErrno(rc);
-    }
-    UniqueFd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd) {
-        ::fsync(dirFd.Get());  // make the rename itself durable
+    const std::string text = FormatRegFile(*tree_);
+    Status written = ReplaceFile(target, [&](int fd) {
+        return WriteAll(fd, text) ? Status() : Status::FromErrno(errno, target + ": cannot write");
+    });
+    if (!written.ok()) {
+        error = written.Message();
+        return written.Code() != 0 ? MapErrno(written.Code()) : ERROR_CANTWRITE;
     }
     identity_ = StatFile();
     haveTree_ = true;

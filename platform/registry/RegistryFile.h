@@ -14,8 +14,9 @@ namespace qm::platform {
 // The registry's backing file: a REGEDIT4 text read into a RegTree and
 // rewritten whole on change. Writers take an exclusive advisory lock on a
 // companion "<file>.lock" (the data file itself is replaced by rename, so it
-// cannot carry the lock), write "<file>.tmp", fsync it and rename it over the
-// file, so readers see the old or the new file, never a torn one.
+// cannot carry the lock) and replace it with ReplaceFile (a file of their
+// own, synced and renamed over it), so readers see the old or the new file,
+// never a torn one.
 // Not thread-safe: the registry serialises its callers.
 class RegistryFile {
 public:
@@ -23,10 +24,13 @@ public:
 
     const std::string& Path() const { return path_; }
 
-    // Takes the lock (shared for readers, exclusive for writers). A reader
-    // goes on without a lock when the lock file cannot be made (a read-only
-    // folder): renames keep its reads whole anyway.
-    [[nodiscard]] LONG Lock(bool exclusive);
+    // Takes the lock (shared for readers, exclusive for writers), waiting
+    // for another program's at most RegistryLockWait().limit. The lock file
+    // is made only beside a regular file (or none yet) in a folder that may
+    // be written; a reader goes on without a lock when there is none (a
+    // read-only folder): renames keep its reads whole anyway. On failure
+    // `error` names the file and says why.
+    [[nodiscard]] LONG Lock(bool exclusive, std::string& error);
     void Unlock();
 
     // Makes Tree() match the file, reading it again only when it changed

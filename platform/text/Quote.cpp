@@ -2,12 +2,12 @@
 
 namespace qm::platform {
 
-std::string CQuote(std::string_view text) {
+namespace {
+void AppendEscaped(std::string& out, std::string_view text, bool quotes) {
     static constexpr char kOctal[] = "01234567";
-    std::string out = "\"";
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
+        if ((quotes && c == '"') || c == '\\') {
             out.push_back('\\');
             out.push_back(c);
         } else if (c == '\n') {
@@ -26,7 +26,19 @@ std::string CQuote(std::string_view text) {
             out.push_back(c);  // UTF-8 and Windows-1252 bytes stay as they are
         }
     }
+}
+}  // namespace
+
+std::string CQuote(std::string_view text) {
+    std::string out = "\"";
+    AppendEscaped(out, text, true);
     out.push_back('"');
+    return out;
+}
+
+std::string CEscape(std::string_view text) {
+    std::string out;
+    AppendEscaped(out, text, false);
     return out;
 }
 

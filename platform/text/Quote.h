@@ -10,4 +10,8 @@ namespace qm::platform {
 // octal digits), so that the text shows on one line, as it is.
 std::string CQuote(std::string_view text);
 
+// The same escapes without the quotes, double quotes left as they are: one
+// line of text for a format whose lines and tabs mean something.
+std::string CEscape(std::string_view text);
+
 }  // namespace qm::platform

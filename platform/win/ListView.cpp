@@ -77,14 +77,6 @@ std::string ListView::GetItemText(int row, int column) const {
                                                            : std::string();
 }
 
-bool ListView::DeleteItem(int row) {
-    if (!Valid(row)) {
-        return false;
-    }
-    rows_.erase(rows_.begin() + row);
-    return true;
-}
-
 bool ListView::DeleteAllItems() {
     rows_.clear();
     return true;

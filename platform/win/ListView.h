@@ -40,7 +40,6 @@ public:
     int InsertItem(int index, const std::string& text);
     bool SetItemText(int row, int column, const std::string& text);
     std::string GetItemText(int row, int column) const;
-    bool DeleteItem(int row);
     bool DeleteAllItems();
     int GetItemCount() const { return static_cast<int>(rows_.size()); }
     bool SetItemData(int row, std::uintptr_t data);

@@ -85,14 +85,6 @@ bool UserPressEnter(HWND window) {
     return true;
 }
 
-bool UserPressEscape(HWND window) {
-    if (!IsWindowEnabled(window)) {
-        return false;
-    }
-    SendMessage(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    return true;
-}
-
 bool UserCloseBox(HWND window) {
     if (!IsWindowEnabled(window)) {
         return false;

@@ -28,9 +28,8 @@ bool UserPick(HWND window, int id, const std::string& text);
 bool UserSelectRows(HWND window, int id, const std::vector<int>& rows);
 bool UserSelectTreeItem(HWND window, int id, HTREEITEM item);
 bool UserSpin(HWND window, int id, int delta);
-// Enter: the default button; Escape and the close box: Cancel.
+// Enter: the default button; the close box: Cancel.
 bool UserPressEnter(HWND window);
-bool UserPressEscape(HWND window);
 bool UserCloseBox(HWND window);
 // F1 on control `id` (or the question-mark button and a click on it).
 bool UserHelp(HWND window, int id);

@@ -96,7 +96,6 @@ public:
     // Styles, rectangle, font (Geometry.h reads and changes them).
     WindowState& State() { return state_; }
     const WindowState& State() const { return state_; }
-    bool IsDestroyed() const { return destroyed_; }
     // Adds a window made elsewhere (a template's control) as the last child.
     void AddChild(const std::shared_ptr<Window>& child) { child->Attach(Handle()); }
 

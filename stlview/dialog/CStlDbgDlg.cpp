@@ -20,25 +20,11 @@ namespace qm::stlview {
 using namespace platform;
 
 namespace {
-enum : int {
-    kAbort = 200,
-    kCopy = 213,
-    kFrom = 222,
-    kTo = 223,
-    kProgress = 227,
-    kEvaluate = 228,
-    kList = 261,
-    kFromSpin = 267,
-    kToSpin = 268,
-    kKinds = 273,
-    kName = 277,
-    kAutoType = 289,
-};
 // Follows every stop of a running walk through the queue (see fences_).
 constexpr UINT WM_WALK_FENCE = WM_USER + 60;
-constexpr char kHistoryList[] = "history\\history%d";
 constexpr int kNameLimit = 200;
-constexpr int kRangeLimit = 8;
+// From and To hold any count the dialog writes: a size is 32-bit, so 10 digits.
+constexpr int kRangeLimit = 10;
 constexpr std::size_t kPartWidth = 80;
 constexpr int kMinWidth = 640;
 constexpr int kMinHeight = 200;
@@ -78,7 +64,7 @@ const std::vector<std::string>& CStlDbgDlg::KindNames() {
 CStlDbgDlg::CStlDbgDlg(HWND parent, std::shared_ptr<host::IDebugger> debugger,
                        options::SettingsStore* store)
     : CHHDialog(kTemplateId, parent),
-      SettingsSection("stldbgdlg", store),
+      SettingsSection(options::Keys::kViewerDialog, store),
       evaluators_(std::move(debugger), std::make_shared<OwnerlessUi>()) {
     helpId = 0x30000011;
     useControlId = 1;
@@ -101,13 +87,14 @@ void CStlDbgDlg::SetVariableName(const std::string& name) {
     }
 }
 
+// The name first: a range the exchange refuses never keeps the name unread.
 void CStlDbgDlg::DoDataExchange(DataExchange& dx) {
+    DDX_CBString(dx, kName, name_);
+    DDV_MaxChars(dx, name_, kNameLimit);
     DDX_Text(dx, kFrom, from_);
     DDV_MaxChars(dx, from_, kRangeLimit);
     DDX_Text(dx, kTo, to_);
     DDV_MaxChars(dx, to_, kRangeLimit);
-    DDX_CBString(dx, kName, name_);
-    DDV_MaxChars(dx, name_, kNameLimit);
 }
 
 bool CStlDbgDlg::OnInitDialog() {
@@ -146,17 +133,17 @@ void CStlDbgDlg::LoadSettings() {
     if (Store() == nullptr) {
         return;
     }
-    escape_ = Store()->GetInt("stldbg_optdlg\\showsymbolchange");
-    autoTypePending_ = Store()->GetInt("stldbg_optdlg\\autotype");
-    autoExpand_ = Store()->GetInt("stldbg_optdlg\\autoexpand");
-    autoExpandMax_ = GetInt("autoexpand");
-    historyLimit_ = GetInt("limit");
-    font_ = options::FontSetting::FromStored(GetString("font"));
+    escape_ = Store()->GetInt(options::Keys::kViewerEscapes);
+    autoTypePending_ = Store()->GetInt(options::Keys::kAutoType);
+    autoExpand_ = Store()->GetInt(options::Keys::kAutoExpand);
+    autoExpandMax_ = GetInt(options::Keys::kViewerExpandBelow);
+    historyLimit_ = GetInt(options::Keys::kViewerHistoryLimit);
+    font_ = options::FontSetting::FromStored(GetString(options::Keys::kViewerFont));
     SetFont(GetDlgItem(kList), font_.Font(), true);
-    history_ = Store()->GetList(kHistoryList);
+    history_ = Store()->GetList(options::Keys::kViewerHistory);
     if (auto* list = Item<ListView>(kList)) {
-        const int path = GetInt("valuename");
-        const int value = GetInt("resultname");
+        const int path = GetInt(options::Keys::kViewerValueWidth);
+        const int value = GetInt(options::Keys::kViewerResultWidth);
         list->SetColumnWidth(0, path > 0 ? path : 100);
         list->SetColumnWidth(1, value > 0 ? value : 400);
     }
@@ -169,11 +156,11 @@ void CStlDbgDlg::SaveSettings() {
     }
     // The dialog has no way to report history the registry kept while its
     // window goes; the store reads it back at the next start.
-    static_cast<void>(Store()->DeleteList(kHistoryList));
-    Store()->SetList(kHistoryList, history_);
+    static_cast<void>(Store()->DeleteList(options::Keys::kViewerHistory));
+    Store()->SetList(options::Keys::kViewerHistory, history_);
     if (auto* list = Item<ListView>(kList)) {
-        SetInt("valuename", list->GetColumnWidth(0));
-        SetInt("resultname", list->GetColumnWidth(1));
+        SetInt(options::Keys::kViewerValueWidth, list->GetColumnWidth(0));
+        SetInt(options::Keys::kViewerResultWidth, list->GetColumnWidth(1));
     }
 }
 

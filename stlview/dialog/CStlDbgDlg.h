@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/help/CHHDialog.h"
+#include "help/CHHDialog.h"
 #include "host/api/IDebugger.h"
 #include "options/placement/AnchoredControl.h"
 #include "options/placement/FontSetting.h"
@@ -17,9 +17,24 @@ namespace qm::stlview {
 // finds or is told its kind, walks the chosen range of its elements on the
 // evaluator's worker and lists them as path and value; "C&opy" hands the
 // selected rows to the Find/Copy dialog.
-class CStlDbgDlg : public addin::CHHDialog, public options::SettingsSection {
+class CStlDbgDlg : public help::CHHDialog, public options::SettingsSection {
 public:
     static constexpr int kTemplateId = 105;
+    // The template's controls.
+    enum ControlId : int {
+        kAbort = 200,
+        kCopy = 213,
+        kFrom = 222,
+        kTo = 223,
+        kProgress = 227,
+        kEvaluate = 228,
+        kList = 261,
+        kFromSpin = 267,
+        kToSpin = 268,
+        kKinds = 273,
+        kName = 277,
+        kAutoType = 289,
+    };
     // The type list, in the order the evaluator set is indexed by.
     static const std::vector<std::string>& KindNames();
 

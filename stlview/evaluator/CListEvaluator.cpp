@@ -4,6 +4,7 @@
 
 #include "stlview/evaluator/ContainerExpressions.h"
 #include "stlview/evaluator/ElementReserve.h"
+#include "stlview/evaluator/NodeTrail.h"
 
 namespace qm::stlview {
 
@@ -38,23 +39,35 @@ void CListEvaluator::ClearResults(int count) {
 bool CListEvaluator::Walk(std::stop_token stop) {
     const std::string& n = WalkName();
     savedFirstNode_ = EvaluateText(expr::ListFirstNode(n));
-    // A list whose size is garbage ends where it comes back to its head.
+    // A list whose size is garbage ends where it comes back to its head, at
+    // a null or unreadable link, or where a node comes round again.
     const std::string head = EvaluateText(expr::ListHead(n));
+    NodeTrail trail(head);
     std::string path = expr::ListHead(n);
     int failed = 0;
+    bool lastFailed = false;
     for (int i = 0; i < To(); ++i) {
         if (stop.stop_requested()) {
             return false;  // Stop puts back what is parked
         }
         path += "->_Next";
-        if (!head.empty() && EvaluateText(path) == head) {
+        const std::string node = EvaluateText(path);
+        if (node.empty() && lastFailed) {
+            // The node before could not be read at all: no element of the list.
+            std::lock_guard guard(Lock());
+            results_.pop_back();
             break;
         }
+        if (!trail.Visit(node)) {
+            break;
+        }
+        lastFailed = false;
         if (i >= From()) {
             std::lock_guard guard(Lock());
             results_.push_back(EvaluateText(path + "->_Value"));
             PostProgress(i);
-            failed = results_.back().empty() ? failed + 1 : 0;
+            lastFailed = results_.back().empty();
+            failed = lastFailed ? failed + 1 : 0;
             if (failed >= kMaxFailedReads) {
                 break;
             }

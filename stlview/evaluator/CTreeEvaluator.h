@@ -31,10 +31,16 @@ protected:
     void ClearResults(int count) override;
 
 private:
+    // A node's path and, where the walk has read it, the debugger's text
+    // of its address.
+    struct Node {
+        std::string path;
+        std::string text;
+    };
     // Nothing when the tree is corrupt: a descent or a climb longer than
-    // the tree is high at most (its size).
-    std::optional<std::string> Successor(std::string g, const std::stop_token& stop);
-    std::optional<std::string> Leftmost(std::string g, const std::stop_token& stop);
+    // the tree can be high.
+    std::optional<Node> Successor(Node g, const std::stop_token& stop);
+    std::optional<Node> Leftmost(Node g, const std::stop_token& stop);
     int MaxSteps() const;
     std::string Rebase(const std::string& path);
     bool IsNil(const std::string& pointerText) const;

@@ -25,6 +25,9 @@ std::string TreeSize(const std::string& n) {
 std::string TreeMulti(const std::string& n) {
     return Paren(n) + "._Tr._Multi";
 }
+std::string TreeHeader(const std::string& n) {
+    return Paren(n) + "._Tr._Head";
+}
 std::string TreeLeftmost(const std::string& n) {
     return Paren(n) + "._Tr._Head->_Left";
 }

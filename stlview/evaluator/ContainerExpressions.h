@@ -19,6 +19,7 @@ std::string ListPark(const std::string& n, const std::string& node);
 
 std::string TreeSize(const std::string& n);
 std::string TreeMulti(const std::string& n);
+std::string TreeHeader(const std::string& n);
 std::string TreeLeftmost(const std::string& n);
 std::string TreeLeftmostSecond(const std::string& n);
 std::string TreeNil(const std::string& n);

@@ -17,33 +17,19 @@ namespace qm::stlview {
 using namespace platform;
 
 namespace {
-enum : int {
-    kSearchCombo = 236,
-    kText = 214,
-    kFindNext = 232,
-    kRegExp = 260,
-    kMatchCase = 251,
-    kDirection = 219,
-    kUp = 274,
-    kDown = 220,
-    kXml = 285,
-    kSimple = 286,
-};
-constexpr char kHistoryList[] = "findhistory\\history%d";
-constexpr char kEscapeKey[] = "stldbg_optdlg\\symbolchange";
 constexpr int kSearchLimit = 200;
 constexpr int kMinWidth = 460;
 constexpr int kMinHeight = 200;
 }  // namespace
 
 CFindCopyDlg::CFindCopyDlg(HWND parent, options::SettingsStore* store)
-    : CHHDialog(kTemplateId, parent), SettingsSection("findcopydlg", store) {
+    : CHHDialog(kTemplateId, parent), SettingsSection(options::Keys::kFindCopyDialog, store) {
     helpId = 0x30000010;
     useControlId = 1;
 }
 
 void CFindCopyDlg::AddLine(const std::string& line) {
-    escape_ = Store() != nullptr ? Store()->GetInt(kEscapeKey) : 0;
+    escape_ = Store() != nullptr ? Store()->GetInt(options::Keys::kFindEscapes) : 0;
     text_ += escape_ != 0 ? EscapeControlCharacters(line) : line;
     text_ += "\r\n";
 }
@@ -74,14 +60,14 @@ void CFindCopyDlg::LoadSettings() {
     if (Store() == nullptr) {
         return;
     }
-    history_ = Store()->GetList(kHistoryList);
-    escape_ = Store()->GetInt(kEscapeKey);
-    historyLimit_ = GetInt("limit");
-    matchCase_ = GetInt("matchcase");
-    regexp_ = GetInt("regexp");
-    const int up = GetInt("up");
-    const int xml = GetInt("xmlview");
-    font_ = options::FontSetting::FromStored(GetString("font"));
+    history_ = Store()->GetList(options::Keys::kFindHistory);
+    escape_ = Store()->GetInt(options::Keys::kFindEscapes);
+    historyLimit_ = GetInt(options::Keys::kFindHistoryLimit);
+    matchCase_ = GetInt(options::Keys::kMatchCase);
+    regexp_ = GetInt(options::Keys::kRegExp);
+    const int up = GetInt(options::Keys::kSearchUp);
+    const int xml = GetInt(options::Keys::kXmlView);
+    font_ = options::FontSetting::FromStored(GetString(options::Keys::kFindFont));
     SetFont(GetDlgItem(kText), font_.Font(), true);
     Check(kUp, up != 0);
     Check(kDown, up <= 0);
@@ -103,15 +89,15 @@ void CFindCopyDlg::SaveSettings() {
     if (Store() == nullptr) {
         return;
     }
-    SetInt("limit", historyLimit_);
-    SetInt("matchcase", matchCase_);
-    SetInt("regexp", regexp_);
-    SetInt("up", Checked(kUp) ? 1 : 0);
-    SetInt("xmlview", Checked(kXml) ? 1 : 0);
+    SetInt(options::Keys::kFindHistoryLimit, historyLimit_);
+    SetInt(options::Keys::kMatchCase, matchCase_);
+    SetInt(options::Keys::kRegExp, regexp_);
+    SetInt(options::Keys::kSearchUp, Checked(kUp) ? 1 : 0);
+    SetInt(options::Keys::kXmlView, Checked(kXml) ? 1 : 0);
     // The dialog has no way to report history the registry kept while its
     // window goes; the store reads it back at the next start.
-    static_cast<void>(Store()->DeleteList(kHistoryList));
-    Store()->SetList(kHistoryList, history_);
+    static_cast<void>(Store()->DeleteList(options::Keys::kFindHistory));
+    Store()->SetList(options::Keys::kFindHistory, history_);
 }
 
 bool CFindCopyDlg::OnCommand(int id, unsigned code) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/help/CHHDialog.h"
+#include "help/CHHDialog.h"
 #include "options/placement/AnchoredControl.h"
 #include "options/placement/FontSetting.h"
 #include "options/settings/SettingsSection.h"
@@ -15,9 +15,22 @@ namespace qm::stlview {
 // "Select Needed Text and Copy to Clipboard": the container viewer's
 // selected values, one a line, to search (plain or by regular expression),
 // to see as indented XML, and to copy a part of to the clipboard.
-class CFindCopyDlg : public addin::CHHDialog, public options::SettingsSection {
+class CFindCopyDlg : public help::CHHDialog, public options::SettingsSection {
 public:
     static constexpr int kTemplateId = 116;
+    // The template's controls.
+    enum ControlId : int {
+        kSearchCombo = 236,
+        kText = 214,
+        kFindNext = 232,
+        kRegExp = 260,
+        kMatchCase = 251,
+        kDirection = 219,
+        kUp = 274,
+        kDown = 220,
+        kXml = 285,
+        kSimple = 286,
+    };
     static constexpr const char* kNothingFound = "Nothing found!";
     static constexpr const char* kWrongRegExp = "Wrong RegExp expression!";
 

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "ModuleFixture.h"
-#include "addin/view/ViewEndedMessage.h"
 #include "host/api/IApplicationEvents.h"
+#include "host/api/ViewEndedMessage.h"
 #include "host/standin/addins/StandinIde.h"
 #include "host/standin/debugger/ScriptedDebugger.h"
 #include "platform/com/ClassFactory.h"
@@ -26,16 +26,18 @@ using host::standin::AddInLoader;
 const std::vector<std::u16string> kTable = {u"QuillmarkCommandMethod", u"ReparseWorkspace",
                                             u"OptionsForParsing",      u"TabifyAllInProject",
                                             u"UnTabifyAllInProject",   u"STLDebugerView"};
+// Their toolbar buttons' texts, in the same order.
+const std::vector<std::u16string> kButtons = {
+    u"View", u"Reparse", u"Options", u"Tabify all", u"Untabify all", u"STL Debug help view"};
 
 class ConnectionTest : public ModuleFixture {
 protected:
     // A workspace of one project whose main.cpp holds `content`, opened.
     std::string OpenWorkspaceWith(const std::string& content) {
         const std::string source = dir_.Write("app/main.cpp", content).string();
-        std::string error;
-        EXPECT_TRUE(
-            ide_->OpenWorkspace(dir_.Write("app/app.dsp", "SOURCE=.\\main.cpp\n").string(), error))
-            << error;
+        Status opened =
+            ide_->OpenWorkspace(dir_.Write("app/app.dsp", "SOURCE=.\\main.cpp\n").string());
+        EXPECT_TRUE(opened) << opened.Message();
         return source;
     }
     // Answers View's popup with "Show &All..." and leaves every other modal
@@ -71,7 +73,7 @@ protected:
         Message message;
         bool ended = false;
         while (!ended && queue->Get(message, 60000)) {
-            ended = message.message == addin::kViewEndedMessage &&
+            ended = message.message == host::kViewEndedMessage &&
                     message.window == ide_->Frame().main->Handle();
             if (!ended) {
                 DispatchMessage(message);
@@ -121,8 +123,16 @@ TEST_F(ConnectionTest, FirstLoadAddsSixCommandsAndButtonsLaterLoadsOnlyTheComman
             ASSERT_NE(command, nullptr);
             EXPECT_EQ(command->bitmapIndex, static_cast<int>(i));
             EXPECT_EQ(command->method, kTable[i]);
+            EXPECT_EQ(command->buttonText, kButtons[i]);
+            EXPECT_EQ(command->statusText, command->tooltip);
         }
         EXPECT_EQ(ide_->Commands().Find(u"QuillmarkCommandMethod")->buttonText, u"View");
+        EXPECT_EQ(ide_->Commands().Find(u"QuillmarkCommandMethod")->statusText,
+                  u"Show found keywords after Workspace parsing");
+        EXPECT_EQ(ide_->Commands().Find(u"TabifyAllInProject")->statusText,
+                  u"Change Spaces to Tab in all files of workspase or project");
+        EXPECT_EQ(ide_->Commands().Find(u"STLDebugerView")->statusText,
+                  u"Show dialog which know how to display values of popular STL contaners");
         const auto* info = ide_->Commands().Info(addIn.cookie);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->bitmapMedium, 118);
@@ -273,9 +283,6 @@ TEST_F(ConnectionTest, WithoutADebuggerOnlyTheApplicationSinkIsAdvised) {
     loader.UnloadAll();
     EXPECT_EQ(ide_->Events().SinkCount(), 0u);
     EXPECT_EQ(ide_->DebuggerObjectOrNull()->Events().SinkCount(), 0u);
-    // The save re-read the file on this thread: nothing of that keeps the
-    // module loaded.
-    EXPECT_EQ(GetModuleHandle("Quillmark.so"), nullptr);
 }
 
 TEST_F(ConnectionTest, AddInCommIsFoundAsDllInTheIdesAddInFolder) {

@@ -23,19 +23,21 @@ TEST(CommandLineTest, AnOptionWithoutItsValueIsReportedAsSuch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
         CommandLine line(c.args);
-        std::string error;
-        static_cast<void>(line.Value("--time-limit", error));
-        EXPECT_TRUE(line.Positional(error).empty());
-        EXPECT_EQ(error, c.error);
+        StatusOr<std::optional<std::string>> value = line.Value("--time-limit");
+        const Status failed = value ? line.Positional().status() : value.status();
+        EXPECT_FALSE(failed.ok());
+        EXPECT_EQ(failed.Message(), c.error);
     }
 }
 
 TEST(CommandLineTest, WhatIsLeftIsPositional) {
     CommandLine line({"a", "--page", "sorting", "b", "--", "--c"});
-    std::string error;
-    EXPECT_EQ(line.Value("--page", error), "sorting");
-    EXPECT_EQ(line.Positional(error), (std::vector<std::string>{"a", "b", "--c"}));
-    EXPECT_EQ(error, "");
+    StatusOr<std::optional<std::string>> page = line.Value("--page");
+    ASSERT_TRUE(page.ok()) << page.status().Message();
+    EXPECT_EQ(*page, "sorting");
+    StatusOr<std::vector<std::string>> positional = line.Positional();
+    ASSERT_TRUE(positional.ok()) << positional.status().Message();
+    EXPECT_EQ(*positional, (std::vector<std::string>{"a", "b", "--c"}));
 }
 
 }  // namespace

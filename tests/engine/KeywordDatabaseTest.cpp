@@ -6,7 +6,7 @@
 #include "engine/CKeywordDatabase.h"
 #include "engine/CQuillException.h"
 #include "platform/fs/Path.h"
-#include "support/HoldingGate.h"
+#include "support/ParseThreadGate.h"
 #include "support/TempDir.h"
 
 namespace qm::engine {
@@ -144,11 +144,11 @@ protected:
 };
 
 TEST_F(LargeWorkspace, DiscardingARunningParseStopsItCleanly) {
-    test::HoldingGate gate(File(7));
+    test::ParseThreadGate gate(File(7));
     auto database = std::make_unique<CKeywordDatabase>(std::vector{project_}, Keywords());
     database->SetParseGate(gate.Callable());
     platform::ThreadHandle parse = database->RunParse();
-    gate.WaitHeld();  // running, holding the lock, at f7
+    gate.WaitUntilHeld();  // running, holding the lock, at f7
     EXPECT_TRUE(parse.IsRunning());
     database.reset();
     EXPECT_EQ(parse.Wait(0), platform::kWaitObject0);
@@ -156,11 +156,11 @@ TEST_F(LargeWorkspace, DiscardingARunningParseStopsItCleanly) {
 }
 
 TEST_F(LargeWorkspace, AStoppedParseLeavesTheLockFreeAndCanRunAgain) {
-    test::HoldingGate gate(File(7));
+    test::ParseThreadGate gate(File(7));
     CKeywordDatabase database({project_}, Keywords());
     database.SetParseGate(gate.Callable());
     platform::ThreadHandle parse = database.RunParse();
-    gate.WaitHeld();
+    gate.WaitUntilHeld();
     database.Stop();
     EXPECT_EQ(parse.Wait(0), platform::kWaitObject0);
     EXPECT_TRUE(gate.LeftByStop());
@@ -176,11 +176,11 @@ TEST_F(LargeWorkspace, AStoppedParseLeavesTheLockFreeAndCanRunAgain) {
 }
 
 TEST_F(LargeWorkspace, AReparseDuringAParseWaitsForItsEnd) {
-    test::HoldingGate gate(File(3));
+    test::ParseThreadGate gate(File(3));
     CKeywordDatabase database({project_}, Keywords());
     database.SetParseGate(gate.Callable());
     platform::ThreadHandle parse = database.RunParse();
-    gate.WaitHeld();  // the parse holds the lock
+    gate.WaitUntilHeld();  // the parse holds the lock
     std::promise<void> calling;
     platform::Thread saver([&](const std::stop_token&) {
         calling.set_value();
@@ -189,7 +189,7 @@ TEST_F(LargeWorkspace, AReparseDuringAParseWaitsForItsEnd) {
         return parse.Wait(0) == platform::kWaitObject0 ? 1u : 0u;
     });
     calling.get_future().wait();
-    gate.Release();
+    gate.Open();
     ASSERT_EQ(saver.Handle().Wait(platform::kInfinite), platform::kWaitObject0);
     EXPECT_EQ(saver.Handle().ExitCode(), 1u);
     EXPECT_FALSE(gate.LeftByStop());
@@ -197,17 +197,17 @@ TEST_F(LargeWorkspace, AReparseDuringAParseWaitsForItsEnd) {
 }
 
 TEST_F(LargeWorkspace, ASecondRunLetsTheRunningParseFinishFirst) {
-    test::HoldingGate gate("");  // the first parse, before it takes the lock
+    test::ParseThreadGate gate("");  // the first parse, before it takes the lock
     CKeywordDatabase database({project_}, Keywords());
     database.SetParseGate(gate.Callable());
     platform::ThreadHandle first = database.RunParse();
-    gate.WaitHeld();
+    gate.WaitUntilHeld();
     platform::ThreadHandle second;
     platform::Thread rerun([&](const std::stop_token&) {
         second = database.RunParse();
         return 0u;
     });
-    gate.Release();
+    gate.Open();
     rerun.Join();
     ASSERT_EQ(second.Wait(platform::kInfinite), platform::kWaitObject0);
     EXPECT_EQ(first.Wait(0), platform::kWaitObject0);

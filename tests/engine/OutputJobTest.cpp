@@ -7,23 +7,30 @@
 
 #include "engine/CKeywordDatabase.h"
 #include "engine/COutputJob.h"
-#include "host/api/BlockPrintingApplication.h"
-#include "host/api/IApplication.h"
+#include "engine/IOutputSink.h"
 #include "platform/fs/Path.h"
-#include "platform/text/Encoding.h"
-#include "support/HoldingGate.h"
+#include "support/ParseThreadGate.h"
 #include "support/TempDir.h"
 
 namespace qm::engine {
 namespace {
 
-// Records what the job prints; can hold the printing thread at a gate.
-class RecordingApplication : public host::IApplication {
+// A sink that takes one line per call, as the IDE's own Output window.
+class LineSink : public IOutputSink {
 public:
-    host::HRESULT PrintToOutputWindow(std::u16string_view text) override {
+    bool TakesBlocks() const override { return false; }
+    bool PrintLines(std::string_view) override {
+        ADD_FAILURE() << "a sink that takes lines one by one got a block";
+        return false;
+    }
+};
+
+// Records what the job prints.
+class RecordingSink : public LineSink {
+public:
+    void PrintLine(std::string_view line) override {
         std::lock_guard guard(mutex_);
-        lines_.push_back(platform::Utf16ToUtf8(text));
-        return platform::S_OK;
+        lines_.emplace_back(line);
     }
     std::vector<std::string> Lines() const {
         std::lock_guard guard(mutex_);
@@ -36,21 +43,21 @@ private:
 };
 
 // Takes the listing in blocks; refuses every block after `accepted`.
-class BlockRecorder : public host::BlockPrintingApplication {
+class BlockRecorder : public IOutputSink {
 public:
     explicit BlockRecorder(std::size_t accepted = SIZE_MAX) : accepted_(accepted) {}
-    host::HRESULT PrintToOutputWindow(std::u16string_view text) override {
-        lines_ += platform::Utf16ToUtf8(text) + "\n";
+    bool TakesBlocks() const override { return true; }
+    void PrintLine(std::string_view line) override {
+        lines_ += std::string(line) + "\n";
         ++singleLines;
-        return platform::S_OK;
     }
-    host::HRESULT PrintLinesToOutputWindow(std::string_view lines) override {
+    bool PrintLines(std::string_view lines) override {
         ++blocks;
         if (blocks > accepted_) {
-            return platform::E_FAIL;
+            return false;
         }
         lines_ += lines;
-        return platform::S_OK;
+        return true;
     }
     std::string Text() const { return lines_; }
     std::size_t blocks = 0;
@@ -74,12 +81,12 @@ protected:
         database_ = std::make_shared<CKeywordDatabase>(
             std::vector{p1_, p2_}, std::vector<std::string>{"// NOTE: ", "TODO: ", "NOTE:"});
         database_->RunParse().Wait(platform::kInfinite);
-        app_ = std::make_shared<RecordingApplication>();
+        app_ = std::make_shared<RecordingSink>();
     }
 
     std::vector<std::string> Print(const std::string& keyword, const std::string& project,
                                    std::vector<FindingColumn> keys = {}) {
-        auto app = std::make_shared<RecordingApplication>();
+        auto app = std::make_shared<RecordingSink>();
         COutputJob job(app, database_, keyword, project);
         for (FindingColumn key : keys) {
             job.AddSortKey(key);
@@ -96,7 +103,7 @@ protected:
     test::TempDir dir_;
     std::string p1_, p2_;
     std::shared_ptr<CKeywordDatabase> database_;
-    std::shared_ptr<RecordingApplication> app_;
+    std::shared_ptr<RecordingSink> app_;
 };
 
 TEST_F(OutputJobTest, PrintsOneKeywordWithItsContinuationLines) {
@@ -142,7 +149,7 @@ TEST_F(OutputJobTest, PrintingAgainGivesTheSameLines) {
     EXPECT_EQ(Print("", ""), first);
 }
 
-TEST_F(OutputJobTest, AnApplicationThatTakesBlocksGetsTheSameLinesAndCanStopThem) {
+TEST_F(OutputJobTest, ASinkThatTakesBlocksGetsTheSameLinesAndCanStopThem) {
     std::string expected;
     for (const std::string& line : Print("", "")) {
         expected += dir_.Dir() + line + "\n";
@@ -171,15 +178,14 @@ TEST_F(OutputJobTest, AnEmptyDatabasePrintsNothing) {
     EXPECT_TRUE(app_->Lines().empty());
 }
 
-// An application whose first print blocks until the test lets it go.
-class GateApplication : public host::IApplication {
+// A sink whose first print blocks until the test lets it go.
+class GateSink : public LineSink {
 public:
-    host::HRESULT PrintToOutputWindow(std::u16string_view) override {
+    void PrintLine(std::string_view) override {
         entered.test_and_set();
         entered.notify_all();
         open.wait(false);
         ++prints;
-        return platform::S_OK;
     }
     std::atomic_flag entered;
     std::atomic_flag open;
@@ -187,7 +193,7 @@ public:
 };
 
 TEST_F(OutputJobTest, DestroyingAJobWhilePrintingStopsItsThread) {
-    auto gate = std::make_shared<GateApplication>();
+    auto gate = std::make_shared<GateSink>();
     // The job cannot be joined while a print blocks: this thread opens the
     // gate once the job's destructor has asked its thread to stop.
     std::promise<platform::ThreadHandle> started;
@@ -212,10 +218,10 @@ TEST_F(OutputJobTest, DestroyingAJobWhilePrintingStopsItsThread) {
 }
 
 TEST_F(OutputJobTest, ResetDoesNotWaitForAParseThatHoldsTheDatabase) {
-    test::HoldingGate gate(platform::AsciiLower(dir_.Dir() + "a/one.cpp"));
+    test::ParseThreadGate gate(platform::AsciiLower(dir_.Dir() + "a/one.cpp"));
     database_->SetParseGate(gate.Callable());
     platform::ThreadHandle parse = database_->RunParse();
-    gate.WaitHeld();  // the parse holds the lock until released
+    gate.WaitUntilHeld();  // the parse holds the lock until released
     auto job = std::make_shared<COutputJob>(app_, database_, "", "");
     platform::ThreadHandle printing = job->Start();
     platform::Thread resetter([job](const std::stop_token&) {
@@ -226,26 +232,25 @@ TEST_F(OutputJobTest, ResetDoesNotWaitForAParseThatHoldsTheDatabase) {
     EXPECT_EQ(resetter.Handle().Wait(60000), platform::kWaitObject0);
     EXPECT_EQ(printing.Wait(0), platform::kWaitObject0);
     EXPECT_FALSE(gate.LeftByStop());  // the parse was still held throughout
-    gate.Release();
+    gate.Open();
     resetter.Join();
     parse.Wait(platform::kInfinite);  // before the gate goes
     EXPECT_TRUE(app_->Lines().empty());
 }
 
 // Discards the job that prints through it on its first line.
-class DiscardingApplication : public host::IApplication {
+class DiscardingSink : public LineSink {
 public:
-    host::HRESULT PrintToOutputWindow(std::u16string_view) override {
+    void PrintLine(std::string_view) override {
         ++prints;
         job.reset();
-        return platform::S_OK;
     }
     std::unique_ptr<COutputJob> job;
     std::atomic<int> prints{0};
 };
 
 TEST_F(OutputJobTest, AJobDiscardedByItsOwnPrintIsNeverUsedAfterwards) {
-    auto app = std::make_shared<DiscardingApplication>();
+    auto app = std::make_shared<DiscardingSink>();
     app->job = std::make_unique<COutputJob>(app, database_, "", "");
     platform::ThreadHandle printing = app->job->Start();
     ASSERT_EQ(printing.Wait(60000), platform::kWaitObject0);

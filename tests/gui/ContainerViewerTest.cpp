@@ -18,6 +18,8 @@
 #include "platform/win/UserInput.h"
 #include "platform/wx/ModelDialog.h"
 #include "platform/wx/WxBackend.h"
+#include "stlview/dialog/CStlDbgDlg.h"
+#include "stlview/findcopy/CFindCopyDlg.h"
 
 namespace qm::gui::test {
 namespace {
@@ -28,19 +30,9 @@ using ContainerViewerTest = DesktopIdeFixture;
 
 constexpr char kViewerCaption[] = "Debug STL Containers...";
 constexpr char kFindCopyCaption[] = "Select Needed Text and Copy to Clipboard";
-// Find/Copy's text and radio buttons (template 116).
-enum : int { kCopiedText = 214, kDown = 220, kUp = 274, kXml = 285, kSimple = 286 };
-// The viewer's controls (template 105).
-enum : int {
-    kAbort = 200,
-    kCopy = 213,
-    kFrom = 222,
-    kTo = 223,
-    kEvaluate = 228,
-    kList = 261,
-    kKinds = 273,
-    kName = 277,
-};
+// Find/Copy's and the viewer's controls.
+using enum stlview::CFindCopyDlg::ControlId;
+using enum stlview::CStlDbgDlg::ControlId;
 
 template <typename T>
 T* ViewerWidget(int id) {
@@ -160,14 +152,14 @@ TEST_F(ContainerViewerTest, TheToolbarButtonWalksTheContainerAtTheCaretOfAStoppe
                 wx::ModelDialog* findCopy = ShownDialog(kFindCopyCaption);
                 auto* text = findCopy
                                  ? dynamic_cast<wxTextCtrl*>(wx::WxBackend::Current()->WidgetOf(
-                                       GetDlgItem(findCopy->Model(), kCopiedText)))
+                                       GetDlgItem(findCopy->Model(), kText)))
                                  : nullptr;
                 return text != nullptr && !text->GetValue().empty();
             },
             [] {
                 wx::ModelDialog* findCopy = ShownDialog(kFindCopyCaption);
                 auto* text = dynamic_cast<wxTextCtrl*>(
-                    wx::WxBackend::Current()->WidgetOf(GetDlgItem(findCopy->Model(), kCopiedText)));
+                    wx::WxBackend::Current()->WidgetOf(GetDlgItem(findCopy->Model(), kText)));
                 EXPECT_EQ(text->GetValue(), "5\r\n7\r\n11\r\n");
                 EXPECT_TRUE(Screenshot(findCopy, ShotPath("find-copy.png")));
                 // Each radio button shows its model's check, and its whole label.

@@ -21,6 +21,8 @@ _qm_ints = frozenset(('int', 'unsigned int', 'long', 'unsigned long', 'long int'
                       'long unsigned int', 'long long', 'unsigned long long',
                       'long long int', 'long long unsigned int', 'short',
                       'unsigned short', 'short int', 'short unsigned int'))
+_qm_pending = %PENDING%
+_qm_seen = %SEEN%
 def _qm_escape(text):
     return text.replace('\\', '\\\\').replace('\t', '\\t').replace('\n', '\\n')
 def _qm_printer(t):
@@ -90,6 +92,11 @@ class _QmWalk:
         return v
     def read(self, out, limit):
         order = self.order
+        # What a walk keeps stays bounded whatever the links hold: the nodes
+        # to read (of which the oldest go) and those read (forgotten, so
+        # read again should a later batch reach them).
+        if len(self.seen) > _qm_seen:
+            self.seen.clear()
         while self.stack and limit > 0:
             a = self.stack.pop()
             if a == 0 or a in self.seen:
@@ -119,7 +126,11 @@ class _QmWalk:
             out.append('\t'.join(values))
             for i in self.links:
                 o, s = self.fields[i][2], self.fields[i][3]
-                self.stack.append(int.from_bytes(m[o:o + s], order))
+                link = int.from_bytes(m[o:o + s], order)
+                if link != 0 and link not in self.seen:
+                    self.stack.append(link)
+            if len(self.stack) > _qm_pending:
+                del self.stack[:len(self.stack) - _qm_pending // 2]
 class _QmSnapshot(gdb.MICommand):
     def __init__(self):
         super().__init__('-qm-snapshot')
@@ -162,7 +173,13 @@ std::string PythonLiteral(std::string_view text) {
 }  // namespace
 
 std::string DefineCommand() {
-    return "-interpreter-exec console " + MiQuote("python exec(" + PythonLiteral(kPython) + ")");
+    std::string python = kPython;
+    auto put = [&python](std::string_view mark, std::size_t value) {
+        python.replace(python.find(mark), mark.size(), std::to_string(value));
+    };
+    put("%PENDING%", kMaxPending);
+    put("%SEEN%", kMaxSeen);
+    return "-interpreter-exec console " + MiQuote("python exec(" + PythonLiteral(python) + ")");
 }
 
 std::string StartCommand(const std::string& root, const std::string& prefer,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -15,6 +16,11 @@ namespace qm::host::standin::snapshot {
 // Nodes read per command: enough to save most commands, few enough that a
 // command is over quickly when the walk is stopped.
 inline constexpr int kBatch = 4096;
+// What one walk of the command keeps at most, whatever the links it follows
+// hold: addresses still to read (the oldest go first) and addresses read
+// (forgotten all at once; a node reached again is then read again).
+inline constexpr std::size_t kMaxPending = 4 * kBatch;
+inline constexpr std::size_t kMaxSeen = 1 << 17;
 
 // The Python that defines "-qm-snapshot", as one console command.
 std::string DefineCommand();

@@ -124,19 +124,19 @@ HRESULT Application::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
     return S_OK;
 }
 
-bool Application::OpenWorkspace(const std::string& path, std::string& error) {
-    auto workspace = Workspace::Load(path, error);
+Status Application::OpenWorkspace(const std::string& path) {
+    StatusOr<Workspace> workspace = Workspace::Load(path);
     if (!workspace) {
-        return false;
+        return workspace.status();
     }
-    workspace_ = std::move(workspace);
+    workspace_ = std::move(workspace).value();
     std::vector<std::string> paths;
     for (const auto& project : workspace_->Projects()) {
         paths.push_back(project.path);
     }
     projects_ = ComObject<IProjects>::Make<standin::Projects>(paths);
     events_->Fire<IApplicationEvents>([](IApplicationEvents* sink) { sink->WorkspaceOpen(); });
-    return true;
+    return {};
 }
 
 void Application::CloseWorkspace() {
@@ -148,25 +148,24 @@ void Application::CloseWorkspace() {
     events_->Fire<IApplicationEvents>([](IApplicationEvents* sink) { sink->WorkspaceClose(); });
 }
 
-bool Application::NewWorkspace(const std::string& path, std::string& error) {
+Status Application::NewWorkspace(const std::string& path) {
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file << "Microsoft Developer Studio Workspace File, Format Version 6.00\r\n"
                 "# WARNING: DO NOT EDIT OR DELETE THIS WORKSPACE FILE!\r\n\r\n";
         if (!file.flush()) {
-            error = path + ": cannot be written";
-            return false;
+            return Status::Error(path + ": cannot be written");
         }
     }
-    auto workspace = Workspace::Load(path, error);
+    StatusOr<Workspace> workspace = Workspace::Load(path);
     if (!workspace) {
-        return false;
+        return workspace.status();
     }
     CloseWorkspace();
-    workspace_ = std::move(workspace);
+    workspace_ = std::move(workspace).value();
     projects_ = ComObject<IProjects>::Make<standin::Projects>(std::vector<std::string>{});
     events_->Fire<IApplicationEvents>([](IApplicationEvents* sink) { sink->NewWorkspace(); });
-    return true;
+    return {};
 }
 
 bool Application::SetActiveProject(const std::string& name) {
@@ -217,7 +216,7 @@ bool Application::RunEditorCommand(std::u16string_view command) {
         } else if (command == u"SelectionUntabify") {
             active->TabifySelection(false);
         } else if (command == u"FileSave") {
-            documents_->Save(active);
+            documents_->Save(active).Ignore();  // the documents' report tells of a refusal
         } else {
             documents_->Close(active);
         }

@@ -49,13 +49,13 @@ public:
     // IOutputLines: the same pane as PrintToOutputWindow
     HRESULT PrintLinesToOutputWindow(std::string_view lines) override;
 
-    // Opens a workspace (.dsw or .dsp) and raises WorkspaceOpen; false with
-    // `error` set when it cannot be read.
-    bool OpenWorkspace(const std::string& path, std::string& error);
+    // Opens a workspace (.dsw or .dsp) and raises WorkspaceOpen; fails when
+    // it cannot be read.
+    Status OpenWorkspace(const std::string& path);
     void CloseWorkspace();
     // Writes an empty workspace file at `path`, opens it and raises
-    // NewWorkspace; false with `error` set when it cannot be written.
-    bool NewWorkspace(const std::string& path, std::string& error);
+    // NewWorkspace; fails when it cannot be written.
+    Status NewWorkspace(const std::string& path);
     // The open workspace, if any.
     const Workspace* OpenedWorkspace() const { return workspace_ ? &*workspace_ : nullptr; }
     bool SetActiveProject(const std::string& name);

@@ -53,12 +53,11 @@ HRESULT Documents::Open(std::u16string_view path, std::u16string_view, std::u16s
 }
 
 ComPtr<TextDocument> Documents::OpenFile(const std::string& path) {
-    int error = 0;
     std::string resolved;
-    UniqueFd fd = OpenRegularFile(path, error, &resolved);
+    StatusOr<UniqueFd> fd = OpenRegularFile(path, &resolved);
     if (!fd) {
         if (report_) {
-            report_({DocumentReport::Kind::OpenFailed, path, error});
+            report_({DocumentReport::Kind::OpenFailed, path, fd.status()});
         }
         return nullptr;
     }
@@ -74,7 +73,7 @@ ComPtr<TextDocument> Documents::OpenFile(const std::string& path) {
     }
     std::string bytes;
     char buffer[65536];
-    for (ssize_t n; (n = ::read(fd.Get(), buffer, sizeof buffer)) != 0;) {
+    for (ssize_t n; (n = ::read(fd->Get(), buffer, sizeof buffer)) != 0;) {
         if (n < 0) {
             return nullptr;
         }
@@ -90,22 +89,22 @@ ComPtr<TextDocument> Documents::Active() const {
     return open_.empty() ? nullptr : open_.back();
 }
 
-bool Documents::Save(const ComPtr<TextDocument>& document) {
+Status Documents::Save(const ComPtr<TextDocument>& document) {
     if (!document) {
-        return false;
+        return Status::Error("no document");
     }
     if (document->Modified()) {
-        const bool written = document->Save();
+        Status written = document->Save();
         if (report_) {
             report_({written ? DocumentReport::Kind::Written : DocumentReport::Kind::SaveFailed,
-                     document->Path(), written ? 0 : document->SaveError()});
+                     document->Path(), written});
         }
         if (!written) {
-            return false;
+            return written.Context(document->Path());
         }
     }
     Raise([&](IApplicationEvents* sink) { sink->DocumentSave(document.Get()); });
-    return true;
+    return {};
 }
 
 void Documents::Close(const ComPtr<TextDocument>& document) {
@@ -127,7 +126,7 @@ void Documents::SaveAll() {
     auto documents = open_;
     for (const auto& document : documents) {
         if (document->Modified()) {
-            Save(document);
+            Save(document).Ignore();  // the report tells of a refused save
         }
     }
 }

@@ -12,12 +12,13 @@
 namespace qm::host::standin {
 
 // What became of a document the IDE was asked to open or save: written
-// (changed bytes reached the file), or refused with an errno value.
+// (changed bytes reached the file), or refused for the reason in `status`
+// (its code an errno value; ok when written).
 struct DocumentReport {
     enum class Kind { Written, SaveFailed, OpenFailed };
     Kind kind = Kind::Written;
     std::string path;
-    int error = 0;
+    Status status;
 };
 
 // The open documents, in the order they were opened; the last one opened
@@ -41,8 +42,8 @@ public:
 
     // Saves (raising DocumentSave) and closes (raising BeforeDocumentClose).
     // An unchanged document is not written; one that cannot be written
-    // raises nothing and is reported.
-    bool Save(const platform::ComPtr<TextDocument>& document);
+    // raises nothing, is reported and fails.
+    Status Save(const platform::ComPtr<TextDocument>& document);
     void Close(const platform::ComPtr<TextDocument>& document);
     void SaveAll();
     void CloseAll();

@@ -98,37 +98,34 @@ std::string TextDocument::Content() const {
     return bytes;
 }
 
-bool TextDocument::Save() {
+Status TextDocument::Save() {
     struct stat st {};
     if (::stat(path_.c_str(), &st) != 0) {
-        saveError_ = errno;  // gone: writing would make it anew
-        return false;
+        return Status::FromErrno(errno);  // gone: writing would make it anew
     }
     // The write bit is what the user set; access() alone lets root write anything.
     if ((st.st_mode & S_IWUSR) == 0 || ::access(path_.c_str(), W_OK) != 0) {
-        saveError_ = EACCES;
-        return false;
+        return Status::FromErrno(EACCES);
     }
     const mode_t mode = st.st_mode & 07777;
     std::string temp = path_ + ".qmsave";
     UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!fd) {
-        saveError_ = errno;
-        return false;
+        return Status::FromErrno(errno);
     }
-    bool written =
+    const bool written =
         WriteAll(fd.Get(), Content()) && ::fchmod(fd.Get(), mode) == 0 && ::fsync(fd.Get()) == 0;
-    saveError_ = written ? 0 : errno;
+    int error = written ? 0 : errno;
     fd.Reset();
     if (!written || ::rename(temp.c_str(), path_.c_str()) != 0) {
-        if (saveError_ == 0) {
-            saveError_ = errno;
+        if (error == 0) {
+            error = errno;
         }
         ::unlink(temp.c_str());
-        return false;
+        return Status::FromErrno(error);
     }
     modified_ = false;
-    return true;
+    return {};
 }
 
 void TextDocument::SetCaret(int line, int column) {

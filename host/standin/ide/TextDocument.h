@@ -5,6 +5,7 @@
 
 #include "host/api/IDocuments.h"
 #include "host/standin/ide/EarlyBound.h"
+#include "platform/status/Status.h"
 
 namespace qm::host::standin {
 
@@ -29,9 +30,8 @@ public:
     void ReplaceContent(const std::string& bytes);
     // Writes the content atomically (a temporary file beside it, synced,
     // renamed over it), keeping the file's mode. A read-only file or one
-    // that is gone is left alone: false, with the errno value in SaveError.
-    bool Save();
-    int SaveError() const { return saveError_; }
+    // that is gone is left alone. A failure carries the errno value.
+    Status Save();
 
     // The caret, line and column from 1; selects nothing.
     void SetCaret(int line, int column);
@@ -53,7 +53,6 @@ private:
     std::size_t firstSelected_ = 0;
     std::size_t lastSelected_ = 0;
     bool modified_ = false;
-    int saveError_ = 0;
 };
 
 // The selection of one document, as the add-in sees it.

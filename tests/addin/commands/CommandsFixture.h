@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "Gate.h"
 #include "addin/Commands.h"
 #include "host/standin/ide/Application.h"
 #include "platform/registry/RegistryFixture.h"
 #include "platform/win/ModalHook.h"
+#include "support/Gate.h"
 
 namespace qm::test {
 

@@ -28,8 +28,8 @@ TEST_F(StressTest, CommandsEventsAndTimeOutsLoseNothing) {
     auto saved = ide_->DocumentList().OpenFile(PathOf("app", "f0.cpp"));
     ASSERT_TRUE(saved);
     auto& settings = Commands().Settings();
-    settings.SetInt("sorting_optdlg\\parsetime", 600000);
-    settings.SetInt("sorting_optdlg\\showtime", 600000);
+    settings.SetInt(options::Keys::kParseTime, 600000);
+    settings.SetInt(options::Keys::kShowTime, 600000);
     ASSERT_EQ(View(), S_OK);
     const std::vector<std::string> expected = Findings();
     ASSERT_EQ(expected.size(), 15u * 4u);
@@ -40,19 +40,20 @@ TEST_F(StressTest, CommandsEventsAndTimeOutsLoseNothing) {
     for (int i = 0; i < 1000; ++i) {
         // Every fourth run has room to finish; the others race tiny limits.
         const bool roomy = i % 4 == 0;
-        settings.SetInt("sorting_optdlg\\parsetime", roomy ? 600000 : i % 3);
-        settings.SetInt("sorting_optdlg\\showtime", roomy ? 600000 : 1 + i % 5);
+        settings.SetInt(options::Keys::kParseTime, roomy ? 600000 : i % 3);
+        settings.SetInt(options::Keys::kShowTime, roomy ? 600000 : 1 + i % 5);
         ASSERT_EQ(ide_->ClickToolbarButton(u"QuillmarkCommandMethod"), S_OK);
         switch (roomy ? -1 : i % 5) {
             case 0:
-                ide_->DocumentList().Save(saved);  // re-scans f0.cpp of the active project
+                // Re-scans f0.cpp of the active project.
+                ide_->DocumentList().Save(saved).Ignore();
                 break;
             case 1:
                 Commands().ReparseWorkspace();
                 break;
             case 2: {
-                std::string error;
-                ASSERT_TRUE(ide_->OpenWorkspace(workspace, error)) << error;
+                Status opened = ide_->OpenWorkspace(workspace);
+                ASSERT_TRUE(opened) << opened.Message();
                 break;
             }
             case 3:

@@ -203,7 +203,7 @@ TEST_F(TabifyTest, AParseBeyondTheParseTimeIsStoppedAndNothingIsConverted) {
     // opens it.
     auto gate = std::make_shared<Gate>();
     GateParses(gate);
-    Commands().Settings().SetInt("sorting_optdlg\\parsetime", 1);
+    Commands().Settings().SetInt(options::Keys::kParseTime, 1);
     EXPECT_EQ(Commands().TabifyAllInProject(), S_OK);
     ThreadHandle parse = State().ParseThread();
     ASSERT_TRUE(parse);

@@ -57,7 +57,7 @@ TEST_F(ViewCommandTest, ShowAllListsEveryFindingAfterTheBanner) {
     std::vector<WPARAM> ended;
     Message message;
     while (MessageQueue::ForCurrentThread()->Peek(message)) {
-        if (message.message == addin::kViewEndedMessage) {
+        if (message.message == host::kViewEndedMessage) {
             EXPECT_TRUE(message.window == ide_->Frame().main->Handle());
             ended.push_back(message.wParam);
         }
@@ -66,7 +66,7 @@ TEST_F(ViewCommandTest, ShowAllListsEveryFindingAfterTheBanner) {
 }
 
 TEST_F(ViewCommandTest, WithoutKeywordsOnlyShowAllIsOfferedAndNothingIsListed) {
-    ASSERT_TRUE(Commands().Settings().DeleteList("search\\search%d").Ok());
+    ASSERT_TRUE(Commands().Settings().DeleteList(options::Keys::kKeywords).ok());
     OpenTwoProjects();
     EXPECT_EQ(View(), S_OK);
     ASSERT_EQ(popups_.size(), 1u);
@@ -77,7 +77,7 @@ TEST_F(ViewCommandTest, WithoutKeywordsOnlyShowAllIsOfferedAndNothingIsListed) {
 }
 
 TEST_F(ViewCommandTest, TheThirdKeywordChosenListsOnlyItsFindings) {
-    Commands().Settings().SetList("search\\search%d", {"TODO: ", "FIXME: ", "HACK: "});
+    Commands().Settings().SetList(options::Keys::kKeywords, {"TODO: ", "FIXME: ", "HACK: "});
     OpenWorkspace({{"app",
                     {{"a.cpp", "// TODO: one\n// FIXME: two\n// HACK: three\n"},
                      {"b.cpp", "x; // HACK: four\n"}}}});
@@ -88,6 +88,43 @@ TEST_F(ViewCommandTest, TheThirdKeywordChosenListsOnlyItsFindings) {
     EXPECT_EQ(Findings(),
               (std::vector<std::string>{Line(PathOf("app", "a.cpp"), 3, "HACK: ", "three "),
                                         Line(PathOf("app", "b.cpp"), 1, "HACK: ", "four ")}));
+}
+
+TEST_F(ViewCommandTest, ThePopupOffersTheScannedKeywordsEachUnderItsOwnId) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> stored;
+        std::string choice;
+        std::vector<std::string> offered;  // after "Show &All...", "-"
+    };
+    std::vector<std::string> many;
+    std::string text;
+    for (int i = 1; i <= 300; ++i) {
+        many.push_back("K" + std::to_string(i) + ": ");
+        text += "// K" + std::to_string(i) + ": x\n";
+    }
+    const Case cases[] = {
+        {"an empty stored keyword is no item",
+         {"TODO: ", "", "HACK: "},
+         "HACK: ",
+         {"TODO: ", "HACK: "}},
+        {"the 300th of 300 keywords", many, "K300: ", many},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        popups_.clear();
+        Commands().Settings().SetList(options::Keys::kKeywords, c.stored);
+        Commands().ReparseWorkspace();
+        OpenWorkspace({{"app", {{"a.cpp", "// TODO: one\n// HACK: two\n" + text}}}});
+        EXPECT_EQ(View(c.choice), S_OK);
+        ASSERT_EQ(popups_.size(), 1u);
+        std::vector<std::string> items{"Show &All...", "-"};
+        items.insert(items.end(), c.offered.begin(), c.offered.end());
+        EXPECT_EQ(popups_[0].items, items);
+        const std::vector<std::string> findings = Findings();
+        ASSERT_EQ(findings.size(), 1u);
+        EXPECT_NE(findings[0].find(c.choice), std::string::npos) << findings[0];
+    }
 }
 
 TEST_F(ViewCommandTest, ActiveOnlyListsTheActiveProjectAloneUnderTheMend) {
@@ -107,10 +144,10 @@ TEST_F(ViewCommandTest, ActiveOnlyListsTheActiveProjectAloneUnderTheMend) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.setting != nullptr) {
-            Commands().Settings().SetString("workspace_optdlg\\activeonly", c.setting);
+            Commands().Settings().SetString(options::Keys::kActiveOnly, c.setting);
         } else {
             // Absent already in the first case: either way it is gone.
-            static_cast<void>(Commands().Settings().Remove("workspace_optdlg\\activeonly"));
+            static_cast<void>(Commands().Settings().Remove(options::Keys::kActiveOnly));
         }
         if (c.closeWorkspace) {
             ide_->CloseWorkspace();
@@ -144,11 +181,22 @@ TEST_F(ViewCommandTest, OutputColumnsOrderTheLines) {
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.columns.empty() ? "empty" : item.columns.front());
-        ASSERT_TRUE(Commands().Settings().DeleteList("sorting_optdlg\\output%d").Ok());
-        Commands().Settings().SetList("sorting_optdlg\\output%d", item.columns);
+        ASSERT_TRUE(Commands().Settings().DeleteList(options::Keys::kOutputColumns).ok());
+        Commands().Settings().SetList(options::Keys::kOutputColumns, item.columns);
         EXPECT_EQ(View(), S_OK);
         EXPECT_EQ(Findings(), item.lines);
     }
+}
+
+TEST_F(ViewCommandTest, WithoutOutputColumnsTheLinesGoByDirectory) {
+    // The first project's file lies in a folder that sorts after the second
+    // project's: in project order the lines would come the other way round.
+    OpenWorkspace(
+        {{"app", {{"../zed/z.cpp", "// NOTE: z\n"}}}, {"lib", {{"lib.cpp", "// NOTE: lib\n"}}}});
+    ASSERT_TRUE(Commands().Settings().DeleteList(options::Keys::kOutputColumns).ok());
+    EXPECT_EQ(View(), S_OK);
+    EXPECT_EQ(Findings(), (std::vector<std::string>{
+                              LibLine(), Line(WorkspaceDir() + "zed/z.cpp", 1, kNote, "z ")}));
 }
 
 TEST_F(ViewCommandTest, ADismissedPopupStartsNothing) {

@@ -19,8 +19,8 @@ protected:
                          {"b.cpp", "// NOTE: three\n// TODO: four\n"}}}});
     }
     void Limits(int parseMs, int showMs) {
-        Commands().Settings().SetInt("sorting_optdlg\\parsetime", parseMs);
-        Commands().Settings().SetInt("sorting_optdlg\\showtime", showMs);
+        Commands().Settings().SetInt(options::Keys::kParseTime, parseMs);
+        Commands().Settings().SetInt(options::Keys::kShowTime, showMs);
     }
     // Clicks View without waiting for its threads.
     HRESULT StartView(const std::string& choice = "Show &All...") {
@@ -104,11 +104,9 @@ TEST_F(ViewThreadsTest, TheWatchdogStopsAPrintingJobWhichKeepsItsDatabase) {
     // Shared with the hook: a printing thread may still leave the gate after
     // the test has gone on.
     auto print = std::make_shared<Gate>();
-    auto held = std::make_shared<Arrivals>();
-    ide_->Panes().SetAppendHook([print, held](const std::string&, const std::string& lines) {
-        if (lines.find("one") != std::string::npos && held->Count() == 0) {
-            held->Arrive();
-            print->Wait();
+    ide_->Panes().SetAppendHook([print](const std::string&, const std::string& lines) {
+        if (lines.find("one") != std::string::npos) {
+            print->Hold();
         }
     });
     // Also when an assertion ends the test early: the threads can leave.
@@ -144,22 +142,20 @@ TEST_F(ViewThreadsTest, TheWatchdogStopsAPrintingJobWhichKeepsItsDatabase) {
 }
 
 TEST_F(ViewThreadsTest, ASecondViewStopsTheFirstJobBeforeItsOwn) {
-    Commands().Settings().SetList("search\\search%d", {"// NOTE: ", "// TODO: "});
+    Commands().Settings().SetList(options::Keys::kKeywords, {"// NOTE: ", "// TODO: "});
     Limits(kLong, kLong);
     EXPECT_EQ(View(), S_OK);
     const std::vector<std::string> first = Findings();
     ASSERT_EQ(first.size(), 4u);
 
     auto print = std::make_shared<Gate>();
-    auto held = std::make_shared<Arrivals>();
-    ide_->Panes().SetAppendHook([print, held](const std::string&, const std::string& line) {
-        if (line.find("one") != std::string::npos && held->Count() == 0) {
-            held->Arrive();
-            print->Wait();
+    ide_->Panes().SetAppendHook([print](const std::string&, const std::string& line) {
+        if (line.find("one") != std::string::npos && !print->WasHeld()) {
+            print->Hold();
         }
     });
     EXPECT_EQ(StartView(), S_OK);
-    held->WaitFor(1);
+    print->WaitUntilHeld();
     ThreadHandle firstWait = State().WaitThread();
     EXPECT_TRUE(firstWait.IsRunning());
     // The held print is let go once the second View stops the first.

@@ -41,8 +41,8 @@ protected:
     std::string LogPath() const { return dir_.Dir() + "quillmark.log"; }
     void Load(const std::string& workspace = "ws/app.dsp") {
         RegisterAndEnable();
-        std::string error;
-        ASSERT_TRUE(ide_->OpenWorkspace(dir_.Dir() + workspace, error)) << error;
+        Status opened = ide_->OpenWorkspace(dir_.Dir() + workspace);
+        ASSERT_TRUE(opened) << opened.Message();
         loader_ = std::make_unique<AddInLoader>(*ide_);
         ASSERT_TRUE(loader_->LoadEnabled().empty());
     }

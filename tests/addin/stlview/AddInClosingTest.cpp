@@ -15,45 +15,15 @@
 #include "platform/win/ModalHook.h"
 #include "platform/win/UserInput.h"
 #include "stlview/dialog/CStlDbgDlg.h"
+#include "support/DebuggerGate.h"
 
 namespace qm::addin {
 namespace {
 
 using host::standin::Application;
 using host::standin::ScriptedMemory;
+using qm::test::DebuggerGate;
 using namespace platform;
-
-// Holds the walk at the second time `at` is asked.
-class Gate {
-public:
-    Gate(host::standin::ScriptedDebugger& debugger, std::string at) {
-        debugger.SetHook([this, at = std::move(at)](const std::string& expression) {
-            if (expression != at || ++seen_ != 2) {
-                return;
-            }
-            std::unique_lock lock(mutex_);
-            reached_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return open_; });
-        });
-    }
-    void WaitReached() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return reached_; });
-    }
-    void Open() {
-        std::lock_guard guard(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int seen_ = 0;
-    bool reached_ = false;
-    bool open_ = false;
-};
 
 class AddInClosingTest : public RegistryFixture {};
 
@@ -87,13 +57,14 @@ TEST_F(AddInClosingTest, TheAddInGoingDuringAWalkLeavesTheWalkToStopCleanly) {
               S_OK);
     ASSERT_NE(connected, VARIANT_FALSE);
 
-    Gate gate(*debugger, "(v)._Head->_Next->_Next->_Next->_Next->_Next->_Next->_Value");
+    // Held at the second time the path is asked.
+    DebuggerGate gate(*debugger, "(v)._Head->_Next->_Next->_Next->_Next->_Next->_Next->_Value", 2);
     std::thread opener;
     bool shown = false;
     ScopedModalHook hook([&](ModalRequest& request) {
         ASSERT_EQ(request.dialog->TemplateId(), 105);
         shown = true;
-        gate.WaitReached();
+        gate.WaitUntilHeld();
         auto& viewer = static_cast<stlview::CStlDbgDlg&>(*request.dialog);
         ThreadHandle worker = viewer.CurrentEvaluator()->Worker();
         opener = std::thread([&gate, worker] {

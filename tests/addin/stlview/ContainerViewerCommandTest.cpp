@@ -26,7 +26,7 @@ protected:
         ide_ = ComObject<host::IApplication>::Make<Application>();
         store_ =
             std::make_unique<options::SettingsStore>(HKEY_CURRENT_USER, options::kSettingsKeyPath);
-        store_->Load();
+        ASSERT_TRUE(store_->Load().ok());
     }
     void TearDown() override {
         store_.reset();

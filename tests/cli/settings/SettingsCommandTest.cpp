@@ -164,6 +164,22 @@ TEST_F(SettingsCommandTest, ReadOnlyFileRefusesChangesButLists) {
     EXPECT_EQ(FileText(), before);
 }
 
+TEST_F(SettingsCommandTest, AFirstRunInAReadOnlyFolderListsTheDefaultsWithAWarning) {
+    const std::string folder = dir_.Dir() + "fresh/quillmark";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
+    Result list = Run({"list"});
+    EXPECT_EQ(list.code, 0) << list.err;
+    EXPECT_THAT(list.err, HasSubstr("quillmark settings: warning: the defaults could not be "
+                                    "written: Error! Cannot create registry key!"));
+    EXPECT_THAT(list.out, HasSubstr("sorting_optdlg\\parsetime=\"10000\"\n"));
+    Result set = Run({"set", "search\\search2", "x"});
+    EXPECT_EQ(set.code, 1);
+    EXPECT_THAT(set.err, HasSubstr("Error! Cannot create registry key!"));
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    EXPECT_FALSE(std::filesystem::exists(File()));
+}
+
 TEST_F(SettingsCommandTest, RegistryOptionOverridesTheEnvironment) {
     std::string other = dir_.Dir() + "env.reg";
     ::setenv("QUILLMARK_REGISTRY", other.c_str(), 1);

@@ -31,7 +31,9 @@ public:
         pid_ = test::ForkChild([&] {
             platform::RegistryUseFile(file);
             options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
-            store.Load();
+            if (!store.Load().ok()) {
+                return 2;
+            }
             char byte = 'l';
             if (::write(loaded_[1], &byte, 1) != 1 || ::read(go_[0], &byte, 1) != 1) {
                 return 3;
@@ -69,7 +71,7 @@ TEST_F(SettingsProcessTest, TwoSetsOfDifferentKeysKeepBoth) {
     ASSERT_EQ(Run({"set", "search\\search2", "old2"}).code, 0);
     ASSERT_EQ(Run({"set", "search\\search3", "old3"}).code, 0);
     HeldStore a(File(), [](options::SettingsStore& store) {
-        store.SetString("search\\search2", "from A");
+        store.SetString(options::SettingKey::FromText("search\\search2"), "from A");
     });
     int b = RunBinary({"settings", "--registry", File(), "set", "search\\search3", "from B"});
     ASSERT_TRUE(WIFEXITED(b) && WEXITSTATUS(b) == 0) << b;
@@ -81,11 +83,11 @@ TEST_F(SettingsProcessTest, TwoSetsOfDifferentKeysKeepBoth) {
 
 TEST_F(SettingsProcessTest, AReaderBesideASetKeepsTheSet) {
     ASSERT_EQ(Run({"list"}).code, 0);  // an existing file with the defaults
-    // What quillmark view reads; the read of activeonly creates the key.
+    // What quillmark view reads.
     HeldStore a(File(), [](options::SettingsStore& store) {
-        store.GetList("search\\search%d");
-        store.GetInt("workspace_optdlg\\activeonly");
-        store.GetInt("sorting_optdlg\\parsetime");
+        store.GetList(options::Keys::kKeywords);
+        store.GetInt(options::Keys::kActiveOnly);
+        store.GetInt(options::Keys::kParseTime);
     });
     for (auto [key, value] :
          {std::pair{"search\\search1", "FIXME: "}, std::pair{"workspace_optdlg\\activeonly", "1"},
@@ -104,7 +106,7 @@ TEST_F(SettingsProcessTest, AReaderBesideASetKeepsTheSet) {
 TEST_F(SettingsProcessTest, AKeyDeletedMeanwhileStaysDeleted) {
     ASSERT_EQ(Run({"set", "history\\history1", "gone soon"}).code, 0);
     HeldStore a(File(), [](options::SettingsStore& store) {
-        store.SetString("history\\history2", "kept");
+        store.SetString(options::SettingKey::FromText("history\\history2"), "kept");
     });
     int b = RunBinary({"settings", "--registry", File(), "delete", "history\\history1"});
     ASSERT_TRUE(WIFEXITED(b) && WEXITSTATUS(b) == 0) << b;

@@ -135,7 +135,10 @@ bool InFpeHandler(pid_t thread) {
 class SecondFaultWriter : public qm::options::LogWriter {
 public:
     SecondFaultWriter()
-        : file_(qm::options::DefaultLogPath(), qm::options::kDefaultLogBufferSize) {}
+        : file_(qm::options::DefaultLogPath(), qm::options::kDefaultLogBufferSize,
+                qm::options::FileLogWriter::OpenLater{}) {
+        static_cast<void>(file_.Open());  // unopened, the report is missing and the test says so
+    }
     int Flush() override { return file_.Flush(); }
     int Write(std::string_view text) override {
         if (text.starts_with("\nRegisters") && !gSecondFaultNow.exchange(true)) {
@@ -176,8 +179,10 @@ void LeaveAGoneLogger(qm::options::CrashHandler& handler) {
     void* page = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     static_cast<void>(
         qm::platform::MakeDirectories(qm::platform::ParentFolder(qm::options::DefaultLogPath())));
-    auto* logger = new (page) qm::options::Logger(std::make_unique<qm::options::FileLogWriter>(
-        qm::options::DefaultLogPath() + ".gone", qm::options::kDefaultLogBufferSize));
+    auto* logger = new (page) qm::options::Logger(
+        qm::options::FileLogWriter::Create(qm::options::DefaultLogPath() + ".gone",
+                                           qm::options::kDefaultLogBufferSize)
+            .value());
     handler.SetLogger(logger);
     handler.Uninstall();
     logger->~Logger();

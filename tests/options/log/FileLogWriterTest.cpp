@@ -14,11 +14,19 @@ namespace {
 class FileLogWriterTest : public ::testing::Test {
 protected:
     std::string Path() const { return dir_.Dir() + "quillmark.log"; }
+    // A writer on Path(); a failure to open fails the test.
+    std::unique_ptr<FileLogWriter> Opened(std::size_t capacity) const {
+        auto writer = FileLogWriter::Create(Path(), capacity);
+        EXPECT_TRUE(writer.ok()) << writer.status().Message();
+        return writer.ok() ? std::move(writer).value() : nullptr;
+    }
     test::TempDir dir_;
 };
 
 TEST_F(FileLogWriterTest, BuffersSmallTextAndWritesLargeTextDirectly) {
-    FileLogWriter writer(Path(), 16);
+    std::unique_ptr<FileLogWriter> opened = Opened(16);
+    ASSERT_TRUE(opened);
+    FileLogWriter& writer = *opened;
     writer.Write("0123456789");
     EXPECT_EQ(ReadAll(Path()), "");  // still in the buffer
     writer.Write("abcde");           // 15 bytes: below the capacity
@@ -39,7 +47,7 @@ TEST_F(FileLogWriterTest, BuffersSmallTextAndWritesLargeTextDirectly) {
 
 TEST_F(FileLogWriterTest, DestroyingTheLoggerPutsBufferedTextIntoTheFile) {
     {
-        Logger logger(std::make_unique<FileLogWriter>(Path(), 8192));
+        Logger logger(Opened(8192));
         logger.SetFlushEach(false);
         logger.Write("buffered\n");
         EXPECT_EQ(ReadAll(Path()), "");
@@ -50,19 +58,18 @@ TEST_F(FileLogWriterTest, DestroyingTheLoggerPutsBufferedTextIntoTheFile) {
 TEST_F(FileLogWriterTest, ANewLogContinuesAtTheEnd) {
     dir_.Write("quillmark.log", "an earlier, longer report\n");
     {
-        Logger logger(std::make_unique<FileLogWriter>(Path(), 8192));
+        Logger logger(Opened(8192));
         logger.Write("new\n");
     }
     EXPECT_EQ(ReadAll(Path()), "an earlier, longer report\nnew\n");
 }
 
 TEST_F(FileLogWriterTest, UnopenableFileFailsWithItsText) {
-    try {
-        FileLogWriter writer(dir_.Dir() + "missing/folder/x.log", 8192);
-        ADD_FAILURE() << "no error";
-    } catch (const LogFileError& error) {
-        EXPECT_STREQ(error.what(), "Error Opening file");
-    }
+    auto writer = FileLogWriter::Create(dir_.Dir() + "missing/folder/x.log", 8192);
+    ASSERT_FALSE(writer.ok()) << "no error";
+    EXPECT_EQ(writer.status().Message().rfind("Error Opening file: ", 0), 0u)
+        << writer.status().Message();
+    EXPECT_EQ(writer.status().Code(), ENOENT);
     FileLogWriter later(Path(), 64, FileLogWriter::OpenLater{});
     EXPECT_FALSE(later.IsOpen());
     EXPECT_FALSE(std::filesystem::exists(Path()));

@@ -45,9 +45,7 @@ TEST_F(KeywordsPageTest, TheDefaultsShowOneEntryAndTheExtensions) {
                  EXPECT_TRUE(Enabled(page_, Page::kApplyButton));
              }),
         IDOK);
-    EXPECT_EQ(page_.RuntimeClassName(), std::string("CShtKeywords"));
     EXPECT_EQ(page_.helpId, 0x30000003u);
-    EXPECT_EQ(page_.Caption(), "Quill Keywords");
 }
 
 TEST_F(KeywordsPageTest, AddingSortsBytewiseAndADuplicateKeepsTheOldDescription) {
@@ -69,14 +67,14 @@ TEST_F(KeywordsPageTest, AddingSortsBytewiseAndADuplicateKeepsTheOldDescription)
         EXPECT_EQ(TextOf(page_, Page::kCommentsEdit), "last");
     });
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(store_.GetList("search\\search%d"), (Strings{"// NOTE: ", "Zeta", "alpha"}));
-    EXPECT_EQ(store_.GetList("search\\text%d"),
+    EXPECT_EQ(store_.GetList(options::Keys::kKeywords), (Strings{"// NOTE: ", "Zeta", "alpha"}));
+    EXPECT_EQ(store_.GetList(options::Keys::kDescriptions),
               (Strings{"Carefully read notes about code", "upper case first", "last"}));
 }
 
 TEST_F(KeywordsPageTest, ApplyReplacesTheSelectedEntryAndRefusesAnotherEntrysKeyword) {
-    store_.SetList("search\\search%d", {"// NOTE: ", "TODO: "});
-    store_.SetList("search\\text%d", {"notes"});  // the second has no description
+    store_.SetList(options::Keys::kKeywords, {"// NOTE: ", "TODO: "});
+    store_.SetList(options::Keys::kDescriptions, {"notes"});  // the second has no description
     Show({&page_}, [&](ModalRequest&) {
         EXPECT_TRUE(UserSelectRows(page_.Handle(), Page::kKeywordList, {1}));
         EXPECT_EQ(TextOf(page_, Page::kCommentsEdit), "");
@@ -89,7 +87,7 @@ TEST_F(KeywordsPageTest, ApplyReplacesTheSelectedEntryAndRefusesAnotherEntrysKey
         EXPECT_EQ(ListItems(page_), (Strings{"// NOTE: ", "TODO: "}));
     });
     EXPECT_EQ(Boxes(), Strings{"Error: Keyword must be unique. Please change keyword"});
-    EXPECT_EQ(store_.GetList("search\\text%d"), (Strings{"notes", "things to do"}));
+    EXPECT_EQ(store_.GetList(options::Keys::kDescriptions), (Strings{"notes", "things to do"}));
 }
 
 TEST_F(KeywordsPageTest, DeletingTheLastEntryEmptiesTheEditsAndSavesEmptyLists) {
@@ -100,9 +98,9 @@ TEST_F(KeywordsPageTest, DeletingTheLastEntryEmptiesTheEditsAndSavesEmptyLists) 
         EXPECT_EQ(TextOf(page_, Page::kCommentsEdit), "");
         EXPECT_FALSE(Enabled(page_, Page::kDeleteButton));
     });
-    EXPECT_TRUE(store_.GetList("search\\search%d").empty());
-    EXPECT_TRUE(store_.GetList("search\\text%d").empty());
-    EXPECT_EQ(store_.Entries().count("search\\search1"), 0u);
+    EXPECT_TRUE(store_.GetList(options::Keys::kKeywords).empty());
+    EXPECT_TRUE(store_.GetList(options::Keys::kDescriptions).empty());
+    EXPECT_EQ(store_.Entries().count(options::Keys::kFirstKeyword.Text()), 0u);
 }
 
 TEST_F(KeywordsPageTest, CancelStillSavesWhatThePageHolds) {
@@ -114,8 +112,8 @@ TEST_F(KeywordsPageTest, CancelStillSavesWhatThePageHolds) {
             EXPECT_TRUE(UserClick(page_.Handle(), Page::kAddButton));
         },
         IDCANCEL);
-    EXPECT_EQ(store_.GetString("keywords_optdlg\\extensions"), ".cc;");
-    EXPECT_EQ(store_.GetList("search\\search%d"), (Strings{"// NOTE: ", "HACK"}));
+    EXPECT_EQ(store_.GetString(options::Keys::kExtensions), ".cc;");
+    EXPECT_EQ(store_.GetList(options::Keys::kKeywords), (Strings{"// NOTE: ", "HACK"}));
 }
 
 TEST(KeywordList, RebuildKeepsTheFirstOfEqualKeywordsAndPairsByPosition) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/help/CHHPropSheet.h"
+#include "help/CHHPropSheet.h"
 #include "options/settings/SettingsStore.h"
 #include "platform/registry/Registry.h"
 #include "platform/win/Geometry.h"
@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         platform::RegistryUseFile(dir_.Dir() + "registry.reg");
         res::Install();
-        store_.Load();
+        ASSERT_TRUE(store_.Load().ok());
     }
     void TearDown() override { platform::RegistryUseFile(""); }
 
@@ -37,7 +37,7 @@ protected:
 
     int Show(std::vector<platform::PropertyPage*> pages, const Act& act,
              int closer = platform::IDOK) {
-        addin::CHHPropSheet sheet("Add-on options dialog...");
+        help::CHHPropSheet sheet("Add-on options dialog...");
         for (auto* page : pages) {
             sheet.AddPage(page);
         }

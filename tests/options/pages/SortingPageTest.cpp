@@ -39,36 +39,37 @@ TEST_F(SortingPageTest, AFreshPageOffersTheFiveColumnsAndStoresThemAsAvailable) 
             EXPECT_EQ(ItemOf<UpDown>(page_, spin).High(), 100000);
         }
     });
-    EXPECT_EQ(store_.GetList("sorting_optdlg\\sort%d"), kColumns);
-    EXPECT_TRUE(store_.GetList("sorting_optdlg\\output%d").empty());
+    EXPECT_EQ(store_.GetList(options::Keys::kAvailableColumns), kColumns);
+    EXPECT_TRUE(store_.GetList(options::Keys::kOutputColumns).empty());
     EXPECT_EQ(store_.Entries().count("sorting_optdlg\\output1"), 0u);
-    EXPECT_EQ(store_.GetInt("sorting_optdlg\\parsetime"), 10000);
-    EXPECT_EQ(store_.GetInt("sorting_optdlg\\showtime"), 20000);
+    EXPECT_EQ(store_.GetInt(options::Keys::kParseTime), 10000);
+    EXPECT_EQ(store_.GetInt(options::Keys::kShowTime), 20000);
 }
 
 TEST_F(SortingPageTest, OutputColumnsSetByHandLeaveTheOthersAvailable) {
-    store_.SetList("sorting_optdlg\\output%d", {"File Name", "search results"});
+    store_.SetList(options::Keys::kOutputColumns, {"File Name", "search results"});
     Show({&page_}, [&](ModalRequest&) {
         EXPECT_EQ(Items(Page::kChosenList), (Strings{"File Name", "search results"}));
         EXPECT_EQ(Items(Page::kAvailableList),
                   (Strings{"file directory", "file extension", "search keyword"}));
     });
-    EXPECT_EQ(store_.GetList("sorting_optdlg\\sort%d"),
+    EXPECT_EQ(store_.GetList(options::Keys::kAvailableColumns),
               (Strings{"file directory", "file extension", "search keyword"}));
-    EXPECT_EQ(store_.GetList("sorting_optdlg\\output%d"), (Strings{"File Name", "search results"}));
+    EXPECT_EQ(store_.GetList(options::Keys::kOutputColumns),
+              (Strings{"File Name", "search results"}));
 }
 
 TEST_F(SortingPageTest, AShowTimeBelowTheParseTimeIsShownAndSavedSwapped) {
-    store_.SetInt("sorting_optdlg\\parsetime", 50000);
-    store_.SetInt("sorting_optdlg\\showtime", 30000);
+    store_.SetInt(options::Keys::kParseTime, 50000);
+    store_.SetInt(options::Keys::kShowTime, 30000);
     Show({&page_}, [&](ModalRequest&) {
         EXPECT_EQ(TextOf(page_, Page::kParseTimeEdit), "30000");
         EXPECT_EQ(TextOf(page_, Page::kShowTimeEdit), "50000");
         // Typed reversed again: saved the right way round.
         EXPECT_TRUE(UserType(page_.Handle(), Page::kParseTimeEdit, "90000"));
     });
-    EXPECT_EQ(store_.GetInt("sorting_optdlg\\parsetime"), 50000);
-    EXPECT_EQ(store_.GetInt("sorting_optdlg\\showtime"), 90000);
+    EXPECT_EQ(store_.GetInt(options::Keys::kParseTime), 50000);
+    EXPECT_EQ(store_.GetInt(options::Keys::kShowTime), 90000);
 }
 
 TEST_F(SortingPageTest, ColumnsMoveInTheOrderChosen) {
@@ -82,14 +83,15 @@ TEST_F(SortingPageTest, ColumnsMoveInTheOrderChosen) {
         EXPECT_EQ(Items(Page::kAvailableList),
                   (Strings{"file directory", "file extension", "search results"}));
     });
-    EXPECT_EQ(store_.GetList("sorting_optdlg\\output%d"), (Strings{"search keyword", "file name"}));
-    EXPECT_EQ(store_.GetList("sorting_optdlg\\sort%d"),
+    EXPECT_EQ(store_.GetList(options::Keys::kOutputColumns),
+              (Strings{"search keyword", "file name"}));
+    EXPECT_EQ(store_.GetList(options::Keys::kAvailableColumns),
               (Strings{"file directory", "file extension", "search results"}));
 }
 
 TEST_F(SortingPageTest, TheDoubleArrowsMoveEverySelectedItemInPositionOrder) {
-    store_.SetList("sorting_optdlg\\output%d", {"file name"});
-    store_.SetList("sorting_optdlg\\sort%d",
+    store_.SetList(options::Keys::kOutputColumns, {"file name"});
+    store_.SetList(options::Keys::kAvailableColumns,
                    {"file directory", "file extension", "search keyword", "search results"});
     Show({&page_}, [&](ModalRequest&) {
         HWND self = page_.Handle();
@@ -103,9 +105,24 @@ TEST_F(SortingPageTest, TheDoubleArrowsMoveEverySelectedItemInPositionOrder) {
         EXPECT_TRUE(UserSelectRows(self, Page::kChosenList, {1}));
         EXPECT_TRUE(UserClick(self, Page::kMoveLeft));
     });
-    EXPECT_EQ(store_.GetList("sorting_optdlg\\output%d"), Strings{"search keyword"});
-    EXPECT_EQ(store_.GetList("sorting_optdlg\\sort%d"),
+    EXPECT_EQ(store_.GetList(options::Keys::kOutputColumns), Strings{"search keyword"});
+    EXPECT_EQ(store_.GetList(options::Keys::kAvailableColumns),
               (Strings{"file extension", "file name", "file directory", "search results"}));
+}
+
+TEST_F(SortingPageTest, CancelWithARefusedValueStoresNoneOfItsValuesAndShowsNoBox) {
+    store_.SetInt(options::Keys::kParseTime, 12000);
+    store_.SetInt(options::Keys::kShowTime, 30000);
+    Show(
+        {&page_},
+        [&](ModalRequest&) {
+            EXPECT_TRUE(UserType(page_.Handle(), Page::kShowTimeEdit, "50000"));
+            EXPECT_TRUE(UserType(page_.Handle(), Page::kParseTimeEdit, "5"));
+        },
+        IDCANCEL);
+    EXPECT_EQ(Boxes(), Strings{});
+    EXPECT_EQ(store_.GetInt(options::Keys::kParseTime), 12000);
+    EXPECT_EQ(store_.GetInt(options::Keys::kShowTime), 30000);
 }
 
 TEST_F(SortingPageTest, AValueOutOfRangeKeepsTheSheetOpenAndTheParseTimeBoundsTheShowSpin) {
@@ -126,8 +143,8 @@ TEST_F(SortingPageTest, AValueOutOfRangeKeepsTheSheetOpenAndTheParseTimeBoundsTh
     });
     EXPECT_EQ(refusals, 1);
     EXPECT_EQ(Boxes(), Strings{"Quillmark: Please enter an integer between 10000 and 100000."});
-    EXPECT_EQ(store_.GetInt("sorting_optdlg\\parsetime"), 30001);
-    EXPECT_EQ(store_.GetInt("sorting_optdlg\\showtime"), 40000);
+    EXPECT_EQ(store_.GetInt(options::Keys::kParseTime), 30001);
+    EXPECT_EQ(store_.GetInt(options::Keys::kShowTime), 40000);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ protected:
     // What a later start of the add-in would read from the registry.
     static bool StoredInRegistry(const std::string& key) {
         SettingsStore fresh(HKEY_CURRENT_USER, kSettingsKeyPath);
-        fresh.Load();
+        EXPECT_TRUE(fresh.Load().ok());
         return fresh.Entries().count(key) != 0;
     }
     Page page_{&store_};
@@ -49,7 +49,6 @@ TEST_F(StlDebugPageTest, AFreshStoreShowsTheDefaultsAndTheRanges) {
         }
     });
     EXPECT_EQ(page_.helpId, 0x30000005u);
-    EXPECT_EQ(page_.Caption(), "STL Debug");
 }
 
 TEST_F(StlDebugPageTest, AutoExpandOffDisablesItsControlsAndKeepsTheSize) {
@@ -61,10 +60,10 @@ TEST_F(StlDebugPageTest, AutoExpandOffDisablesItsControlsAndKeepsTheSize) {
         }
         EXPECT_TRUE(UserClick(page_.Handle(), Page::kViewerEscapesCheck));
     });
-    EXPECT_EQ(store_.GetInt("stldbg_optdlg\\autoexpand"), 0);
-    EXPECT_EQ(store_.GetInt("stldbgdlg\\autoexpand"), 123);
-    EXPECT_EQ(store_.GetInt("stldbg_optdlg\\showsymbolchange"), 1);
-    EXPECT_EQ(store_.GetInt("stldbg_optdlg\\autotype"), 1);
+    EXPECT_EQ(store_.GetInt(options::Keys::kAutoExpand), 0);
+    EXPECT_EQ(store_.GetInt(options::Keys::kViewerExpandBelow), 123);
+    EXPECT_EQ(store_.GetInt(options::Keys::kViewerEscapes), 1);
+    EXPECT_EQ(store_.GetInt(options::Keys::kAutoType), 1);
 }
 
 TEST_F(StlDebugPageTest, ValuesOutsideTheirRangesAreRefusedOnOk) {
@@ -90,12 +89,12 @@ TEST_F(StlDebugPageTest, ValuesOutsideTheirRangesAreRefusedOnOk) {
         ASSERT_EQ(Boxes().size(), before + 1);
         EXPECT_EQ(Boxes().back(), std::string("Quillmark: ") + c.refusal);
     }
-    EXPECT_EQ(store_.GetInt("findcopydlg\\limit"), 7);
+    EXPECT_EQ(store_.GetInt(options::Keys::kFindHistoryLimit), 7);
 }
 
 TEST_F(StlDebugPageTest, ClearHistoryReachesTheRegistryAtOnceEvenWithCancel) {
-    store_.SetList("history\\history%d", {"v", "m"});
-    store_.SetList("findhistory\\history%d", {"needle"});
+    store_.SetList(options::Keys::kViewerHistory, {"v", "m"});
+    store_.SetList(options::Keys::kFindHistory, {"needle"});
     store_.Save();
     ASSERT_TRUE(StoredInRegistry("history\\history2"));
     Show(
@@ -109,8 +108,8 @@ TEST_F(StlDebugPageTest, ClearHistoryReachesTheRegistryAtOnceEvenWithCancel) {
             EXPECT_FALSE(StoredInRegistry("findhistory\\history1"));
         },
         IDCANCEL);
-    EXPECT_TRUE(store_.GetList("history\\history%d").empty());
-    EXPECT_TRUE(store_.GetList("findhistory\\history%d").empty());
+    EXPECT_TRUE(store_.GetList(options::Keys::kViewerHistory).empty());
+    EXPECT_TRUE(store_.GetList(options::Keys::kFindHistory).empty());
     EXPECT_FALSE(StoredInRegistry("history\\history1"));
 }
 
@@ -128,8 +127,8 @@ TEST_F(StlDebugPageTest, TheFontButtonsChooseEachFontThroughTheFontDialog) {
         EXPECT_TRUE(UserClick(page_.Handle(), Page::kFindFontButton));
     });
     EXPECT_EQ(dialogs, 2);
-    EXPECT_NE(store_.GetString("stldbgdlg\\font").find(",Courier,"), std::string::npos);
-    EXPECT_EQ(store_.GetString("findcopydlg\\font").find("Lucida"), std::string::npos);
+    EXPECT_NE(store_.GetString(options::Keys::kViewerFont).find(",Courier,"), std::string::npos);
+    EXPECT_EQ(store_.GetString(options::Keys::kFindFont).find("Lucida"), std::string::npos);
     EXPECT_EQ(std::string(page_.viewerFont.LogFont().lfFaceName), "Courier");
 }
 

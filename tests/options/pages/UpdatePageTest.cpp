@@ -30,8 +30,8 @@ class UpdatePageTest : public PageFixture {
 protected:
     void SetUp() override {
         PageFixture::SetUp();
-        store_.SetString("update_optdlg\\server", server_.Url());
-        store_.SetString("update_optdlg\\downloadpage", "https://download.example/");
+        store_.SetString(options::Keys::kUpdateServer, server_.Url());
+        store_.SetString(options::Keys::kDownloadPage, "https://download.example/");
     }
     bool Enabled(const Page& page, int id) const { return IsWindowEnabled(page.GetDlgItem(id)); }
     // The shell's report reaches the test, and wakes the page's queue so
@@ -127,7 +127,7 @@ TEST_F(UpdatePageTest, AServerThatNeverAnswersEndsAtTheLimitWithTheConnectionErr
 
 TEST_F(UpdatePageTest, ARefusedConnectionEndsQuietly) {
     test::RefusingPort refusing;
-    store_.SetString("update_optdlg\\server",
+    store_.SetString(options::Keys::kUpdateServer,
                      "http://127.0.0.1:" + std::to_string(refusing.Port()));
     Page page(&store_);
     Show({&page}, [&](ModalRequest&) {
@@ -153,11 +153,11 @@ TEST_F(UpdatePageTest, ThePasswordReachesTheServerOnlyWhenAuthenticationIsOn) {
         SCOPED_TRACE(c.name);
         LocalHttpServer server;
         server.Route(kReleaseFilePath, HttpReply::NeedingLogin("version 2.0.0.0", "anna:s3cret"));
-        store_.SetString("update_optdlg\\server", server.Url());
-        store_.SetInt("update_optdlg\\useproxy", 1);
-        store_.SetString("update_optdlg\\proxy", "");
-        store_.SetInt("update_optdlg\\authen", c.authenticate);
-        store_.SetString("update_optdlg\\user", "anna");
+        store_.SetString(options::Keys::kUpdateServer, server.Url());
+        store_.SetInt(options::Keys::kUseProxy, 1);
+        store_.SetString(options::Keys::kProxy, "");
+        store_.SetInt(options::Keys::kAuthenticate, c.authenticate);
+        store_.SetString(options::Keys::kUser, "anna");
         int dialogs = 0;
         onOther = [&](ModalRequest& request) {
             ASSERT_EQ(request.kind, ModalKind::Dialog);
@@ -231,17 +231,17 @@ TEST_F(UpdatePageTest, CancelStoresTheMembersAsLastTakenFromTheControls) {
             EXPECT_TRUE(UserType(self, Page::kUserEdit, "not taken"));
         },
         IDCANCEL);
-    EXPECT_EQ(store_.GetInt("update_optdlg\\useproxy"), 1);
-    EXPECT_EQ(store_.GetString("update_optdlg\\proxy"), "cache.local");
-    EXPECT_EQ(store_.GetString("update_optdlg\\port"), "8080");
-    EXPECT_EQ(store_.GetInt("update_optdlg\\authen"), 1);
-    EXPECT_EQ(store_.GetString("update_optdlg\\user"), "");
+    EXPECT_EQ(store_.GetInt(options::Keys::kUseProxy), 1);
+    EXPECT_EQ(store_.GetString(options::Keys::kProxy), "cache.local");
+    EXPECT_EQ(store_.GetString(options::Keys::kPort), "8080");
+    EXPECT_EQ(store_.GetInt(options::Keys::kAuthenticate), 1);
+    EXPECT_EQ(store_.GetString(options::Keys::kUser), "");
 }
 
 TEST_F(UpdatePageTest, TheWebButtonsOpenTheProductsPages) {
     test::RecordingUrlHandler handler;
-    store_.SetString("update_optdlg\\productpage", "https://product.example/");
-    store_.SetString("update_optdlg\\homepage", "https://maker.example/");
+    store_.SetString(options::Keys::kProductPage, "https://product.example/");
+    store_.SetString(options::Keys::kHomePage, "https://maker.example/");
     const struct {
         int button;
         const char* url;

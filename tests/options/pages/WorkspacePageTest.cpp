@@ -84,11 +84,11 @@ TEST_F(WorkspacePageTest, TheTreeShowsProjectsAndFilesWithTheirImagesAndTheCount
         EXPECT_EQ(Lower(TextOf(page, Page::kFilePathEdit)), Lower(dir_.Dir() + "ws/b.dsp"));
         EXPECT_TRUE(UserClick(page.Handle(), Page::kActiveOnlyCheck));
     });
-    EXPECT_EQ(store_.GetInt("workspace_optdlg\\activeonly"), 1);
+    EXPECT_EQ(store_.GetInt(options::Keys::kActiveOnly), 1);
 }
 
 TEST_F(WorkspacePageTest, WithoutADatabaseTheTreeAndCountsStayEmpty) {
-    store_.SetInt("workspace_optdlg\\activeonly", 1);
+    store_.SetInt(options::Keys::kActiveOnly, 1);
     Page page(&store_, nullptr);
     Show({&page}, [&](ModalRequest&) {
         EXPECT_EQ(ItemOf<TreeView>(page, Page::kTree).GetCount(), 0);
@@ -97,7 +97,7 @@ TEST_F(WorkspacePageTest, WithoutADatabaseTheTreeAndCountsStayEmpty) {
         }
         EXPECT_EQ(ItemOf<Button>(page, Page::kActiveOnlyCheck).GetCheck(), BST_CHECKED);
     });
-    EXPECT_EQ(store_.GetInt("workspace_optdlg\\activeonly"), 1);
+    EXPECT_EQ(store_.GetInt(options::Keys::kActiveOnly), 1);
 }
 
 TEST_F(WorkspacePageTest, AnEmptyDatabaseShowsZeroCounts) {

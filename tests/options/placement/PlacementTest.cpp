@@ -49,7 +49,7 @@ TEST_F(PlacementTest, SavedRectanglesPlaceTheWindow) {
         SCOPED_TRACE(c.name);
         platform::SetWindowPos(dialog.Handle(), platform::HWND(), resource.left, resource.top, w, h,
                                0);
-        SettingsSection section("findcopydlg", nullptr);
+        SettingsSection section(Keys::kFindCopyDialog, nullptr);
         section.SetPlacement(c.saved);
         ApplyPlacement(section, dialog.Handle());
         EXPECT_EQ(Rect(), c.expected);
@@ -58,7 +58,7 @@ TEST_F(PlacementTest, SavedRectanglesPlaceTheWindow) {
 
 TEST_F(PlacementTest, ASecondScreenKeepsItsWindows) {
     platform::SetScreens({RECT{0, 0, 1280, 1024}, RECT{1280, 0, 2560, 1024}});
-    SettingsSection section("findcopydlg", nullptr);
+    SettingsSection section(Keys::kFindCopyDialog, nullptr);
     section.SetPlacement(SavedRect{1500, 100, 2000, 400});
     ApplyPlacement(section, dialog.Handle());
     platform::SetScreens({RECT{0, 0, 1280, 1024}});
@@ -70,17 +70,17 @@ TEST_F(PlacementTest, ARectangleGoesThroughTheStoreAndComesBack) {
     platform::RegistryUseFile(dir.Dir() + "registry.reg");
     {
         SettingsStore store(platform::HKEY_CURRENT_USER, kSettingsKeyPath);
-        store.Load();
-        SettingsSection closing("findcopydlg", &store);
+        ASSERT_TRUE(store.Load().ok());
+        SettingsSection closing(Keys::kFindCopyDialog, &store);
         platform::SetWindowPos(dialog.Handle(), platform::HWND(), 40, 30, 700, 500, 0);
         CapturePlacement(closing, dialog.Handle());
         closing.SaveSettings();
         store.Save();
     }
     SettingsStore store(platform::HKEY_CURRENT_USER, kSettingsKeyPath);
-    store.Load();
-    EXPECT_EQ(store.GetString("findcopydlg\\right"), "740");
-    SettingsSection opening("findcopydlg", &store);
+    ASSERT_TRUE(store.Load().ok());
+    EXPECT_EQ(store.GetString(SettingKey::FromText("findcopydlg\\right")), "740");
+    SettingsSection opening(Keys::kFindCopyDialog, &store);
     opening.LoadSettings();
     platform::SetWindowPos(dialog.Handle(), platform::HWND(), 0, 0, 10, 10, 0);
     ApplyPlacement(opening, dialog.Handle());

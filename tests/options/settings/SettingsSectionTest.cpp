@@ -8,18 +8,19 @@ using SettingsSectionTest = SettingsFixture;
 
 class RememberingDialog : public SettingsSection {
 public:
-    explicit RememberingDialog(SettingsStore* store) : SettingsSection("findcopydlg", store) {}
+    explicit RememberingDialog(SettingsStore* store)
+        : SettingsSection(Keys::kFindCopyDialog, store) {}
 };
 
 TEST_F(SettingsSectionTest, ShortNamesAddressTheGroup) {
     SettingsStore store(platform::HKEY_CURRENT_USER, kSettingsKeyPath);
     store.SetDefaults();
     RememberingDialog dialog(&store);
-    EXPECT_EQ(dialog.GetInt("limit"), 20);
-    dialog.SetString("font", "Arial,9");
-    dialog.SetInt("up", 1);
-    EXPECT_EQ(store.GetString("findcopydlg\\font"), "Arial,9");
-    EXPECT_EQ(store.GetString("findcopydlg\\up"), "1");
+    EXPECT_EQ(dialog.GetInt(Keys::kFindHistoryLimit), 20);
+    dialog.SetString(Keys::kFindFont, "Arial,9");
+    dialog.SetInt(Keys::kSearchUp, 1);
+    EXPECT_EQ(store.GetString(Keys::kFindFont), "Arial,9");
+    EXPECT_EQ(store.GetString(Keys::kSearchUp), "1");
 }
 
 TEST_F(SettingsSectionTest, PlacementGoesThroughFourKeys) {
@@ -27,8 +28,8 @@ TEST_F(SettingsSectionTest, PlacementGoesThroughFourKeys) {
     RememberingDialog dialog(&store);
     dialog.SetPlacement({-10, 20, 300, 400});
     dialog.SaveSettings();
-    EXPECT_EQ(store.GetString("findcopydlg\\left"), "-10");
-    EXPECT_EQ(store.GetString("findcopydlg\\bottom"), "400");
+    EXPECT_EQ(store.GetString(SettingKey::FromText("findcopydlg\\left")), "-10");
+    EXPECT_EQ(store.GetString(SettingKey::FromText("findcopydlg\\bottom")), "400");
 
     RememberingDialog other(&store);
     other.LoadSettings();
@@ -44,9 +45,9 @@ TEST_F(SettingsSectionTest, WithoutAStoreNothingHappens) {
     dialog.SaveSettings();
     dialog.LoadSettings();
     EXPECT_EQ(dialog.Placement().right, 3);
-    EXPECT_EQ(dialog.GetInt("limit"), 0);
-    EXPECT_EQ(dialog.GetString("font"), "");
-    dialog.SetInt("limit", 5);
+    EXPECT_EQ(dialog.GetInt(Keys::kFindHistoryLimit), 0);
+    EXPECT_EQ(dialog.GetString(Keys::kFindFont), "");
+    dialog.SetInt(Keys::kFindHistoryLimit, 5);
 }
 
 }  // namespace

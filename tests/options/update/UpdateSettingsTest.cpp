@@ -19,18 +19,18 @@ protected:
 
 TEST_F(UpdateSettings, AddressesAreSettingsWithDefaultsOfTheProduct) {
     SettingsStore store(platform::HKEY_CURRENT_USER, kSettingsKeyPath);
-    store.Load();
+    ASSERT_TRUE(store.Load().ok());
     std::size_t before = store.Entries().size();
     ProductAddresses defaults = ReadProductAddresses(store);
     EXPECT_EQ(defaults.server, DefaultProductAddresses().server);
     EXPECT_EQ(defaults.supportMail, "support@quillmark.example");
     EXPECT_EQ(store.Entries().size(), before);  // reading adds nothing
 
-    store.SetString("update_optdlg\\server", "http://127.0.0.1:8080/");
-    store.SetString("update_optdlg\\productpage", "https://a.invalid/product");
-    store.SetString("update_optdlg\\homepage", "https://a.invalid/");
-    store.SetString("update_optdlg\\downloadpage", "https://a.invalid/download");
-    store.SetString("update_optdlg\\supportmail", "");
+    store.SetString(options::Keys::kUpdateServer, "http://127.0.0.1:8080/");
+    store.SetString(options::Keys::kProductPage, "https://a.invalid/product");
+    store.SetString(options::Keys::kHomePage, "https://a.invalid/");
+    store.SetString(options::Keys::kDownloadPage, "https://a.invalid/download");
+    store.SetString(options::Keys::kSupportMail, "");
     ProductAddresses stored = ReadProductAddresses(store);
     EXPECT_EQ(stored.server, "http://127.0.0.1:8080/");
     EXPECT_EQ(stored.productPage, "https://a.invalid/product");
@@ -41,18 +41,18 @@ TEST_F(UpdateSettings, AddressesAreSettingsWithDefaultsOfTheProduct) {
 
 TEST_F(UpdateSettings, TheConnectionComesFromThePagesKeys) {
     SettingsStore store(platform::HKEY_CURRENT_USER, kSettingsKeyPath);
-    store.Load();
+    ASSERT_TRUE(store.Load().ok());
     UpdateConnection fresh = ReadUpdateConnection(store);
     EXPECT_FALSE(fresh.useProxy);
     EXPECT_FALSE(fresh.authenticate);
     EXPECT_EQ(fresh.user, "");
     EXPECT_FALSE(ProxyFor(fresh));
 
-    store.SetInt("update_optdlg\\useproxy", 1);
-    store.SetString("update_optdlg\\proxy", "proxy.invalid");
-    store.SetString("update_optdlg\\port", "3128");
-    store.SetInt("update_optdlg\\authen", 1);
-    store.SetString("update_optdlg\\user", "anna");
+    store.SetInt(options::Keys::kUseProxy, 1);
+    store.SetString(options::Keys::kProxy, "proxy.invalid");
+    store.SetString(options::Keys::kPort, "3128");
+    store.SetInt(options::Keys::kAuthenticate, 1);
+    store.SetString(options::Keys::kUser, "anna");
     UpdateConnection stored = ReadUpdateConnection(store);
     EXPECT_TRUE(stored.authenticate);
     EXPECT_EQ(stored.user, "anna");

@@ -1,7 +1,11 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -53,6 +57,36 @@ TEST_F(RegistryTest, CreateSetQueryAndFileForm) {
                              key.Put(), &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+}
+
+TEST_F(RegistryTest, AKeyNestedDeeperThanTheStackIsReadWrittenAndDeleted) {
+    for (const int depth : {3000, 100000}) {
+        SCOPED_TRACE(depth);
+        std::string path;
+        for (int i = 0; i < depth; ++i) {
+            path += "\\k";
+        }
+        {
+            std::ofstream(File(), std::ios::binary | std::ios::trunc)
+                << "REGEDIT4\n\n[HKEY_CURRENT_USER" << path << "]\n\"deep\"=\"here\"\n\n";
+        }
+        const std::size_t before = FileText().size();
+        RegKey other;
+        ASSERT_EQ(
+            RegCreateKeyEx(HKEY_CURRENT_USER, "Other", 0, KEY_ALL_ACCESS, other.Put(), nullptr),
+            ERROR_SUCCESS);
+        ASSERT_EQ(SetText(other.Get(), "v", "1"), ERROR_SUCCESS);
+        // Each key's path once: the file grows by the new key, not by the
+        // depth times the path.
+        EXPECT_LT(FileText().size(), before + 100);
+        RegKey deep;
+        ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, path.substr(1).c_str(), 0, KEY_READ, deep.Put()),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(QueryText(deep.Get(), "deep"), "here");
+        deep.Close();
+        ASSERT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "k"), ERROR_SUCCESS);
+        EXPECT_EQ(FileText().find("deep"), std::string::npos);
+    }
 }
 
 TEST_F(RegistryTest, EnumerationFailsLikeThePlatform) {
@@ -172,6 +206,8 @@ TEST_F(RegistryTest, LongNamesFailEnumerationButNotTheFile) {
 }
 
 TEST_F(RegistryTest, UnreadableFileFailsNamingFileAndLineAndStaysUntouched) {
+    const Status absent = CheckRegistryFile();
+    EXPECT_TRUE(absent) << absent.Message();  // an absent file is an empty registry
     const std::string bad = "REGEDIT4\n[HKEY_CURRENT_USER\\S]\n\"a\"=\"1\"\nthis is junk\n";
     dir_.Write("registry.reg", bad);
     RegKey key;
@@ -180,6 +216,9 @@ TEST_F(RegistryTest, UnreadableFileFailsNamingFileAndLineAndStaysUntouched) {
     EXPECT_EQ(RegistryLastError(), File() + ":4: line is neither a [key] nor a \"value\"=");
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "S", 0, KEY_READ, key.Put()), ERROR_BADDB);
     EXPECT_EQ(RegistryCheck(), ERROR_BADDB);
+    const Status checked = CheckRegistryFile();
+    EXPECT_FALSE(checked);
+    EXPECT_EQ(checked.Message(), File() + ":4: line is neither a [key] nor a \"value\"=");
     EXPECT_EQ(FileText(), bad);
 }
 
@@ -190,6 +229,7 @@ TEST_F(RegistryTest, AFifoIsRefusedWithoutBlockingAndStaysAFifo) {
         RegKey key;
         if (RegistryCheck() != ERROR_CANTREAD ||
             RegistryLastError() != File() + ": not a regular file" ||
+            CheckRegistryFile().Message() != File() + ": not a regular file" ||
             RegCreateKeyEx(HKEY_CURRENT_USER, "S", 0, KEY_ALL_ACCESS, key.Put(), nullptr) !=
                 ERROR_CANTREAD ||
             RegOpenKeyEx(HKEY_CURRENT_USER, "S", 0, KEY_READ, key.Put()) != ERROR_CANTREAD) {
@@ -205,13 +245,12 @@ TEST_F(RegistryTest, AFifoIsRefusedWithoutBlockingAndStaysAFifo) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-TEST_F(RegistryTest, AFifoInPlaceOfTheTempFileFailsTheWriteWithoutBlocking) {
+TEST_F(RegistryTest, AFifoAtTheOldTemporaryNameIsNeitherOpenedNorReplaced) {
     ASSERT_EQ(::mkfifo((File() + ".tmp").c_str(), 0600), 0);
-    pid_t child = test::ForkChild([this] {
+    pid_t child = test::ForkChild([] {
         RegKey key;
         LONG rc = RegCreateKeyEx(HKEY_CURRENT_USER, "S", 0, KEY_ALL_ACCESS, key.Put(), nullptr);
-        // No reader: the open itself fails (ENXIO); with one, the type check.
-        return rc == ERROR_CANTWRITE && RegistryLastError().starts_with(File() + ".tmp: ") ? 0 : 1;
+        return rc == ERROR_SUCCESS ? 0 : 1;
     });
     std::optional<int> status = test::WaitChildAtMost(child, 30000);
     ASSERT_TRUE(status.has_value()) << "blocked on the FIFO";
@@ -219,7 +258,7 @@ TEST_F(RegistryTest, AFifoInPlaceOfTheTempFileFailsTheWriteWithoutBlocking) {
     struct stat st {};
     ASSERT_EQ(::lstat((File() + ".tmp").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    EXPECT_NE(::lstat(File().c_str(), &st), 0);  // nothing renamed into place
+    EXPECT_NE(FileText().find("[HKEY_CURRENT_USER\\S]"), std::string::npos) << FileText();
 }
 
 TEST_F(RegistryTest, ReadOnlyFileOrFolderRefusesWrites) {
@@ -264,6 +303,104 @@ TEST_F(RegistryTest, ALinkedFileIsWrittenThroughTheLink) {
     ASSERT_EQ(::lstat(File().c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_NE(FileText().find("\"a\"=\"1\""), std::string::npos);
+}
+
+TEST_F(RegistryTest, ADanglingLinkStaysAndTheFileIsMadeWhereItLeads) {
+    ASSERT_EQ(::symlink("dotfiles/made.reg", File().c_str()), 0);
+    std::filesystem::create_directories(dir_.Path() / "dotfiles");
+    RegKey key;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "L", 0, KEY_ALL_ACCESS, key.Put(), nullptr),
+              ERROR_SUCCESS);
+    struct stat st {};
+    ASSERT_EQ(::lstat(File().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(FileText().find("[HKEY_CURRENT_USER\\L]"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir_.Dir() + "dotfiles/made.reg.lock"));
+    EXPECT_FALSE(std::filesystem::exists(File() + ".lock"));
+}
+
+TEST_F(RegistryTest, NoLockFileBesideWhatIsNoSettingsFileOrInAReadOnlyFolder) {
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    EXPECT_EQ(RegistryCheck(), ERROR_CANTREAD);
+    RegKey key;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "S", 0, KEY_ALL_ACCESS, key.Put(), nullptr),
+              ERROR_CANTREAD);
+    EXPECT_FALSE(std::filesystem::exists(File() + ".lock"));
+    ASSERT_EQ(::unlink(File().c_str()), 0);
+
+    dir_.Write("registry.reg", "REGEDIT4\n\n[HKEY_CURRENT_USER\\S]\n\"a\"=\"1\"\n\n");
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0500), 0);
+    RegKey reader;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "S", 0, KEY_READ, reader.Put()), ERROR_SUCCESS);
+    EXPECT_EQ(QueryText(reader.Get(), "a"), "1");
+    EXPECT_FALSE(std::filesystem::exists(File() + ".lock"));
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0700), 0);
+}
+
+// Another program's lock: an open of the lock file of its own, as a second
+// process has.
+class HeldLock {
+public:
+    explicit HeldLock(const std::string& file)
+        : fd_(::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX) == 0;
+    }
+    ~HeldLock() { Release(); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    bool Held() const { return held_; }
+    void Release() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
+
+TEST_F(RegistryTest, ALockHeldElsewhereIsWaitedForABoundedTimeWithANotice) {
+    RegKey key;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "S", 0, KEY_ALL_ACCESS, key.Put(), nullptr),
+              ERROR_SUCCESS);
+    struct Case {
+        const char* name;
+        bool releaseAtTheNotice;
+        LONG result;
+    };
+    const Case cases[] = {{"released while it waits", true, ERROR_SUCCESS},
+                          {"kept", false, ERROR_LOCK_VIOLATION}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldLock other(File());
+        ASSERT_TRUE(other.Held());
+        std::vector<std::string> notices;
+        RegistrySetLockWait({std::chrono::milliseconds(c.releaseAtTheNotice ? 60000 : 300),
+                             std::chrono::milliseconds(50), [&](const std::string& text) {
+                                 notices.push_back(text);
+                                 if (c.releaseAtTheNotice) {
+                                     other.Release();
+                                 }
+                             }});
+        EXPECT_EQ(SetText(key.Get(), "a", c.name), c.result);
+        RegistrySetLockWait({});
+        // The notice came while the call still waited for the lock.
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find("waiting for the settings lock " + File() + ".lock"),
+                  std::string::npos)
+            << notices[0];
+        if (c.result != ERROR_SUCCESS) {
+            EXPECT_NE(
+                RegistryLastError().find(File() + ".lock: another program holds the settings lock"),
+                std::string::npos)
+                << RegistryLastError();
+            EXPECT_EQ(FileText().find(c.name), std::string::npos);
+        } else {
+            EXPECT_NE(FileText().find(c.name), std::string::npos);
+        }
+    }
 }
 
 TEST_F(RegistryTest, BatchWritesOnceAndThreadsLoseNothing) {

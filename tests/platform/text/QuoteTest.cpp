@@ -27,5 +27,10 @@ TEST(Quote, EscapesQuotesBackslashesAndEveryControlCharacter) {
     }
 }
 
+TEST(Quote, EscapeIsTheQuotedBodyWithItsDoubleQuotesLeftAlone) {
+    EXPECT_EQ(CEscape("say \"hi\"\n\tback\\slash\x01"), R"(say "hi"\n\tback\\slash\001)");
+    EXPECT_EQ(CEscape(""), "");
+}
+
 }  // namespace
 }  // namespace qm::platform

@@ -177,7 +177,7 @@ TEST_F(CStlDbgDlgTest, TheEscapeFlagShowsControlCharactersAsEscapes) {
                                                          {"0", "one\ntwo\tthree"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
-        store_->SetString("stldbg_optdlg\\showsymbolchange", c.first);
+        store_->SetString(options::Keys::kViewerEscapes, c.first);
         RunViewer("line", [&](HWND viewer, CStlDbgDlg&) {
             ASSERT_TRUE(WaitShown(viewer));
             EXPECT_EQ(Column(viewer, 1), (std::vector<std::string>{c.second}));
@@ -187,8 +187,8 @@ TEST_F(CStlDbgDlgTest, TheEscapeFlagShowsControlCharactersAsEscapes) {
 
 TEST_F(CStlDbgDlgTest, CopyOfATextKindTakesThePartsBeforeEscaping) {
     AddStdString("line", "one\ntwo");
-    store_->SetString("stldbg_optdlg\\showsymbolchange", "1");
-    store_->SetString("stldbg_optdlg\\symbolchange", "0");
+    store_->SetString(options::Keys::kViewerEscapes, "1");
+    store_->SetString(options::Keys::kFindEscapes, "0");
     std::vector<std::string> copies;
     auto readCopy = [&](ModalRequest& findCopy) {
         copies.push_back(platform::GetWindowText(platform::GetDlgItem(findCopy.window, 214)));
@@ -239,7 +239,7 @@ TEST_F(CStlDbgDlgTest, TheListShowsTheStoredFontOrTheDefaultOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored != nullptr ? c.stored : "none");
         if (c.stored != nullptr) {
-            store_->SetString("stldbgdlg\\font", c.stored);
+            store_->SetString(options::Keys::kViewerFont, c.stored);
         }
         RunViewer("nothing", [&](HWND viewer, CStlDbgDlg&) {
             platform::HFONT font = platform::GetFont(platform::GetDlgItem(viewer, kList));
@@ -291,7 +291,7 @@ TEST_F(CStlDbgDlgTest, ANameEditTurnsTheRangeOffUntilAKindIsChosen) {
 
 TEST_F(CStlDbgDlgTest, AChosenKindIsPreparedWithoutAutoType) {
     AddIntList("numbers", 5);
-    store_->SetString("stldbg_optdlg\\autotype", "0");
+    store_->SetString(options::Keys::kAutoType, "0");
     RunViewer("numbers", [&](HWND viewer, CStlDbgDlg&) {
         EXPECT_EQ(SelectedKind(viewer), "std::string");
         EXPECT_FALSE(Enabled(viewer, kTo));
@@ -304,7 +304,7 @@ TEST_F(CStlDbgDlgTest, AChosenKindIsPreparedWithoutAutoType) {
 
 TEST_F(CStlDbgDlgTest, EvaluatingANameTwiceKeepsOneHistoryEntry) {
     AddIntList("numbers", 5);
-    store_->SetString("stldbg_optdlg\\autoexpand", "0");
+    store_->SetString(options::Keys::kAutoExpand, "0");
     RunViewer("  numbers\t", [&](HWND viewer, CStlDbgDlg& dialog) {
         EXPECT_TRUE(Column(viewer, 0).empty());  // no auto expansion
         ASSERT_TRUE(UserClick(viewer, kEvaluate));
@@ -314,12 +314,13 @@ TEST_F(CStlDbgDlgTest, EvaluatingANameTwiceKeepsOneHistoryEntry) {
         EXPECT_EQ(dialog.History(), (std::vector<std::string>{"numbers"}));
         EXPECT_EQ(Text(viewer, kName), "numbers");
     });
-    EXPECT_EQ(store_->GetList("history\\history%d"), (std::vector<std::string>{"numbers"}));
+    EXPECT_EQ(store_->GetList(options::Keys::kViewerHistory),
+              (std::vector<std::string>{"numbers"}));
 }
 
 TEST_F(CStlDbgDlgTest, AHistoryLongerThanTheLimitKeepsTheNewestAtOpening) {
-    store_->SetList("history\\history%d", {"e1", "e2", "e3", "e4", "e5"});
-    store_->SetString("stldbgdlg\\limit", "2");
+    store_->SetList(options::Keys::kViewerHistory, {"e1", "e2", "e3", "e4", "e5"});
+    store_->SetString(options::Keys::kViewerHistoryLimit, "2");
     RunViewer("", [&](HWND viewer, CStlDbgDlg& dialog) {
         EXPECT_EQ(dialog.History(), (std::vector<std::string>{"e4", "e5"}));
         auto* names = platform::ControlOf<platform::ComboBox>(viewer, kName);
@@ -328,7 +329,8 @@ TEST_F(CStlDbgDlgTest, AHistoryLongerThanTheLimitKeepsTheNewestAtOpening) {
         EXPECT_EQ(names->GetLBText(0), "e4");
         EXPECT_EQ(names->GetLBText(1), "e5");
     });
-    EXPECT_EQ(store_->GetList("history\\history%d"), (std::vector<std::string>{"e4", "e5"}));
+    EXPECT_EQ(store_->GetList(options::Keys::kViewerHistory),
+              (std::vector<std::string>{"e4", "e5"}));
 }
 
 TEST_F(CStlDbgDlgTest, ControlsFollowTheEdgesTheyAreAnchoredTo) {
@@ -354,7 +356,7 @@ TEST_F(CStlDbgDlgTest, ControlsFollowTheEdgesTheyAreAnchoredTo) {
 }
 
 TEST_F(CStlDbgDlgTest, ColumnWidthsAndPlacementAreRemembered) {
-    store_->SetString("stldbgdlg\\valuename", "150");
+    store_->SetString(options::Keys::kViewerValueWidth, "150");
     RunViewer("", [&](HWND viewer, CStlDbgDlg&) {
         auto* list = platform::ControlOf<platform::ListView>(viewer, kList);
         ASSERT_NE(list, nullptr);
@@ -365,9 +367,13 @@ TEST_F(CStlDbgDlgTest, ColumnWidthsAndPlacementAreRemembered) {
         list->SetColumnWidth(1, 321);
         ASSERT_TRUE(platform::UserResize(viewer, 300, 100));  // held at the minimum
     });
-    EXPECT_EQ(store_->GetInt("stldbgdlg\\resultname"), 321);
-    EXPECT_EQ(store_->GetInt("stldbgdlg\\right") - store_->GetInt("stldbgdlg\\left"), 640);
-    EXPECT_EQ(store_->GetInt("stldbgdlg\\bottom") - store_->GetInt("stldbgdlg\\top"), 200);
+    EXPECT_EQ(store_->GetInt(options::Keys::kViewerResultWidth), 321);
+    EXPECT_EQ(store_->GetInt(options::SettingKey::FromText("stldbgdlg\\right")) -
+                  store_->GetInt(options::SettingKey::FromText("stldbgdlg\\left")),
+              640);
+    EXPECT_EQ(store_->GetInt(options::SettingKey::FromText("stldbgdlg\\bottom")) -
+                  store_->GetInt(options::SettingKey::FromText("stldbgdlg\\top")),
+              200);
 }
 
 }  // namespace

@@ -22,18 +22,7 @@
 namespace qm::stlview::test {
 
 // Control ids of the viewer's template.
-enum ViewerId : int {
-    kAbort = 200,
-    kCopy = 213,
-    kFrom = 222,
-    kTo = 223,
-    kProgress = 227,
-    kEvaluate = 228,
-    kList = 261,
-    kKinds = 273,
-    kName = 277,
-    kAutoType = 289,
-};
+using enum CStlDbgDlg::ControlId;
 
 // A settings store on a registry file of the test's own, the resources,
 // and a scripted debugger that knows the test's variables.
@@ -44,7 +33,7 @@ protected:
         res::Install();
         store_ = std::make_unique<options::SettingsStore>(platform::HKEY_CURRENT_USER,
                                                           options::kSettingsKeyPath);
-        store_->Load();
+        ASSERT_TRUE(store_->Load().ok());
     }
     void TearDown() override {
         store_.reset();

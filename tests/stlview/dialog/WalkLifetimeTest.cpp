@@ -7,6 +7,7 @@
 
 #include "ScriptedContainers.h"
 #include "ViewerFixture.h"
+#include "support/DebuggerGate.h"
 
 namespace qm::stlview::test {
 namespace {
@@ -14,50 +15,13 @@ namespace {
 using host::standin::ScriptedMemory;
 using platform::HWND;
 using platform::UserClick;
-
-// Holds the walk at one expression until opened, so the user's action
-// lands in the middle of it every time.
-class Gate {
-public:
-    // Holds at the `occurrence`th time `at` is asked (from 1).
-    Gate(host::standin::ScriptedDebugger& debugger, std::string at, int occurrence = 1) {
-        debugger.SetHook([this, at = std::move(at), occurrence](const std::string& expression) {
-            if (expression != at || ++seen_ != occurrence) {
-                return;
-            }
-            std::unique_lock lock(mutex_);
-            reached_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return open_; });
-        });
-    }
-    void WaitReached() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return reached_; });
-    }
-    bool Reached() {
-        std::lock_guard guard(mutex_);
-        return reached_;
-    }
-    void Open() {
-        std::lock_guard guard(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int seen_ = 0;  // only the walk's thread counts
-    bool reached_ = false;
-    bool open_ = false;
-};
+using qm::test::DebuggerGate;
 
 // Opens the gate once the walk has been asked to stop, so the stop is
 // seen by a walk that is still running.
-std::thread OpenWhenStopped(Gate& gate, platform::ThreadHandle worker) {
+std::thread OpenWhenStopped(DebuggerGate& gate, platform::ThreadHandle worker) {
     return std::thread([&gate, worker] {
-        gate.WaitReached();
+        gate.WaitUntilHeld();
         while (!worker.StopRequested()) {
             std::this_thread::yield();
         }
@@ -94,10 +58,10 @@ protected:
 TEST_F(WalkLifetimeTest, ClosingDuringAWalkStopsItAndPutsTheParkedPointerBack) {
     ScriptedList list = AddNumbers(20);
     const std::string before = HeadNext(list);
-    Gate gate(*debugger_, ListPath("v", 5) + "->_Value", 2);
+    DebuggerGate gate(*debugger_, ListPath("v", 5) + "->_Value", 2);
     std::thread opener;
     RunViewer("v", [&](HWND viewer, CStlDbgDlg& dialog) {
-        gate.WaitReached();
+        gate.WaitUntilHeld();
         opener = OpenWhenStopped(gate, dialog.CurrentEvaluator()->Worker());
         EXPECT_TRUE(dialog.WalkRunning());
         EXPECT_NE(HeadNext(list), before);  // a pointer is parked right now
@@ -111,10 +75,10 @@ TEST_F(WalkLifetimeTest, ClosingDuringAWalkStopsItAndPutsTheParkedPointerBack) {
 TEST_F(WalkLifetimeTest, AbortStopsTheWalkAndANewOneShowsOnlyItsOwnRows) {
     ScriptedList list = AddNumbers(20);
     const std::string before = HeadNext(list);
-    auto gate = std::make_unique<Gate>(*debugger_, ListPath("v", 5) + "->_Value", 2);
+    auto gate = std::make_unique<DebuggerGate>(*debugger_, ListPath("v", 5) + "->_Value", 2);
     std::thread opener;
     RunViewer("v", [&](HWND viewer, CStlDbgDlg& dialog) {
-        gate->WaitReached();
+        gate->WaitUntilHeld();
         opener = OpenWhenStopped(*gate, dialog.CurrentEvaluator()->Worker());
         ASSERT_TRUE(UserClick(viewer, kAbort));
         opener.join();
@@ -139,9 +103,9 @@ TEST_F(WalkLifetimeTest, TheNoticeOfAStoppedWalkIsNotTakenForTheNextOne) {
         // The walk auto expansion started runs to its end; its notice waits.
         dialog.CurrentEvaluator()->Worker().Wait(platform::kInfinite);
         ASSERT_TRUE(UserClick(viewer, kAbort));
-        Gate gate(*debugger_, ListPath("v", 2) + "->_Value");
+        DebuggerGate gate(*debugger_, ListPath("v", 2) + "->_Value");
         ASSERT_TRUE(UserClick(viewer, kEvaluate));
-        gate.WaitReached();
+        gate.WaitUntilHeld();
         platform::MessageQueue::ForCurrentThread()->PumpPending();
         EXPECT_TRUE(dialog.WalkRunning());
         EXPECT_TRUE(Enabled(viewer, kAbort));
@@ -158,10 +122,10 @@ TEST_F(WalkLifetimeTest, TheNoticeOfAStoppedWalkIsNotTakenForTheNextOne) {
 TEST_F(WalkLifetimeTest, ChoosingAKindDuringAWalkStopsTheWalkFirst) {
     ScriptedList list = AddNumbers(20);
     const std::string before = HeadNext(list);
-    Gate gate(*debugger_, ListPath("v", 5) + "->_Value", 2);
+    DebuggerGate gate(*debugger_, ListPath("v", 5) + "->_Value", 2);
     std::thread opener;
     RunViewer("v", [&](HWND viewer, CStlDbgDlg& dialog) {
-        gate.WaitReached();
+        gate.WaitUntilHeld();
         opener = OpenWhenStopped(gate, dialog.CurrentEvaluator()->Worker());
         EXPECT_NE(HeadNext(list), before);
         ASSERT_TRUE(platform::UserPick(viewer, kKinds, "std::vector"));

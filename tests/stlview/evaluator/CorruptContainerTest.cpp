@@ -8,6 +8,7 @@
 #include "stlview/evaluator/CListEvaluator.h"
 #include "stlview/evaluator/CTreeEvaluator.h"
 #include "stlview/evaluator/CVectorEvaluator.h"
+#include "support/DebuggerGate.h"
 
 // Containers whose memory is garbage or corrupt: every walk must end on its
 // own, soon, with results no larger than the range asked for.
@@ -16,6 +17,7 @@ namespace {
 
 using host::standin::ScriptedDebugger;
 using host::standin::ScriptedMemory;
+using qm::test::DebuggerGate;
 using test::Pointer;
 
 std::vector<std::string> Numbers(int count) {
@@ -106,48 +108,17 @@ TEST(CorruptContainerTest, ARunOfFailedElementReadsEndsTheWalk) {
     EXPECT_EQ(evaluator.GetValue(0), "");
 }
 
-// Holds the worker at one expression.
-class Gate {
-public:
-    Gate(ScriptedDebugger& debugger, std::string at) {
-        debugger.SetHook([this, at = std::move(at)](const std::string& expression) {
-            if (expression != at) {
-                return;
-            }
-            std::unique_lock lock(mutex_);
-            reached_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return open_; });
-        });
-    }
-    void WaitReached() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return reached_; });
-    }
-    void Open() {
-        std::lock_guard guard(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool reached_ = false;
-    bool open_ = false;
-};
-
 TEST(CorruptContainerTest, PrepareDuringAWalkIsRefusedAndChangesNothing) {
     auto debugger = std::make_shared<ScriptedDebugger>();
     test::AddList(*debugger, "l", Numbers(5));
-    Gate gate(*debugger, "(l)._Head->_Next->_Next->_Next->_Value");
+    DebuggerGate gate(*debugger, "(l)._Head->_Next->_Next->_Next->_Value");
     test::FakeViewer viewer;
     CListEvaluator evaluator(debugger);
     evaluator.SetVariableName("l");
     ASSERT_TRUE(evaluator.Prepare());
     evaluator.SetProgressWindow(viewer.Progress());
     ASSERT_TRUE(evaluator.Start(0, 5));
-    gate.WaitReached();  // the worker holds the lock here: a Prepare must not wait for it
+    gate.WaitUntilHeld();  // the worker holds the lock here: a Prepare must not wait for it
     EXPECT_FALSE(evaluator.Prepare());
     EXPECT_EQ(evaluator.GetSize(), 5);
     gate.Open();

@@ -12,12 +12,14 @@
 #include "stlview/evaluator/CEvaluatorSet.h"
 #include "stlview/evaluator/CListEvaluator.h"
 #include "stlview/evaluator/CTreeEvaluator.h"
+#include "support/DebuggerGate.h"
 
 namespace qm::stlview {
 namespace {
 
 using host::standin::ScriptedDebugger;
 using host::standin::ScriptedMemory;
+using qm::test::DebuggerGate;
 using test::Pointer;
 
 std::vector<std::string> Numbers(int count) {
@@ -36,42 +38,10 @@ std::vector<test::TreeEntry> MapEntries(int count) {
     return entries;
 }
 
-// Holds the worker at one expression until the test has asked it to stop,
-// so a Stop lands in the middle of a walk every time.
-class Gate {
-public:
-    Gate(ScriptedDebugger& debugger, std::string at) {
-        debugger.SetHook([this, at = std::move(at)](const std::string& expression) {
-            if (expression != at) {
-                return;
-            }
-            std::unique_lock lock(mutex_);
-            reached_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return open_; });
-        });
-    }
-    void WaitReached() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return reached_; });
-    }
-    void Open() {
-        std::lock_guard guard(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool reached_ = false;
-    bool open_ = false;
-};
-
 // Stops `evaluator` while its worker waits at the gate: the stop request is
 // made first, then the worker is let go and leaves at its next step.
-void StopAtGate(CContainerEvaluator& evaluator, Gate& gate) {
-    gate.WaitReached();
+void StopAtGate(CContainerEvaluator& evaluator, DebuggerGate& gate) {
+    gate.WaitUntilHeld();
     platform::ThreadHandle worker = evaluator.Worker();
     std::thread stopper([&] { evaluator.Stop(); });
     while (!worker.StopRequested()) {
@@ -93,7 +63,7 @@ TEST(EvaluatorLifecycleTest, StopInTheMiddleOfAListWalkPutsTheHeadBackAndPostsNo
     auto debugger = std::make_shared<ScriptedDebugger>();
     auto list = test::AddList(*debugger, "x", Numbers(40));
     // Element 10 comes after the first park (after element 7).
-    Gate gate(*debugger, "(x)._Head->_Next->_Next->_Next->_Next->_Value");
+    DebuggerGate gate(*debugger, "(x)._Head->_Next->_Next->_Next->_Next->_Value");
     test::FakeViewer viewer;
     CListEvaluator evaluator(debugger);
     evaluator.SetVariableName("x");
@@ -115,7 +85,7 @@ TEST(EvaluatorLifecycleTest, StopInTheMiddleOfAListWalkPutsTheHeadBackAndPostsNo
 TEST(EvaluatorLifecycleTest, DestroyingTheSetDuringATreeWalkGivesTheLeftmostItsNilBack) {
     auto debugger = std::make_shared<ScriptedDebugger>();
     auto tree = test::AddTree(*debugger, "t", MapEntries(60), "0");
-    Gate gate(*debugger, "((t)._Tr._Head->_Left->_Left)->_Value.second");
+    DebuggerGate gate(*debugger, "((t)._Tr._Head->_Left->_Left)->_Value.second");
     test::FakeViewer viewer;
     auto set = std::make_unique<CEvaluatorSet>(debugger);
     CContainerEvaluator& evaluator = *set->GetEvaluator(2);
@@ -123,7 +93,7 @@ TEST(EvaluatorLifecycleTest, DestroyingTheSetDuringATreeWalkGivesTheLeftmostItsN
     ASSERT_TRUE(evaluator.Prepare());
     evaluator.SetProgressWindow(viewer.Progress());
     ASSERT_TRUE(evaluator.Start(0, 60));
-    gate.WaitReached();
+    gate.WaitUntilHeld();
     platform::ThreadHandle worker = evaluator.Worker();
     std::thread closer([&] { set.reset(); });  // the dialog closing mid-walk
     while (!worker.StopRequested()) {
@@ -143,17 +113,18 @@ TEST(EvaluatorLifecycleTest, StopInTheMiddleOfATreeWalkRestoresTheParkedPointer)
     auto debugger = std::make_shared<ScriptedDebugger>();
     auto tree = test::AddTree(*debugger, "t", MapEntries(60), "0");
     test::FakeViewer viewer;
-    std::unique_ptr<Gate> gate;
+    std::unique_ptr<DebuggerGate> gate;
     {
         CEvaluatorSet set(debugger);
         CContainerEvaluator& evaluator = *set.GetEvaluator(3);
         evaluator.SetVariableName("t");
         ASSERT_TRUE(evaluator.Prepare());
         // The value of element 40 is read through a parked path.
-        gate = std::make_unique<Gate>(*debugger, "((t)._Tr._Head->_Left->_Left)->_Value.second");
+        gate = std::make_unique<DebuggerGate>(*debugger,
+                                              "((t)._Tr._Head->_Left->_Left)->_Value.second");
         evaluator.SetProgressWindow(viewer.Progress());
         ASSERT_TRUE(evaluator.Start(0, 60));
-        gate->WaitReached();
+        gate->WaitUntilHeld();
         auto parked = debugger->WithMemory(
             [&](ScriptedMemory& m) { return m.Field(tree.leftmost, "_Left"); });
         EXPECT_NE(parked, Pointer(tree.nil)) << "the walk has parked a node";
@@ -304,14 +275,14 @@ TEST(EvaluatorLifecycleTest, TheSetMapsTheTypeListToItsNineEvaluators) {
 TEST(EvaluatorLifecycleTest, ASecondStartWhileAWalkRunsIsRefused) {
     auto debugger = std::make_shared<ScriptedDebugger>();
     test::AddList(*debugger, "l", Numbers(5));
-    Gate gate(*debugger, ListValuePath("l", 2));
+    DebuggerGate gate(*debugger, ListValuePath("l", 2));
     test::FakeViewer viewer;
     CListEvaluator evaluator(debugger);
     evaluator.SetVariableName("l");
     ASSERT_TRUE(evaluator.Prepare());
     evaluator.SetProgressWindow(viewer.Progress());
     ASSERT_TRUE(evaluator.Start(0, 5));
-    gate.WaitReached();
+    gate.WaitUntilHeld();
     EXPECT_FALSE(evaluator.Start(0, 5));
     gate.Open();
     ASSERT_TRUE(viewer.WaitDone());

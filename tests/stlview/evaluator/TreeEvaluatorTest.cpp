@@ -163,7 +163,8 @@ TEST_F(TreeEvaluatorTest, ADebuggerThatStopsAnsweringEndsTheWalk) {
     ASSERT_TRUE(evaluator.Prepare());
     std::atomic<int> asked{0};
     // From the 30th expression on every pointer reads as empty text while
-    // the nil node is not at 0: the climb and the descent must still end.
+    // the nil node is not at 0: the climb and the descent must still end,
+    // and the walk with them, at the last element it could read.
     debugger->SetHook([&](const std::string&) {
         if (++asked == 30) {
             debugger->WithMemory([](ScriptedMemory& memory) { memory = ScriptedMemory(); });
@@ -172,8 +173,10 @@ TEST_F(TreeEvaluatorTest, ADebuggerThatStopsAnsweringEndsTheWalk) {
     evaluator.SetProgressWindow(viewer.Progress());
     ASSERT_TRUE(evaluator.Start(0, 20));
     ASSERT_TRUE(viewer.WaitDone());
-    EXPECT_EQ(evaluator.GetCount(), 20);
-    EXPECT_EQ(evaluator.GetValue(19), "");
+    const int count = evaluator.GetCount();
+    EXPECT_GT(count, 0);
+    EXPECT_LT(count, 20);
+    EXPECT_EQ(evaluator.GetValue(count - 1), std::to_string(2 * (count - 1)));
 }
 
 }  // namespace

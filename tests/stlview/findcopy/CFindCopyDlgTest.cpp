@@ -26,18 +26,7 @@ using platform::ModalRequest;
 using platform::UserClick;
 using platform::UserType;
 
-enum : int {
-    kSearch = 236,
-    kText = 214,
-    kFindNext = 232,
-    kRegExp = 260,
-    kMatchCase = 251,
-    kDirection = 219,
-    kUp = 274,
-    kDown = 220,
-    kXml = 285,
-    kSimple = 286,
-};
+using enum CFindCopyDlg::ControlId;
 
 class CFindCopyDlgTest : public platform::RegistryFixture {
 protected:
@@ -46,7 +35,7 @@ protected:
         res::Install();
         store_ = std::make_unique<options::SettingsStore>(platform::HKEY_CURRENT_USER,
                                                           options::kSettingsKeyPath);
-        store_->Load();
+        ASSERT_TRUE(store_->Load().ok());
     }
     void TearDown() override {
         store_.reset();
@@ -98,7 +87,7 @@ protected:
 
 TEST_F(CFindCopyDlgTest, AWordFoundOnceIsThenNotFoundUntilTheSearchTextIsEdited) {
     Run({"alpha beta", "gamma"}, [&](HWND dialog) {
-        ASSERT_TRUE(UserType(dialog, kSearch, "beta"));
+        ASSERT_TRUE(UserType(dialog, kSearchCombo, "beta"));
         ASSERT_TRUE(UserClick(dialog, kFindNext));
         EXPECT_EQ(Selected(dialog), "beta");
         EXPECT_EQ(TextEdit(dialog).SelStart(), 6);
@@ -107,7 +96,7 @@ TEST_F(CFindCopyDlgTest, AWordFoundOnceIsThenNotFoundUntilTheSearchTextIsEdited)
         ASSERT_TRUE(UserClick(dialog, kFindNext));
         ASSERT_TRUE(UserClick(dialog, kFindNext));
         EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Nothing found!", "Nothing found!"}));
-        ASSERT_TRUE(UserType(dialog, kSearch, "beta"));  // edited: from the top again
+        ASSERT_TRUE(UserType(dialog, kSearchCombo, "beta"));  // edited: from the top again
         ASSERT_TRUE(UserClick(dialog, kFindNext));
         EXPECT_EQ(Selected(dialog), "beta");
         EXPECT_TRUE(TakeBoxes().empty());
@@ -116,7 +105,7 @@ TEST_F(CFindCopyDlgTest, AWordFoundOnceIsThenNotFoundUntilTheSearchTextIsEdited)
 
 TEST_F(CFindCopyDlgTest, ThePlainSearchComparesCaseExactly) {
     Run({"Beta beta"}, [&](HWND dialog) {
-        ASSERT_TRUE(UserType(dialog, kSearch, "beta"));
+        ASSERT_TRUE(UserType(dialog, kSearchCombo, "beta"));
         ASSERT_TRUE(UserClick(dialog, kFindNext));
         EXPECT_EQ(TextEdit(dialog).SelStart(), 5);
     });
@@ -126,7 +115,7 @@ TEST_F(CFindCopyDlgTest, UpSearchesBackwardsFromTheSelection) {
     Run({"one x two x three x"}, [&](HWND dialog) {
         ASSERT_TRUE(UserClick(dialog, kUp));
         TextEdit(dialog).SetSel(12, 12);
-        ASSERT_TRUE(UserType(dialog, kSearch, "x"));
+        ASSERT_TRUE(UserType(dialog, kSearchCombo, "x"));
         ASSERT_TRUE(UserClick(dialog, kFindNext));
         EXPECT_EQ(TextEdit(dialog).SelStart(), 10);
         ASSERT_TRUE(UserClick(dialog, kFindNext));
@@ -136,25 +125,25 @@ TEST_F(CFindCopyDlgTest, UpSearchesBackwardsFromTheSelection) {
         EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Nothing found!"}));
         EXPECT_EQ(TextEdit(dialog).SelStart(), 4);
     });
-    EXPECT_EQ(store_->GetInt("findcopydlg\\up"), 1);
+    EXPECT_EQ(store_->GetInt(options::Keys::kSearchUp), 1);
 }
 
 TEST_F(CFindCopyDlgTest, RegularExpressionsFindFromThePositionAndReportBadPatterns) {
     Run({"id=12 id=345"}, [&](HWND dialog) {
         ASSERT_TRUE(UserClick(dialog, kRegExp));
-        ASSERT_TRUE(UserType(dialog, kSearch, "[0-9]+"));
+        ASSERT_TRUE(UserType(dialog, kSearchCombo, "[0-9]+"));
         ASSERT_TRUE(UserClick(dialog, kFindNext));
         EXPECT_EQ(Selected(dialog), "12");
         ASSERT_TRUE(UserClick(dialog, kFindNext));
         EXPECT_EQ(Selected(dialog), "345");
         ASSERT_TRUE(UserClick(dialog, kFindNext));
         EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Nothing found!"}));
-        ASSERT_TRUE(UserType(dialog, kSearch, "(id"));
+        ASSERT_TRUE(UserType(dialog, kSearchCombo, "(id"));
         ASSERT_TRUE(UserClick(dialog, kFindNext));
         EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Wrong RegExp expression!"}));
         EXPECT_EQ(Selected(dialog), "345");
     });
-    EXPECT_EQ(store_->GetInt("findcopydlg\\regexp"), 1);
+    EXPECT_EQ(store_->GetInt(options::Keys::kRegExp), 1);
 }
 
 TEST_F(CFindCopyDlgTest, MatchCaseCheckedMakesTheRegularExpressionCaseSensitive) {
@@ -168,13 +157,13 @@ TEST_F(CFindCopyDlgTest, MatchCaseCheckedMakesTheRegularExpressionCaseSensitive)
             if (matchCase) {
                 ASSERT_TRUE(UserClick(dialog, kMatchCase));
             }
-            ASSERT_TRUE(UserType(dialog, kSearch, "ABC"));
+            ASSERT_TRUE(UserType(dialog, kSearchCombo, "ABC"));
             ASSERT_TRUE(UserClick(dialog, kFindNext));
             EXPECT_EQ(Selected(dialog), found ? "abc" : "");
             EXPECT_EQ(TakeBoxes().size(), found ? 0u : 1u);
         });
-        store_->SetString("findcopydlg\\regexp", "0");
-        store_->SetString("findcopydlg\\matchcase", "0");
+        store_->SetString(options::Keys::kRegExp, "0");
+        store_->SetString(options::Keys::kMatchCase, "0");
     }
 }
 
@@ -196,29 +185,29 @@ TEST_F(CFindCopyDlgTest, TheDirectionIsOffForRegularExpressions) {
 }
 
 TEST_F(CFindCopyDlgTest, TheHistoryKeepsRunsOnceAndTheNewestWithinTheLimit) {
-    store_->SetString("findcopydlg\\limit", "2");
-    store_->SetList("findhistory\\history%d", {"h1", "h2", "h3", "h4", "h5"});
+    store_->SetString(options::Keys::kFindHistoryLimit, "2");
+    store_->SetList(options::Keys::kFindHistory, {"h1", "h2", "h3", "h4", "h5"});
     Run({"a b c"}, [&](HWND dialog) {
-        auto* combo = platform::ControlOf<platform::ComboBox>(dialog, kSearch);
+        auto* combo = platform::ControlOf<platform::ComboBox>(dialog, kSearchCombo);
         ASSERT_EQ(combo->GetCount(), 2);
         EXPECT_EQ(combo->GetLBText(0), "h4");
         EXPECT_EQ(combo->GetLBText(1), "h5");
-        ASSERT_TRUE(UserType(dialog, kSearch, "b"));
+        ASSERT_TRUE(UserType(dialog, kSearchCombo, "b"));
         for (int i = 0; i < 3; ++i) {
             ASSERT_TRUE(UserClick(dialog, kFindNext));
         }
         EXPECT_EQ(combo->GetCount(), 2);  // the list changes at the next opening
     });
-    EXPECT_EQ(store_->GetList("findhistory\\history%d"), (std::vector<std::string>{"h5", "b"}));
+    EXPECT_EQ(store_->GetList(options::Keys::kFindHistory), (std::vector<std::string>{"h5", "b"}));
 }
 
 TEST_F(CFindCopyDlgTest, EscapedLinesStillEndInRealLineBreaks) {
-    store_->SetString("stldbg_optdlg\\symbolchange", "1");
+    store_->SetString(options::Keys::kFindEscapes, "1");
     Run({"a\tb", "c\nd"}, [&](HWND dialog) {
         EXPECT_EQ(platform::GetWindowText(platform::GetDlgItem(dialog, kText)),
                   "a\\tb\r\nc\\nd\r\n");
     });
-    store_->SetString("stldbg_optdlg\\symbolchange", "0");
+    store_->SetString(options::Keys::kFindEscapes, "0");
     Run({"a\tb"}, [](HWND) {});
     EXPECT_EQ(text_, "a\tb\r\n");
 }
@@ -234,7 +223,7 @@ TEST_F(CFindCopyDlgTest, TheXmlViewIsFormattedOnceAndSimpleStringShowsTheTextBac
         ASSERT_TRUE(UserClick(dialog, kXml));
         EXPECT_EQ(platform::GetWindowText(platform::GetDlgItem(dialog, kText)), formatted);
     });
-    EXPECT_EQ(store_->GetInt("findcopydlg\\xmlview"), 1);
+    EXPECT_EQ(store_->GetInt(options::Keys::kXmlView), 1);
 }
 
 TEST_F(CFindCopyDlgTest, MarkupThatDoesNotNestFallsBackToTheSimpleString) {
@@ -287,8 +276,12 @@ TEST_F(CFindCopyDlgTest, TheTextGrowsWithTheWindowAndTheButtonsKeepToTheRight) {
 
 TEST_F(CFindCopyDlgTest, TheWindowHasAMinimumSizeAndIsRemembered) {
     Run({"x"}, [&](HWND dialog) { ASSERT_TRUE(platform::UserResize(dialog, 100, 100)); });
-    EXPECT_EQ(store_->GetInt("findcopydlg\\right") - store_->GetInt("findcopydlg\\left"), 460);
-    EXPECT_EQ(store_->GetInt("findcopydlg\\bottom") - store_->GetInt("findcopydlg\\top"), 200);
+    EXPECT_EQ(store_->GetInt(options::SettingKey::FromText("findcopydlg\\right")) -
+                  store_->GetInt(options::SettingKey::FromText("findcopydlg\\left")),
+              460);
+    EXPECT_EQ(store_->GetInt(options::SettingKey::FromText("findcopydlg\\bottom")) -
+                  store_->GetInt(options::SettingKey::FromText("findcopydlg\\top")),
+              200);
 }
 
 TEST_F(CFindCopyDlgTest, TheTextShowsTheStoredFontOrTheDefaultOne) {
@@ -306,7 +299,7 @@ TEST_F(CFindCopyDlgTest, TheTextShowsTheStoredFontOrTheDefaultOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored != nullptr ? c.stored : "none");
         if (c.stored != nullptr) {
-            store_->SetString("findcopydlg\\font", c.stored);
+            store_->SetString(options::Keys::kFindFont, c.stored);
         }
         Run({"x"}, [&](HWND dialog) {
             platform::HFONT font = platform::GetFont(platform::GetDlgItem(dialog, kText));

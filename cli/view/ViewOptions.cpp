@@ -1,0 +1,144 @@
+#include "cli/view/ViewOptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "cli/CommandLine.h"
+#include "engine/CKeywordDatabase.h"
+#include "platform/text/Ascii.h"
+
+namespace qm::cli {
+
+namespace {
+
+// "file directory,file name"; dashes and underscores may stand for the
+// spaces, so the list needs no quoting.
+StatusOr<std::vector<engine::FindingColumn>> ParseSortKeys(const std::string& list) {
+    std::vector<engine::FindingColumn> keys;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t comma = list.find(',', start);
+        std::string name(platform::AsciiTrim(std::string_view(list).substr(start, comma - start)));
+        std::replace(name.begin(), name.end(), '-', ' ');
+        std::replace(name.begin(), name.end(), '_', ' ');
+        engine::FindingColumn column = engine::FindingColumnFromName(name);
+        if (column == engine::FindingColumn::Unknown) {
+            return Status::Error(
+                "--sort: unknown column \"" + name +
+                "\" (columns: file name, file directory, file extension, search keyword, "
+                "search results)");
+        }
+        keys.push_back(column);
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    return keys;
+}
+
+StatusOr<engine::FindingListing::Format> ParseFormat(const std::string& form) {
+    if (form == "msvc") {
+        return engine::FindingListing::Format::Msvc;
+    }
+    if (form == "gnu") {
+        return engine::FindingListing::Format::Gnu;
+    }
+    if (form == "json") {
+        return engine::FindingListing::Format::Json;
+    }
+    return Status::Error("--format: unknown form \"" + form + "\" (forms: msvc, gnu, json)");
+}
+
+StatusOr<std::uint32_t> ParseMilliseconds(const std::string& text) {
+    std::uint32_t ms = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ms);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        return Status::Error("--parse-time: not a number of milliseconds: " + text);
+    }
+    return ms;
+}
+
+}  // namespace
+
+StatusOr<ViewOptions> ParseViewOptions(const std::vector<std::string>& args) {
+    ViewOptions options;
+    CommandLine line(args);
+    options.help = line.Flag("--help") || line.Flag("-h");
+    options.activeOnly = line.Flag("--active-only");
+    options.storedLimits = line.Flag("--stored-limits");
+    options.quiet = line.Flag("--quiet") || line.Flag("-q");
+    // Read in this order: the first that fails is the one told.
+    StatusOr<std::optional<std::string>> format = line.Value("--format");
+    if (!format) {
+        return format.status();
+    }
+    if (*format) {
+        StatusOr<engine::FindingListing::Format> form = ParseFormat(**format);
+        if (!form) {
+            return form.status();
+        }
+        options.format = *form;
+    }
+    StatusOr<std::optional<std::string>> keyword = line.Value("--keyword");
+    if (!keyword) {
+        return keyword.status();
+    }
+    options.keyword = *keyword;
+    StatusOr<std::optional<std::string>> active = line.Value("--active");
+    if (!active) {
+        return active.status();
+    }
+    options.active = *active;
+    StatusOr<std::optional<std::string>> sort = line.Value("--sort");
+    if (!sort) {
+        return sort.status();
+    }
+    StatusOr<std::optional<std::string>> parseTime = line.Value("--parse-time");
+    if (!parseTime) {
+        return parseTime.status();
+    }
+    StatusOr<std::optional<std::string>> registry = line.Value("--registry");
+    if (!registry) {
+        return registry.status();
+    }
+    options.registry = registry->value_or("");
+
+    if (options.keyword && options.keyword->empty()) {
+        return Status::Error("--keyword: the keyword is empty");
+    }
+    if (options.keyword && *options.keyword == engine::kAllComments) {
+        return Status::Error(
+            "--keyword: \"// \" matches every comment; it only adds the lines that follow "
+            "a finding and is never listed itself");
+    }
+    if (*sort) {
+        StatusOr<std::vector<engine::FindingColumn>> keys = ParseSortKeys(**sort);
+        if (!keys) {
+            return keys.status();
+        }
+        options.sortKeys = std::move(*keys);
+    }
+    if (*parseTime && options.storedLimits) {
+        return Status::Error("--parse-time and --stored-limits exclude each other");
+    }
+    if (*parseTime) {
+        StatusOr<std::uint32_t> ms = ParseMilliseconds(**parseTime);
+        if (!ms) {
+            return ms.status();
+        }
+        options.parseTimeMs = *ms;
+    }
+    StatusOr<std::vector<std::string>> positional = line.Positional();
+    if (!positional) {
+        return positional.status();
+    }
+    if (positional->size() > 1) {
+        return Status::Error("more than one workspace given: " + (*positional)[1]);
+    }
+    options.workspace = positional->empty() ? QM_DEMO_WORKSPACE : positional->front();
+    return options;
+}
+
+}  // namespace qm::cli

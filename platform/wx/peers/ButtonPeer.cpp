@@ -1,0 +1,156 @@
+#include "platform/wx/peers/ButtonPeer.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
+
+#include <algorithm>
+
+#include "platform/win/Button.h"
+#include "platform/win/Styles.h"
+#include "platform/wx/peers/PeerText.h"
+
+namespace qm::platform::wx {
+
+namespace {
+
+// Push button, check box, radio button or group box.
+class ButtonPeer : public ControlPeer {
+public:
+    ButtonPeer(ContainerPeer& owner, wxWindow* parent, Button& model)
+        : ControlPeer(owner, model.Handle()) {
+        const wxString text = Wx(model.Text());
+        switch (model.Kind()) {
+            case BS_AUTOCHECKBOX:
+                check_ = new wxCheckBox(parent, wxID_ANY, text);
+                widget_ = check_;
+                check_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { Click(); });
+                break;
+            case BS_AUTORADIOBUTTON:
+                MakeRadio(parent, model, text);
+                break;
+            case BS_GROUPBOX:
+                widget_ = new wxStaticBox(parent, wxID_ANY, text);
+                break;
+            default: {
+                // The standard ids let Enter and Escape find OK and Cancel.
+                const int id = model.Id() == IDOK
+                                   ? wxID_OK
+                                   : (model.Id() == IDCANCEL ? wxID_CANCEL : wxID_ANY);
+                auto* button = new wxButton(parent, id, text);
+                if (model.Kind() == BS_DEFPUSHBUTTON) {
+                    button->SetDefault();
+                }
+                button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Click(); });
+                widget_ = button;
+            }
+        }
+        BindHelp();
+    }
+
+private:
+    // GTK keeps one radio button of a group checked and cannot uncheck one
+    // (wx ignores SetValue(false)); the model's groups may have none
+    // checked. So each model group is a GTK group with a hidden first
+    // button, checked when the model's are all clear.
+    void MakeRadio(wxWindow* parent, Button& model, const wxString& text) {
+        const wxWindowList& siblings = parent->GetChildren();
+        auto* previous = siblings.IsEmpty()
+                             ? nullptr
+                             : dynamic_cast<wxRadioButton*>(siblings.GetLast()->GetData());
+        if ((model.State().style & WS_GROUP) != 0 || previous == nullptr) {
+            cleared_ = new wxRadioButton(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
+                                         wxRB_GROUP);
+            cleared_->Hide();
+        } else {
+            // wx joins a radio button to the group of the one made before it.
+            for (auto node = siblings.GetLast(); node != nullptr; node = node->GetPrevious()) {
+                auto* radio = dynamic_cast<wxRadioButton*>(node->GetData());
+                if (radio == nullptr) {
+                    break;
+                }
+                if (radio->HasFlag(wxRB_GROUP)) {
+                    cleared_ = radio;
+                    break;
+                }
+            }
+        }
+        radio_ = new wxRadioButton(parent, wxID_ANY, text);
+        widget_ = radio_;
+        radio_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { Click(); });
+    }
+    void Click() {
+        if (!updating_) {
+            Forward([this] {
+                if (auto target = model_.Lock()) {
+                    dynamic_cast<Button&>(*target).UserClick();
+                }
+            });
+        }
+    }
+    void SyncContent(Window& model) override {
+        const int check = dynamic_cast<Button&>(model).GetCheck();
+        if (check_ != nullptr && check_->GetValue() != (check == BST_CHECKED)) {
+            check_->SetValue(check == BST_CHECKED);
+        }
+        if (radio_ != nullptr && radio_->GetValue() != (check == BST_CHECKED)) {
+            if (check == BST_CHECKED) {
+                radio_->SetValue(true);
+            } else if (cleared_ != nullptr) {
+                cleared_->SetValue(
+                    true);  // another of the group takes it next if the model says so
+            }
+        }
+        if (widget_->GetLabel() != Wx(model.Text())) {
+            widget_->SetLabel(Wx(model.Text()));
+            fittedWidth_ = -1;
+        }
+        FitLabel();
+    }
+    // A check box's or radio button's label that is wider than its place
+    // (the desktop's indicator is larger than the template counted on) is
+    // drawn smaller instead of cut.
+    void FitLabel() {
+        const int room = widget_->GetSize().x;
+        if ((check_ == nullptr && radio_ == nullptr) || room <= 0 || room == fittedWidth_) {
+            return;
+        }
+        fittedWidth_ = room;
+        const wxString label = widget_->GetLabel();
+        auto textWidth = [&](const wxFont& font) {
+            int width = 0;
+            int height = 0;
+            widget_->GetTextExtent(label, &width, &height, nullptr, nullptr, &font);
+            return width;
+        };
+        if (!font_.IsOk()) {
+            // The indicator and its gap, measured once in the label's own font.
+            font_ = widget_->GetFont();
+            indicator_ = std::max(0, widget_->GetBestSize().x - textWidth(font_));
+        }
+        constexpr int kLeastPoints = 6;
+        wxFont font = font_;
+        while (indicator_ + textWidth(font) > room && font.GetPointSize() > kLeastPoints) {
+            font.SetPointSize(font.GetPointSize() - 1);
+        }
+        if (font != widget_->GetFont()) {
+            widget_->SetFont(font);
+        }
+    }
+
+    int fittedWidth_ = -1;
+    int indicator_ = 0;
+    wxFont font_;  // the label's own font, before any fitting
+    wxCheckBox* check_ = nullptr;
+    wxRadioButton* radio_ = nullptr;
+    wxRadioButton* cleared_ = nullptr;  // the hidden first button of the group
+};
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> MakeButtonPeer(ContainerPeer& owner, wxWindow* parent, Button& model) {
+    return std::make_unique<ButtonPeer>(owner, parent, model);
+}
+
+}  // namespace qm::platform::wx

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DemoValues.h"
+#include "cli/stl/SourceCaret.h"
+#include "cli/stl/StlVerb.h"
+#include "support/TempDir.h"
+
+namespace qm::cli {
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+class StlVerbTest : public ::testing::Test {
+protected:
+    Result Run(std::vector<std::string> args) {
+        args.push_back("--registry");
+        args.push_back(dir_.Dir() + "registry.reg");
+        std::ostringstream out;
+        std::ostringstream err;
+        Result result;
+        result.code = RunStlVerb(args, QM_CLI_BINARY, out, err, false);
+        result.out = out.str();
+        result.err = err.str();
+        return result;
+    }
+    Result Walk(const std::string& name, std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {QM_STL_DEMO, "--break", "Inspect", "--expr", name};
+        args.insert(args.end(), more.begin(), more.end());
+        return Run(args);
+    }
+
+    test::TempDir dir_;
+};
+
+std::string Elements(const std::vector<std::string>& values, int from = 0) {
+    std::string rows;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        rows +=
+            "( Element " + std::to_string(from + static_cast<int>(i)) + " )\t" + values[i] + "\n";
+    }
+    return rows;
+}
+
+std::string Pairs(const std::vector<std::pair<int, int>>& values) {
+    std::string rows;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string label = "( Element " + std::to_string(i) + " )";
+        rows += label + ".first\t" + std::to_string(values[i].first) + "\n";
+        rows += label + ".second\t" + std::to_string(values[i].second) + "\n";
+    }
+    return rows;
+}
+
+std::vector<std::string> Texts(const std::vector<int>& values) {
+    std::vector<std::string> texts;
+    for (int value : values) {
+        texts.push_back(std::to_string(value));
+    }
+    return texts;
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+TEST_F(StlVerbTest, EveryKindOfTheDemoIsWalkedThroughGdb) {
+    std::vector<std::string> prices;
+    for (double price : demo::kPrices) {
+        prices.push_back(Number(price));
+    }
+    auto text = [](const char* value) { return "part 0\t" + std::string(value) + "\n"; };
+    const std::pair<const char*, std::string> cases[] = {
+        {"primes", Elements(Texts(demo::kPrimes))},
+        {"squares", Pairs(demo::kSquares)},
+        {"rooms", Pairs(demo::kRooms)},
+        {"evens", Elements(Texts(demo::kEvens))},
+        {"rolls", Elements(Texts(demo::kRolls))},
+        {"prices", Elements(prices)},
+        {"greeting", text(demo::kGreeting)},
+        {"title", text(demo::kTitle)},
+        {"wideName", text(demo::kWideName)},
+        {"caption", text(demo::kCaption)},
+        {"label", text(demo::kLabel)},
+        {"motto", text(demo::kMotto)},
+        {"markup", text(demo::kMarkup)},
+    };
+    for (const auto& [name, rows] : cases) {
+        SCOPED_TRACE(name);
+        Result result = Walk(name);
+        EXPECT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(result.out, rows);
+    }
+}
+
+TEST_F(StlVerbTest, TheKindNamedAndTheRangeAreUsed) {
+    Result ranged = Walk("primes", {"--kind", "std::list", "--from", "2", "--to", "4"});
+    EXPECT_EQ(ranged.code, 0) << ranged.err;
+    EXPECT_EQ(ranged.out, Elements({"5", "7"}, 2));
+
+    Result wrongKind = Walk("primes", {"--kind", "std::vector"});
+    EXPECT_EQ(wrongKind.code, 4);
+    EXPECT_EQ(wrongKind.out, "");
+    EXPECT_NE(wrongKind.err.find("no container kind fits primes as std::vector"), std::string::npos)
+        << wrongKind.err;
+}
+
+TEST_F(StlVerbTest, CopyPrintsTheFindCopyTextAndFindPrintsTheMatch) {
+    Result copied = Walk("squares", {"--copy"});
+    EXPECT_EQ(copied.code, 0) << copied.err;
+    EXPECT_EQ(copied.out, "1\r\n1\r\n2\r\n4\r\n3\r\n9\r\n4\r\n16\r\n");
+
+    Result found = Walk("squares", {"--copy", "--find", "1[0-9]", "--regexp"});
+    EXPECT_EQ(found.code, 0) << found.err;
+    EXPECT_EQ(found.out, "16\n");
+
+    Result xml = Walk("markup", {"--copy", "--xml"});
+    EXPECT_EQ(xml.code, 0) << xml.err;
+    EXPECT_EQ(xml.out,
+              "<shelf>\r\n  <book>\r\n    Dune\r\n  </book>\r\n  <book>\r\n    Emma\r\n"
+              "  </book>\r\n</shelf>\r\n");
+
+    Result missing = Walk("greeting", {"--copy", "--find", "absent"});
+    EXPECT_EQ(missing.code, 5);
+    EXPECT_NE(missing.err.find("Nothing found!"), std::string::npos) << missing.err;
+}
+
+TEST_F(StlVerbTest, ASettingsFileThatDoesNotParseIsWarnedAboutAndLeftAlone) {
+    dir_.Write("registry.reg", "not a registry\n");
+    Result result = Walk("primes");
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out, Elements(Texts(demo::kPrimes)));
+    EXPECT_NE(result.err.find("warning: " + dir_.Dir() +
+                              "registry.reg:1: the file does not start with REGEDIT4"),
+              std::string::npos)
+        << result.err;
+    std::ifstream file(dir_.Dir() + "registry.reg");
+    std::stringstream kept;
+    kept << file.rdbuf();
+    EXPECT_EQ(kept.str(), "not a registry\n");
+}
+
+TEST_F(StlVerbTest, FailuresAreReportedWithTheirOwnExitCodes) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown expression",
+         {QM_STL_DEMO, "--break", "Inspect", "--expr", "no_such_variable"},
+         4,
+         "gdb does not know the expression no_such_variable"},
+        {"breakpoint never reached",
+         {"--break", "Inspect", "--expr", "primes", QM_STL_DEMO, "skip"},
+         3,
+         "did not stop at Inspect"},
+        {"no such program",
+         {"/nonexistent/program", "--break", "Inspect", "--expr", "primes"},
+         1,
+         "gdb cannot load /nonexistent/program"},
+        {"no expression", {QM_STL_DEMO, "--break", "Inspect"}, 2, "--expr NAME is needed"},
+        {"argument with a blank",
+         {"--break", "Inspect", "--expr", "primes", QM_STL_DEMO, "two words"},
+         2,
+         "may hold no blanks"},
+        {"unknown kind",
+         {QM_STL_DEMO, "--break", "Inspect", "--expr", "primes", "--kind", "std::deque"},
+         2,
+         "unknown kind"},
+        {"regular expression that does not compile",
+         {QM_STL_DEMO, "--break", "Inspect", "--expr", "primes", "--copy", "--find", "(",
+          "--regexp"},
+         2,
+         "Wrong RegExp expression!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result result = Run(c.args);
+        EXPECT_EQ(result.code, c.code);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+}
+
+TEST(SourceCaretTest, TheCaretGoesOnTheNameOnlyAsAWholeIdentifier) {
+    struct Case {
+        const char* line;
+        const char* name;
+        int column;
+    };
+    const Case cases[] = {
+        {"use(primes, rolls);", "rolls", 13},
+        {"use(primes2, primes);", "primes", 14},
+        {"x = a;", "a", 5},
+        {"use(primes2);", "primes", 0},
+        {"use(v);", "(v).x", 0},
+        {"", "v", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(IdentifierColumn(c.line, c.name), c.column);
+    }
+}
+
+TEST_F(StlVerbTest, HelpDescribesTheVerb) {
+    Result help = Run({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("usage: quillmark stl PROGRAM"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qm::cli
