@@ -191,5 +191,33 @@ TEST_F(TabifyTest, WithoutAWorkspaceTheDocumentsAreSavedClosedAndReopened) {
     EXPECT_EQ(OpenPaths(), std::vector<std::string>{notes.string()});
 }
 
+TEST_F(TabifyTest, AParseBeyondTheParseTimeIsStoppedAndNothingIsConverted) {
+    OpenWorkspace({{"app", {{"a.cpp", "    a;\n"}}}});
+    auto notes = dir_.Write("notes.cpp", "    n;\n");
+    auto document = ide_->DocumentList().OpenFile(notes.string());
+    ASSERT_TRUE(document);
+    document->SelectAll();
+    document->TabifySelection(true);  // an unsaved edit
+    const std::vector<std::string> before = OpenPaths();
+    // The parse stays at the gate until it is asked to stop: the test never
+    // opens it.
+    auto gate = std::make_shared<Gate>();
+    GateParses(gate);
+    Commands().Settings().SetInt(options::Keys::kParseTime, 1);
+    EXPECT_EQ(Commands().TabifyAllInProject(), S_OK);
+    ThreadHandle parse = State().ParseThread();
+    ASSERT_TRUE(parse);
+    ASSERT_TRUE(parse.StopRequested());
+    EXPECT_EQ(parse.Wait(kInfinite), kWaitObject0);
+    // Gave up before touching the IDE: nothing saved, closed or converted.
+    EXPECT_EQ(ReadBytes(PathOf("app", "a.cpp")), "    a;\n");
+    EXPECT_EQ(ReadBytes(notes.string()), "    n;\n");
+    EXPECT_TRUE(reports_.empty());
+    EXPECT_EQ(OpenPaths(), before);
+    // What the parse read stays for later commands.
+    EXPECT_TRUE(State().ParseStarted());
+    EXPECT_TRUE(State().Database());
+}
+
 }  // namespace
 }  // namespace qm::test

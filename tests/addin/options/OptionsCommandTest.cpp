@@ -144,5 +144,34 @@ TEST_F(OptionsCommandTest, TheLoggingSwitchOpensAndClosesTheLogWhenTheSheetClose
     EXPECT_FALSE(LogOpen());
 }
 
+TEST_F(OptionsCommandTest, EitherWayTheSheetClosesTheNextCommandParsesAnew) {
+    Load();
+    // Each sheet counts the findings of the file as it is when the sheet
+    // opens, so none may see a database an earlier sheet kept.
+    const int closers[] = {IDCANCEL, IDOK, IDCANCEL};
+    std::string notes;
+    for (int i = 0; i < static_cast<int>(std::size(closers)); ++i) {
+        SCOPED_TRACE(i);
+        notes += "// NOTE: " + std::to_string(i) + "\n";
+        dir_.Write("ws/main.cpp", notes);
+        EXPECT_TRUE(Options(
+            [&](ModalRequest& sheet) {
+                EXPECT_EQ(GetWindowText(GetDlgItem(PageWindow(sheet, kWorkspace), 238)),
+                          std::to_string(i + 1));
+            },
+            closers[i]));
+    }
+}
+
+TEST_F(OptionsCommandTest, WithLoggingOnTheLogOpensWhenTheAddInConnects) {
+    RegSetText(HKEY_CURRENT_USER, std::string(kSettings) + "\\update_optdlg", "activelog", "1");
+    ASSERT_FALSE(std::filesystem::exists(LogPath()));
+    Load();
+    EXPECT_TRUE(LogOpen());
+    EXPECT_TRUE(std::filesystem::exists(LogPath()));
+    loader_->UnloadAll();
+    EXPECT_FALSE(LogOpen());
+}
+
 }  // namespace
 }  // namespace qm::test
