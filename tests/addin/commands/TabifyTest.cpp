@@ -205,18 +205,23 @@ TEST_F(TabifyTest, AParseBeyondTheParseTimeIsStoppedAndNothingIsConverted) {
     GateParses(gate);
     Commands().Settings().SetInt(options::Keys::kParseTime, 1);
     EXPECT_EQ(Commands().TabifyAllInProject(), S_OK);
-    ThreadHandle parse = State().ParseThread();
-    ASSERT_TRUE(parse);
-    ASSERT_TRUE(parse.StopRequested());
-    EXPECT_EQ(parse.Wait(kInfinite), kWaitObject0);
+    // The parse was held (still running) when the time ran out, and was
+    // asked to stop: only the stop opens this gate.
+    EXPECT_TRUE(gate->WasHeld());
+    EXPECT_TRUE(gate->IsOpen());
     // Gave up before touching the IDE: nothing saved, closed or converted.
     EXPECT_EQ(ReadBytes(PathOf("app", "a.cpp")), "    a;\n");
     EXPECT_EQ(ReadBytes(notes.string()), "    n;\n");
     EXPECT_TRUE(reports_.empty());
     EXPECT_EQ(OpenPaths(), before);
-    // What the parse read stays for later commands.
-    EXPECT_TRUE(State().ParseStarted());
-    EXPECT_TRUE(State().Database());
+    // The partial database is gone, so the next command parses anew and
+    // converts every file.
+    EXPECT_FALSE(State().ParseStarted());
+    EXPECT_FALSE(State().Database());
+    State().SetDatabaseFactory({});
+    Commands().Settings().SetInt(options::Keys::kParseTime, 600000);
+    EXPECT_EQ(Commands().TabifyAllInProject(), S_OK);
+    EXPECT_EQ(ReadBytes(PathOf("app", "a.cpp")), "\ta;\n");
 }
 
 }  // namespace
