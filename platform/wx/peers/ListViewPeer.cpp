@@ -59,10 +59,18 @@ public:
         };
         list_->Bind(wxEVT_LIST_ITEM_SELECTED, selected);
         list_->Bind(wxEVT_LIST_ITEM_DESELECTED, selected);
+        // The width reaches the model once, when the drag ends, as the
+        // header's HDN_ENDTRACK does; the header sets it after the event.
+        list_->Bind(wxEVT_LIST_COL_BEGIN_DRAG, [this](wxListEvent& event) {
+            event.Skip();
+            dragging_ = true;
+        });
         list_->Bind(wxEVT_LIST_COL_END_DRAG, [this](wxListEvent& event) {
             event.Skip();
-            // The header sets the new width after the event.
-            list_->CallAfter([this] { Forward([] {}); });
+            list_->CallAfter([this] {
+                dragging_ = false;
+                Forward([] {});
+            });
         });
         list_->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& event) {
             const int column = event.GetColumn();
@@ -98,7 +106,8 @@ private:
         }
         const Scale& scale = owner_.GetScale();
         const int columns = std::min<int>(view.GetColumnCount(), list_->GetColumnCount());
-        for (int c = 0; c < columns && static_cast<std::size_t>(c) < shownWidths_.size(); ++c) {
+        for (int c = 0; !dragging_ && c < columns && static_cast<std::size_t>(c) < shownWidths_.size();
+             ++c) {
             const int shown = list_->GetColumnWidth(c);
             if (shown != shownWidths_[static_cast<std::size_t>(c)] && shown >= 0) {
                 const int width = static_cast<int>(std::lround(shown / scale.x));
@@ -142,7 +151,7 @@ private:
                 list_->SetColumnWidth(c, width);
             }
         }
-        for (int c = 0; c < view.GetColumnCount(); ++c) {
+        for (int c = 0; !dragging_ && c < view.GetColumnCount(); ++c) {
             shownWidths_[static_cast<std::size_t>(c)] = list_->GetColumnWidth(c);
         }
     }
@@ -185,6 +194,7 @@ private:
     std::vector<int> shownRows_;    // the widget's selection after the last sync
     std::size_t shownHash_ = 0;
     bool synced_ = false;
+    bool dragging_ = false;  // the user drags a column's edge now
 };
 
 }  // namespace
