@@ -355,8 +355,8 @@ bool WxBackend::AskFromWorker(ModalRequest& request) {
     }
     std::unique_lock lock(box->mutex);
     using State = PendingBox::State;
-    while (!box->changed.wait_for(lock, kPickUpTime,
-                                  [&] { return box->state != State::Waiting; })) {
+    while (
+        !box->changed.wait_for(lock, kPickUpTime, [&] { return box->state != State::Waiting; })) {
         if (modalWaits_ == 0) {
             box->state = State::Abandoned;
             return false;
@@ -401,8 +401,7 @@ void WxBackend::ShowPendingBox(const std::shared_ptr<PendingBox>& box) {
     box->changed.notify_all();
 }
 
-std::optional<bool> WxBackend::WaitModally(const WaitStep& ended,
-                                           std::chrono::milliseconds limit) {
+std::optional<bool> WxBackend::WaitModally(const WaitStep& ended, std::chrono::milliseconds limit) {
     if (current != this || !wxIsMainThread() || wxTheApp == nullptr) {
         return std::nullopt;
     }

@@ -27,7 +27,7 @@ protected:
     }
     // The widget's selection as the model counts it (the text is ASCII).
     static std::string ShownSelection(wxTextCtrl* text) {
-        return std::string(text->GetStringSelection().utf8_str());
+        return text != nullptr ? std::string(text->GetStringSelection().utf8_str()) : std::string();
     }
 };
 
@@ -52,7 +52,8 @@ TEST_F(TwoWayEditTest, ASelectionDraggedInTheTextIsWhatOkCopies) {
             "the widget shows a selection and the model has it",
             [&] {
                 dragged = ShownSelection(TextWidget(dialog));
-                return !dragged.empty() && Text(dialog)->SelectedText() == dragged;
+                return !dragged.empty() && Text(dialog) != nullptr &&
+                       Text(dialog)->SelectedText() == dragged;
             },
             [&] {
                 EXPECT_NE(std::string("first line of the values").find(dragged), std::string::npos);
@@ -79,9 +80,7 @@ TEST_F(TwoWayEditTest, FindNextSelectsEachMatchInTheWidget) {
                 return OnScreen(dialog.Handle()) &&
                        Widget<wxComboBox>(dialog.GetDlgItem(kSearchCombo)) != nullptr;
             },
-            [&] {
-                Widget<wxComboBox>(dialog.GetDlgItem(kSearchCombo))->SetValue("beta");
-            })
+            [&] { Widget<wxComboBox>(dialog.GetDlgItem(kSearchCombo))->SetValue("beta"); })
         .Then(
             "the search text reached the model",
             [&] { return GetWindowText(dialog.GetDlgItem(kSearchCombo)) == "beta"; },
@@ -89,15 +88,15 @@ TEST_F(TwoWayEditTest, FindNextSelectsEachMatchInTheWidget) {
         .Then(
             "the first match is selected in the widget",
             [&] {
-                TextWidget(dialog)->GetSelection(&from, &to);
-                return from == 6 && to == 10;
+                return TextWidget(dialog) != nullptr &&
+                       (TextWidget(dialog)->GetSelection(&from, &to), from == 6 && to == 10);
             },
             [&] { ClickButton(Widget(dialog.GetDlgItem(kFindNext))); })
         .Then(
             "the second press selects the next match",
             [&] {
-                TextWidget(dialog)->GetSelection(&from, &to);
-                return from == 18 && to == 22;
+                return TextWidget(dialog) != nullptr &&
+                       (TextWidget(dialog)->GetSelection(&from, &to), from == 18 && to == 22);
             },
             [&] {
                 EXPECT_EQ(backend_->OpenMessageBox(), nullptr);  // no "Nothing found!"
@@ -126,7 +125,8 @@ TEST_F(TwoWayEditTest, TheCaretTheUserPutsIsWhereTheModelSearchesUpFrom) {
             "the model's caret is at the line's end",
             [&] {
                 Edit* edit = Text(dialog);
-                return edit->SelStart() == edit->SelEnd() && edit->SelEnd() >= 26;
+                return edit != nullptr && edit->SelStart() == edit->SelEnd() &&
+                       edit->SelEnd() >= 26;
             },
             [&] { ClickButton(Widget(dialog.GetDlgItem(IDCANCEL))); })
         .Then("the dialog ended", [&] { return result != 0; });

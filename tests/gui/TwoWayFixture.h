@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/window.h>
 
 #include <memory>
@@ -20,6 +21,9 @@ class TwoWayFixture : public platform::RegistryFixture {
 protected:
     void SetUp() override {
         RegistryFixture::SetUp();
+        if (wxTheApp == nullptr) {
+            app_ = std::make_unique<wxApp>();  // the IDE's tests end theirs
+        }
         res::Install();
         store_ = std::make_unique<options::SettingsStore>(platform::HKEY_CURRENT_USER,
                                                           options::kSettingsKeyPath);
@@ -29,6 +33,7 @@ protected:
     void TearDown() override {
         backend_->Uninstall();
         store_.reset();
+        app_.reset();
         RegistryFixture::TearDown();
     }
 
@@ -41,6 +46,7 @@ protected:
         return shown != nullptr && shown->IsShownOnScreen();
     }
 
+    std::unique_ptr<wxApp> app_;
     std::unique_ptr<options::SettingsStore> store_;
     std::shared_ptr<platform::wx::WxBackend> backend_;
 };

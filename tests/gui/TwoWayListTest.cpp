@@ -83,22 +83,34 @@ TEST_F(TwoWayListTest, ColumnDragsHeaderClicksAndSeveralRowsReachTheModel) {
     script.Do("open the dialog", [&] { result = dialog.DoModal(); })
         .Then(
             "the rows are on the screen",
-            [&] { return OnScreen(dialog.Handle()) && List(dialog) && List(dialog)->GetItemCount() == 3; },
+            [&] {
+                return OnScreen(dialog.Handle()) && List(dialog) &&
+                       List(dialog)->GetItemCount() == 3;
+            },
             [&] {
                 Settle();
                 ClickAt(RowAt(List(dialog), 0));
             })
         .Then(
             "the clicked row is the model's selection",
-            [&] { return Model(dialog)->GetSelectedRows() == std::vector<int>{0}; },
+            [&] {
+                return Model(dialog) != nullptr &&
+                       Model(dialog)->GetSelectedRows() == std::vector<int>{0};
+            },
             [&] { ClickAt(RowAt(List(dialog), 2), wxMOD_CONTROL); })
         .Then(
             "a Ctrl click adds a row",
-            [&] { return Model(dialog)->GetSelectedRows() == (std::vector<int>{0, 2}); },
+            [&] {
+                return Model(dialog) != nullptr &&
+                       Model(dialog)->GetSelectedRows() == (std::vector<int>{0, 2});
+            },
             [&] { ClickAt(RowAt(List(dialog), 1), wxMOD_SHIFT); })
         .Then(
             "a Shift click selects the range",
-            [&] { return Model(dialog)->GetSelectedRows() == (std::vector<int>{0, 1, 2}); },
+            [&] {
+                return Model(dialog) != nullptr &&
+                       Model(dialog)->GetSelectedRows() == (std::vector<int>{0, 1, 2});
+            },
             [&] {
                 EXPECT_GT(dialog.changes, 0);
                 wxListCtrl* list = List(dialog);
@@ -110,7 +122,8 @@ TEST_F(TwoWayListTest, ColumnDragsHeaderClicksAndSeveralRowsReachTheModel) {
             "the model has the dragged width",
             [&] {
                 const double scale = widthBefore / 100.0;  // wx pixels a model pixel
-                return !dialog.resized.empty() &&
+                return !dialog.resized.empty() && List(dialog) != nullptr &&
+                       Model(dialog) != nullptr &&
                        std::abs(Model(dialog)->GetColumnWidth(0) -
                                 List(dialog)->GetColumnWidth(0) / scale) < 1.5;
             },

@@ -66,7 +66,10 @@ TEST_F(TwoWayWaitTest, TheUpdateChecksQuestionIsShownAndItsYesOpensTheDownloadPa
         script.Do("open the sheet", [&] { result = sheet.DoModal(); })
             .Then(
                 "the page is on the screen",
-                [&] { return OnScreen(sheet.Handle()) && Widget(page.GetDlgItem(CShtUpdate::kReleaseButton)); },
+                [&] {
+                    return OnScreen(sheet.Handle()) &&
+                           Widget(page.GetDlgItem(CShtUpdate::kReleaseButton));
+                },
                 [&] { ClickButton(Widget(page.GetDlgItem(CShtUpdate::kReleaseButton))); })
             .Then(
                 "the worker's box is on the screen",

@@ -45,7 +45,7 @@ TEST_F(TwoWayWindowTest, AFrameTheUserMovesIsStoredAndOpensThereNextTime) {
                 "the model's window is where the frame went",
                 [&] {
                     RECT rect;
-                    return GetWindowRect(dialog.Handle(), rect) &&
+                    return GetWindowRect(dialog.Handle(), rect) && Widget(dialog.Handle()) &&
                            Widget(dialog.Handle())->GetPosition() == wxPoint(300, 250) &&
                            rect.left == 300 && rect.top == 250;
                 },

@@ -106,8 +106,8 @@ private:
         }
         const Scale& scale = owner_.GetScale();
         const int columns = std::min<int>(view.GetColumnCount(), list_->GetColumnCount());
-        for (int c = 0; !dragging_ && c < columns && static_cast<std::size_t>(c) < shownWidths_.size();
-             ++c) {
+        for (int c = 0;
+             !dragging_ && c < columns && static_cast<std::size_t>(c) < shownWidths_.size(); ++c) {
             const int shown = list_->GetColumnWidth(c);
             if (shown != shownWidths_[static_cast<std::size_t>(c)] && shown >= 0) {
                 const int width = static_cast<int>(std::lround(shown / scale.x));

@@ -21,7 +21,8 @@ inline std::string Utf8(const wxString& text) {
 // Offsets: the model counts bytes of UTF-8, a widget characters.
 inline long CharsBefore(const std::string& text, int bytes) {
     long chars = 0;
-    const auto end = std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(bytes, 0)));
+    const auto end =
+        std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(bytes, 0)));
     for (std::size_t i = 0; i < end; ++i) {
         chars += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 ? 1 : 0;
     }
