@@ -38,7 +38,8 @@ void WarnAboutTheSettingsAndProjects(const ViewSettings& settings,
         if (!project.sources.empty()) {
             continue;
         }
-        if (StatusOr<platform::UniqueFd> opened = platform::OpenRegularFile(project.path); !opened) {
+        if (StatusOr<platform::UniqueFd> opened = platform::OpenRegularFile(project.path);
+            !opened) {
             // The engine skips such a project silently; a person wants to know.
             warn << "quillmark view: warning: project \"" << project.name << "\": " << project.path
                  << ": " << opened.status().Message() << "\n";
@@ -80,6 +81,15 @@ ViewOutcome View(const std::vector<std::string>& args, const std::string& module
         return ViewOutcome::NoSuchProject(workspace->Path(), *options.active);
     }
     WarnAboutTheSettingsAndProjects(settings, *workspace, warn);
+    if (folder && std::all_of(workspace->Projects().begin(), workspace->Projects().end(),
+                              [](const auto& project) { return project.sources.empty(); })) {
+        // A folder with nothing to scan lists nothing, the same on every path.
+        if (options.format != engine::FindingListing::Format::Json) {
+            out << BannerOf(*workspace) << '\n';
+        }
+        warn << "quillmark view: 0 files scanned\n";
+        return ViewOutcome::Listed();
+    }
 
     const RunSettings runSettings =
         RunSettingsOf(settings.keywords, settings.parseTimeMs, settings.showTimeMs,

@@ -1,6 +1,8 @@
 #include "host/standin/ide/Application.h"
 
+#include <filesystem>
 #include <fstream>
+#include <new>
 
 #include "host/api/IApplicationEvents.h"
 #include "platform/text/Encoding.h"
@@ -73,8 +75,12 @@ HRESULT Application::AddCommandBarButton(std::int32_t type, std::u16string_view 
 }
 
 HRESULT Application::ExecuteCommand(std::u16string_view command) {
-    if (RunEditorCommand(command)) {
-        return S_OK;
+    try {
+        if (RunEditorCommand(command)) {
+            return S_OK;
+        }
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;  // an editor command on a text too big to hold
     }
     return commands_.Execute(command);
 }
@@ -135,6 +141,7 @@ Status Application::OpenWorkspace(const std::string& path) {
         paths.push_back(project.path);
     }
     projects_ = ComObject<IProjects>::Make<standin::Projects>(paths);
+    ConfineAddInWrites();
     events_->Fire<IApplicationEvents>([](IApplicationEvents* sink) { sink->WorkspaceOpen(); });
     return {};
 }
@@ -145,6 +152,7 @@ void Application::CloseWorkspace() {
     }
     workspace_.reset();
     projects_.Reset();
+    ConfineAddInWrites();
     events_->Fire<IApplicationEvents>([](IApplicationEvents* sink) { sink->WorkspaceClose(); });
 }
 
@@ -164,8 +172,29 @@ Status Application::NewWorkspace(const std::string& path) {
     CloseWorkspace();
     workspace_ = std::move(workspace).value();
     projects_ = ComObject<IProjects>::Make<standin::Projects>(std::vector<std::string>{});
+    ConfineAddInWrites();
     events_->Fire<IApplicationEvents>([](IApplicationEvents* sink) { sink->NewWorkspace(); });
     return {};
+}
+
+void Application::AllowAddInWritesOutsideWorkspace(bool allow) {
+    addInWritesAnywhere_ = allow;
+    ConfineAddInWrites();
+}
+
+void Application::ConfineAddInWrites() {
+    if (addInWritesAnywhere_ || !workspace_) {
+        documents_->SetWriteFolders(std::nullopt);
+        return;
+    }
+    std::vector<std::string> folders;
+    for (const WorkspaceProject& project : workspace_->Projects()) {
+        std::error_code ec;
+        folders.push_back(std::filesystem::is_directory(project.path, ec)
+                              ? project.path
+                              : std::filesystem::path(project.path).parent_path().string());
+    }
+    documents_->SetWriteFolders(std::move(folders));
 }
 
 bool Application::SetActiveProject(const std::string& name) {

@@ -59,6 +59,12 @@ public:
     // The open workspace, if any.
     const Workspace* OpenedWorkspace() const { return workspace_ ? &*workspace_ : nullptr; }
     bool SetActiveProject(const std::string& name);
+    // Whether a document an add-in opened may be saved outside the folders
+    // of the open workspace's projects; by default it may not (its save is
+    // refused and reported), so that a project listing `..\` paths, an
+    // absolute path or a link to a folder elsewhere cannot have an add-in's
+    // whole-workspace command rewrite files the user did not mean.
+    void AllowAddInWritesOutsideWorkspace(bool allow);
     // The debugger object the add-in reaches; none: no debugger.
     void SetDebugger(std::shared_ptr<IDebugger> debugger);
     DebuggerObject* DebuggerObjectOrNull() const { return debugger_.Get(); }
@@ -91,6 +97,9 @@ private:
     platform::ComPtr<standin::Projects> projects_;
     platform::ComPtr<DebuggerObject> debugger_;
     bool modeless_ = true;
+    bool addInWritesAnywhere_ = false;
+
+    void ConfineAddInWrites();
 };
 
 }  // namespace qm::host::standin
