@@ -110,7 +110,13 @@ void RunCommandsOnDatabaseFiles(Commands& commands, const std::vector<std::u16st
         auto state = database->Lock();
         state->tree.Walk([&](auto& project) {
             for (auto& [path, scanner] : project.second) {
-                OpenAndRelease(commands, NarrowToUtf16(path));
+                // Opened as spelled (on disk once the scan found the file,
+                // else as the project names it), so that whatever the IDE
+                // reports of it names a file that exists, not the key's
+                // lower case.
+                const std::string& spelled =
+                    scanner.DisplayPath() != path ? scanner.DisplayPath() : scanner.Spelling();
+                OpenAndRelease(commands, NarrowToUtf16(spelled));
                 for (const std::u16string& command : list) {
                     application->ExecuteCommand(command);
                 }

@@ -195,6 +195,20 @@ TEST_F(ReplacedFilesTest, TabifyWritesOnlyInsideTheProjectsAndKeepsOwnersModesAn
 
 // What the user allows: files outside the projects' folders are written,
 // the link to the folder stays.
+TEST_F(ReplacedFilesTest, ASkippedFileIsNamedAsSpelledWithWhyItWasSkipped) {
+    ASSERT_EQ(::mkfifo((Ws() / "Fifo.cpp").c_str(), 0600), 0);
+    Project("SOURCE=.\\q.cpp\nSOURCE=.\\Fifo.cpp\nSOURCE=.\\Gone.cpp\n");
+    const Ran ran = Tabify();
+    EXPECT_NE(ran.output.find("skipped " + (Ws() / "Fifo.cpp").string() +
+                              ": cannot open: not a regular file"),
+              std::string::npos)
+        << ran.output;
+    EXPECT_NE(ran.output.find("skipped " + (Ws() / "Gone.cpp").string() + ": cannot open: "),
+              std::string::npos)
+        << ran.output;
+    EXPECT_EQ(ran.output.find("No such device"), std::string::npos) << ran.output;
+}
+
 TEST_F(ReplacedFilesTest, OutsideTheWorkspaceIsWrittenWhenTheUserSaysSo) {
     fs::create_directory_symlink(Outside(), Ws() / "sub");
     Project("SOURCE=.\\q.cpp\nSOURCE=.\\sub\\v.cpp\n");
