@@ -8,11 +8,10 @@ namespace qm::cli {
 
 using namespace platform;
 
-bool AddInSession::Connect(const std::string& modulePath, std::string& error) {
+Status AddInSession::Connect(const std::string& modulePath) {
     StatusOr<Library> loaded = LoadModule(modulePath, kInProcServerExports);
     if (!loaded) {
-        error = modulePath + " cannot be loaded: " + loaded.status().Message();
-        return false;
+        return loaded.status().Context(modulePath + " cannot be loaded");
     }
     module_ = std::move(loaded).value();
     using GetClassObject = HRESULT (*)(REFCLSID, REFIID, void**);
@@ -21,22 +20,19 @@ bool AddInSession::Connect(const std::string& modulePath, std::string& error) {
     if (getClassObject == nullptr ||
         FAILED(getClassObject(host::kDSAddInClsid, IClassFactory::kIid, factory.PutVoid())) ||
         !factory) {
-        error = modulePath + " is not the Quillmark add-in module";
-        return false;
+        return Status::Error(modulePath + " is not the Quillmark add-in module");
     }
     if (FAILED(factory->CreateInstance(nullptr, host::IDSAddIn::kIid, addIn_.PutVoid())) ||
         !addIn_) {
-        error = "the add-in module made no add-in object";
-        return false;
+        return Status::Error("the add-in module made no add-in object");
     }
     VARIANT_BOOL connected = VARIANT_FALSE;
     addIn_->OnConnection(static_cast<host::IApplication*>(&application_), VARIANT_FALSE, kCookie,
                          &connected);
     if (connected == VARIANT_FALSE) {
-        error = "the add-in refused the connection";
-        return false;
+        return Status::Error("the add-in refused the connection");
     }
-    return true;
+    return {};
 }
 
 AddInSession::~AddInSession() {

@@ -6,6 +6,7 @@
 #include "host/standin/ide/Application.h"
 #include "platform/com/ComPtr.h"
 #include "platform/dynlib/DynLib.h"
+#include "platform/status/Status.h"
 
 namespace qm::cli {
 
@@ -20,8 +21,8 @@ public:
     AddInSession(const AddInSession&) = delete;
     AddInSession& operator=(const AddInSession&) = delete;
 
-    // False with `error` set when the module cannot be loaded or connected.
-    bool Connect(const std::string& modulePath, std::string& error);
+    // Why the module cannot be loaded or connected, if it cannot.
+    Status Connect(const std::string& modulePath);
 
 private:
     static constexpr std::int32_t kCookie = 1;

@@ -180,7 +180,6 @@ int RunStlVerbWithoutOutputCheck(const std::vector<std::string>& args, const std
     const std::string& target = parsed->target;
     const std::string& location = parsed->location;
     const std::vector<std::string>& positional = parsed->arguments;
-    std::string error;
 
     auto started = host::standin::GdbMiDebugger::Start();
     if (!started) {
@@ -237,8 +236,8 @@ int RunStlVerbWithoutOutputCheck(const std::vector<std::string>& args, const std
     ViewerDriver driver(request, out, err, progressToTerminal);
     {
         AddInSession session(*ide);
-        if (!session.Connect(FindAddInModule(program), error)) {
-            err << me << error << "\n";
+        if (Status connected = session.Connect(FindAddInModule(program)); !connected) {
+            err << me << connected.Message() << "\n";
             return 1;
         }
         ScopedModalHook hook([&](ModalRequest& modal) { driver.OnModal(modal); });
