@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/fs/File.h"
 #include "platform/text/Encoding.h"
 
 namespace qm::cbhost {
@@ -145,11 +146,13 @@ HRESULT CbDocuments::Open(std::u16string_view path, std::u16string_view, std::u1
         return E_POINTER;
     }
     *document = nullptr;
-    const wxString file = wxString::FromUTF8(qm::platform::Utf16ToUtf8(path).c_str());
-    if (!wxFileExists(file)) {
+    // The engine keys its files in lower case; the file is the one on disk.
+    const std::string resolved =
+        qm::platform::ResolvePathIgnoringCase(qm::platform::Utf16ToUtf8(path));
+    if (resolved.empty()) {
         return S_OK;  // no document: the add-in goes on with the next file
     }
-    cbEditor* editor = Editors()->Open(file);
+    cbEditor* editor = Editors()->Open(wxString::FromUTF8(resolved.c_str()));
     if (editor == nullptr) {
         return S_OK;
     }

@@ -1,6 +1,7 @@
 #include "cbhost/QuillmarkPlugin.h"
 
 #include <cbeditor.h>
+#include <dlfcn.h>
 #include <cbfunctor.h>
 #include <cbstyledtextctrl.h>
 #include <editormanager.h>
@@ -91,8 +92,21 @@ void QuillmarkPlugin::OnRelease(bool) {
     }
     if (session_) {
         // The add-ins go first: their threads print to the log until then.
+        std::vector<std::string> modules;
+        for (const auto& loaded : session_->AddIns().AddIns()) {
+            modules.push_back(loaded.modulePath);
+        }
         session_->UnloadAddIns();
         session_->Feed().SetLog(nullptr);
+        for (const std::string& module : modules) {
+            // Still mapped only when the module kept itself loaded.
+            void* still = ::dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD);
+            script_->Journal((still != nullptr ? "module still loaded " : "module unloaded ") +
+                             module);
+            if (still != nullptr) {
+                ::dlclose(still);
+            }
+        }
     }
     RemoveLog();
     session_.reset();

@@ -73,6 +73,18 @@ qm::platform::wx::ModelDialog* ShownModelDialog(const std::string& caption) {
     return nullptr;
 }
 
+bool SplashShown() {
+    constexpr int kSplash = 115;  // the add-in's splash window
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<qm::platform::wx::ModelDialog*>(window);
+        auto model = dialog != nullptr ? dialog->Model().Lock() : nullptr;
+        if (model && model->Id() == kSplash && dialog->IsShown()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A PNG of what the X server shows of `window`, whatever drew it.
 bool SaveShot(wxWindow& window, const std::string& path) {
     using RootWindow = void* (*)();
@@ -294,23 +306,25 @@ void ScriptedRun::Plan(const std::string& text) {
                               qm::platform::UserType(page->Handle(), kKeywordEdit, arg);
                               qm::platform::UserClick(page->Handle(), kApply);
                           }});
-        steps_.push_back({"sheet OK", [] { return ShownOptionSheet() != nullptr; }, [] {
+        return;
+    }
+    if (lower == "ok") {
+        steps_.push_back({text, [] { return ShownOptionSheet() != nullptr; }, [] {
                               qm::platform::UserClick(ShownModelDialog(kSheetCaption)->Model(),
                                                       kIdOk);
                           }});
         return;
     }
     if (lower == "shot") {
-        // Once the log shows all the pane holds.
+        // Once the log shows all the pane holds and the add-in's splash
+        // (which stays on top a moment) has gone.
         steps_.push_back({text, [this] {
                               CbSession* session = plugin_.Session();
-                              return session == nullptr || !session->Feed().Pending();
+                              return (session == nullptr || !session->Feed().Pending()) &&
+                                     !SplashShown();
                           },
                           [this, arg] {
-                              wxWindow* window = ShownOptionSheet();
-                              if (window == nullptr) {
-                                  window = Manager::Get()->GetAppFrame();
-                              }
+                              wxWindow* window = Manager::Get()->GetAppFrame();
                               Journal(SaveShot(*window, arg) ? "shot " + arg
                                                              : "shot failed " + arg);
                           }});

@@ -38,9 +38,11 @@ struct ScriptConfig {
 //                of the active editor
 //   Save         the active editor saved, as File > Save does
 //   Keyword=TEXT in the option sheet (once it shows): the first keyword
-//                replaced by TEXT, Apply, OK
-//   Shot=FILE    a PNG of the option sheet when it shows, else of the main
-//                window
+//                replaced by TEXT, then Apply
+//   OK           the option sheet's OK (once it shows)
+//   Shot=FILE    a PNG of the screen's part where Code::Blocks' main window
+//                is (with the add-in's dialogs over it), once the log shows
+//                the whole pane and the add-in's splash has gone
 // The pane is written to paneFile after every step; the journal gets a
 // line for each load, step, opened file and the release.
 class ScriptedRun {
@@ -78,8 +80,7 @@ private:
     bool finished_ = false;
 };
 
-// The Code::Blocks window the scripted shots show: the option sheet when
-// it is on the screen, else null.
+// The add-in's option sheet when it is on the screen, else null.
 wxWindow* ShownOptionSheet();
 
 }  // namespace qm::cbhost

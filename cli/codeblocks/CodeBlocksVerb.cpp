@@ -44,7 +44,8 @@ options:
   --run STEPS        steps run once Code::Blocks is up, separated by ';':
                      a command (View[=ITEM], Reparse, Options, Tabify,
                      Untabify, STL), Open=N (double click on log line N),
-                     Type=TEXT, Save, Keyword=TEXT (on the option sheet),
+                     Type=TEXT, Save, Keyword=TEXT and OK (on the option
+                     sheet),
                      Shot=FILE (a PNG)
   --quit-after       close Code::Blocks (as File > Quit) after the steps
   --pane-file FILE   the Quillmark log's lines, written after every step
