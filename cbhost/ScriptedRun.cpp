@@ -38,6 +38,8 @@ constexpr int kKeywordsPage = 1;
 enum : int { kApply = 205, kKeywordEdit = 240, kIdOk = 1 };
 // A listing that has not ended in this long has hung: the run goes on.
 constexpr std::uint32_t kListingLimitMs = 120000;
+// Nor is a step whose condition has not come in this long.
+constexpr int kStepLimitMs = 60000;
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -193,9 +195,19 @@ void ScriptedRun::OnIdle(wxIdleEvent& event) {
     // time runs the steps after it.
     Step& step = steps_[next_];
     if (step.ready && !step.ready()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!waitingSince_) {
+            waitingSince_ = now;
+        } else if (now - *waitingSince_ > std::chrono::milliseconds(kStepLimitMs)) {
+            // What it waits for will not come (a hung run ends, not hangs).
+            Journal("gave up waiting for " + step.description);
+            Finish();
+            return;
+        }
         event.RequestMore();
         return;
     }
+    waitingSince_.reset();
     ++next_;
     const std::string description = step.description;
     if (step.act) {

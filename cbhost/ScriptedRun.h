@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +45,8 @@ struct ScriptConfig {
 //   Shot=FILE    a PNG of the screen's part where Code::Blocks' main window
 //                is (with the add-in's dialogs over it), once the log shows
 //                the whole pane and the add-in's splash has gone
-// The pane is written to paneFile after every step; the journal gets a
+// A step whose condition has not come within a minute ends the run (the
+// journal says which). The pane is written to paneFile after every step; the journal gets a
 // line for each load, step, opened file and the release.
 class ScriptedRun {
 public:
@@ -76,6 +79,7 @@ private:
     ScriptConfig config_;
     std::vector<Step> steps_;
     std::size_t next_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> waitingSince_;
     bool started_ = false;
     bool finished_ = false;
 };
