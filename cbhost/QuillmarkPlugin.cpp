@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <cbfunctor.h>
 #include <cbstyledtextctrl.h>
+#include <configmanager.h>
 #include <editormanager.h>
 #include <logmanager.h>
 #include <manager.h>
@@ -235,18 +236,51 @@ void QuillmarkPlugin::BuildMenu(wxMenuBar* menuBar) {
     }
 }
 
+std::vector<std::string> QuillmarkPlugin::ToolbarCommands() {
+    // An add-in adds its buttons on its first load only: the IDE keeps its
+    // toolbar from then on, here in Code::Blocks' configuration.
+    ConfigManager* config = Manager::Get()->GetConfigManager(_T("quillmark"));
+    const auto& registry = session_->App().Commands();
+    std::vector<std::string> names;
+    for (const auto& button : registry.Buttons()) {
+        if (button.type == 1 && registry.Find(button.command) != nullptr) {
+            names.push_back(Utf8(button.command));
+        }
+    }
+    if (!names.empty()) {
+        wxArrayString kept;
+        for (const std::string& name : names) {
+            kept.Add(Wx(name));
+        }
+        config->Write(_T("/toolbar"), kept);
+        return names;
+    }
+    const wxArrayString kept = config->ReadArrayString(_T("/toolbar"));
+    for (const wxString& name : kept) {
+        names.emplace_back(name.utf8_str());
+    }
+    if (names.empty() && !config->Exists(_T("/toolbar"))) {
+        // Loaded before, but never in this configuration: every command.
+        for (const auto& command : registry.Commands()) {
+            names.push_back(Utf8(command.name));
+        }
+    }
+    return names;
+}
+
 bool QuillmarkPlugin::BuildToolBar(wxToolBar* toolBar) {
     if (!session_) {
         return false;
     }
     const auto& registry = session_->App().Commands();
     auto module = qm::platform::GetResourceModule();
-    for (const auto& button : registry.Buttons()) {
-        const host::standin::AddInCommand* command = registry.Find(button.command);
-        const host::standin::AddInInfo* info = registry.Info(button.cookie);
-        if (command == nullptr || button.type != 1) {
+    for (const std::string& name : ToolbarCommands()) {
+        const host::standin::AddInCommand* command =
+            registry.Find(qm::platform::NarrowToUtf16(name));
+        if (command == nullptr) {
             continue;
         }
+        const host::standin::AddInInfo* info = registry.Info(command->cookie);
         wxBitmap glyph;
         std::string error;
         qm::platform::HBITMAP strip =
@@ -258,7 +292,7 @@ bool QuillmarkPlugin::BuildToolBar(wxToolBar* toolBar) {
         if (!glyph.IsOk()) {
             glyph = wxBitmap(kGlyphWidth, kGlyphWidth);
         }
-        toolBar->AddTool(IdOf(Utf8(command->name)), Wx(Utf8(command->buttonText)), glyph,
+        toolBar->AddTool(IdOf(name), Wx(Utf8(command->buttonText)), glyph,
                          Wx(Utf8(command->tooltip)));
     }
     toolBar->Realize();

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qm::cbhost {
 
@@ -49,6 +50,8 @@ private:
     void OnFrameMoved(wxMoveEvent& event);
     void OnFrameSized(wxSizeEvent& event);
     int IdOf(const std::string& command);
+    // The commands of the add-ins' toolbar buttons, by name.
+    std::vector<std::string> ToolbarCommands();
 
     std::unique_ptr<CbSession> session_;
     MacroLog* log_ = nullptr;  // Code::Blocks owns it once added

@@ -9,6 +9,7 @@
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "platform/win/PropertySheet.h"
 #include "platform/win/UserInput.h"
 #include "platform/wx/ModelDialog.h"
+#include "platform/wx/WxBackend.h"
 
 namespace qm::cbhost {
 
@@ -87,6 +89,69 @@ bool SplashShown() {
     return false;
 }
 
+template <typename F>
+F Gtk(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+// Repaints every shown top-level window and tells when each has drawn a
+// frame since (GTK draws on its frame clock, not when asked): what the
+// screen shows then is what the widgets hold, and nothing that went.
+class RepaintWatch {
+public:
+    void Request() {
+        constexpr int kLayoutAndPaint = (1 << 3) | (1 << 4);  // GDK_FRAME_CLOCK_PHASE_*
+        auto gdkWindowOf = Gtk<void* (*)(void*)>("gtk_widget_get_window");
+        auto clockOf = Gtk<void* (*)(void*)>("gdk_window_get_frame_clock");
+        auto request = Gtk<void (*)(void*, int)>("gdk_frame_clock_request_phase");
+        auto connect = Gtk<unsigned long (*)(void*, const char*, void (*)(), void*, void*, int)>(
+            "g_signal_connect_data");
+        Disconnect();
+        if (gdkWindowOf == nullptr || clockOf == nullptr || request == nullptr ||
+            connect == nullptr) {
+            return;
+        }
+        for (wxWindow* top : wxTopLevelWindows) {
+            if (!top->IsShownOnScreen() || top->GetHandle() == nullptr) {
+                continue;
+            }
+            void* gdkWindow = gdkWindowOf(top->GetHandle());
+            void* clock = gdkWindow != nullptr ? clockOf(gdkWindow) : nullptr;
+            if (clock == nullptr) {
+                continue;
+            }
+            top->Refresh();
+            auto& watch = clocks_.emplace_back(Clock{clock, 0, std::make_unique<bool>(false)});
+            void (*done)(void*, void*) = [](void*, void* data) { *static_cast<bool*>(data) = true; };
+            watch.handler = connect(clock, "after-paint", reinterpret_cast<void (*)()>(done),
+                                    watch.painted.get(), nullptr, 0);
+            request(clock, kLayoutAndPaint);
+        }
+    }
+    bool Painted() const {
+        return std::all_of(clocks_.begin(), clocks_.end(),
+                           [](const Clock& clock) { return *clock.painted; });
+    }
+    ~RepaintWatch() { Disconnect(); }
+
+private:
+    struct Clock {
+        void* clock;
+        unsigned long handler;
+        std::unique_ptr<bool> painted;
+    };
+    void Disconnect() {
+        auto disconnect = Gtk<void (*)(void*, unsigned long)>("g_signal_handler_disconnect");
+        for (const Clock& clock : clocks_) {
+            if (disconnect != nullptr) {
+                disconnect(clock.clock, clock.handler);
+            }
+        }
+        clocks_.clear();
+    }
+    std::vector<Clock> clocks_;
+};
+
 // A PNG of what the X server shows of `window`, whatever drew it.
 bool SaveShot(wxWindow& window, const std::string& path) {
     using RootWindow = void* (*)();
@@ -100,7 +165,6 @@ bool SaveShot(wxWindow& window, const std::string& path) {
     if (root == nullptr || grab == nullptr || save == nullptr || unref == nullptr) {
         return false;
     }
-    window.Update();
     const wxRect rect = window.GetScreenRect();
     void* pixels = grab(root(), rect.x, rect.y, rect.width, rect.height);
     if (pixels == nullptr) {
@@ -317,6 +381,8 @@ void ScriptedRun::Plan(const std::string& text) {
                               }
                               qm::platform::UserType(page->Handle(), kKeywordEdit, arg);
                               qm::platform::UserClick(page->Handle(), kApply);
+                              // The widgets show it now, as after a user's own input.
+                              qm::platform::wx::WxBackend::Current()->SyncAll();
                           }});
         return;
     }
@@ -329,13 +395,16 @@ void ScriptedRun::Plan(const std::string& text) {
     }
     if (lower == "shot") {
         // Once the log shows all the pane holds and the add-in's splash
-        // (which stays on top a moment) has gone.
+        // (which stays on top a moment) has gone, every window drawn anew.
+        auto repaint = std::make_shared<RepaintWatch>();
         steps_.push_back({text, [this] {
                               CbSession* session = plugin_.Session();
                               return (session == nullptr || !session->Feed().Pending()) &&
                                      !SplashShown();
                           },
-                          [this, arg] {
+                          [repaint] { repaint->Request(); }});
+        steps_.push_back({"shot drawn", [repaint] { return repaint->Painted(); },
+                          [this, arg, repaint] {
                               wxWindow* window = Manager::Get()->GetAppFrame();
                               Journal(SaveShot(*window, arg) ? "shot " + arg
                                                              : "shot failed " + arg);

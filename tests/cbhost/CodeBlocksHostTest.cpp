@@ -82,7 +82,8 @@ protected:
                                     Quote(workspace.string()) +
                                     (steps.empty() ? "" : " --run " + Quote(steps)) +
                                     " --quit-after --pane-file " + Quote(pane.string()) +
-                                    " --journal " + Quote(journal.string()) + " > " +
+                                    " --journal " + Quote(journal.string()) + " --registry " +
+                                    Quote(Registry().string()) + " > " +
                                     Quote(output.string()) + " 2>&1";
         const ShellRun run = RunShell(command);
         CodeBlocksRun result;
@@ -94,8 +95,8 @@ protected:
     }
 
     std::vector<std::string> QuillmarkView(const fs::path& workspace) {
-        const ShellRun run =
-            RunShell(Quote(QM_CLI_BINARY) + " view " + Quote(workspace.string()) + " 2>/dev/null");
+        const ShellRun run = RunShell(Quote(QM_CLI_BINARY) + " view " + Quote(workspace.string()) +
+                                      " --registry " + Quote(Registry().string()) + " 2>/dev/null");
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
         return Lines(run.out);
     }
@@ -106,6 +107,9 @@ protected:
         fs::copy(QM_DEMO_FOLDER, copy, fs::copy_options::recursive);
         return copy;
     }
+
+    // The settings of this test only: what one test changes, another does not see.
+    fs::path Registry() const { return dir_.Path() / "registry.reg"; }
 
     static bool Has(const std::vector<std::string>& lines, const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -227,7 +231,8 @@ TEST_F(CodeBlocksHostTest, TabifyAllConvertsTheDemoByteExactAsTheStandInIde) {
     const fs::path codeblocks = CopyDemo("codeblocks");
     const auto original = Tree(standin);
     const ShellRun tabify = RunShell(Quote(QM_CLI_BINARY) + " tabify " +
-                                     Quote((standin / "demo.dsw").string()) + " 2>/dev/null");
+                                     Quote((standin / "demo.dsw").string()) + " --registry " +
+                                     Quote(Registry().string()) + " 2>/dev/null");
     ASSERT_TRUE(WIFEXITED(tabify.status));
     ASSERT_NE(Tree(standin), original);  // there was something to convert
     const CodeBlocksRun run = RunCodeBlocks(codeblocks / "demo.dsw", "Tabify");
@@ -247,7 +252,7 @@ TEST_F(CodeBlocksHostTest, TheOptionSheetOpensAndAKeywordChangedOnItReachesTheSe
     EXPECT_TRUE(Has(run.journal, "ran Options"));
     EXPECT_TRUE(fs::is_regular_file(shot));
     // The add-in writes its store as it is unloaded.
-    const std::string registry = ReadFile(std::getenv("QUILLMARK_REGISTRY"));
+    const std::string registry = ReadFile(Registry());
     EXPECT_NE(registry.find("\"search1\"=\"TODO: \""), std::string::npos) << registry;
 }
 
