@@ -6,19 +6,26 @@
 #include <cbstyledtextctrl.h>
 #include <configmanager.h>
 #include <editormanager.h>
+#include <cbproject.h>
 #include <logmanager.h>
 #include <manager.h>
+#include <projectfile.h>
+#include <projectmanager.h>
 #include <sdk_events.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "cbhost/CbSession.h"
 #include "cbhost/MacroLog.h"
+#include "cbhost/NativeWorkspace.h"
 #include "cbhost/ScriptedRun.h"
 #include "gui/OutputLine.h"
 #include "host/api/IApplicationEvents.h"
+#include "platform/text/Ascii.h"
 #include "platform/text/Encoding.h"
 #include "platform/win/ResourceModule.h"
 #include "platform/wx/WxBitmap.h"
@@ -65,6 +72,16 @@ QuillmarkPlugin::~QuillmarkPlugin() = default;
 
 void QuillmarkPlugin::OnAttach() {
     firstId_ = wxIdManager::ReserveId(kMaxCommands);
+    {
+        // Where Code::Blocks' projects are written for the engine: a folder
+        // of the plugin's own, removed at its release.
+        std::error_code ec;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(ec) / "quillmark-cbhost-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            nativeFolder_ = pattern;
+        }
+    }
     session_ = std::make_unique<CbSession>(*this);
     script_ = std::make_unique<ScriptedRun>(*this, ScriptedRun::FromEnvironment());
     for (const std::string& message : session_->LoadAddIns()) {
@@ -116,6 +133,10 @@ void QuillmarkPlugin::OnRelease(bool) {
         script_.reset();
     }
     wxIdManager::UnreserveId(firstId_, kMaxCommands);
+    if (!nativeFolder_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(nativeFolder_, ec);
+    }
 }
 
 void QuillmarkPlugin::OnFrameMoved(wxMoveEvent& event) {
@@ -202,10 +223,106 @@ void QuillmarkPlugin::RegisterEvents() {
             [](host::IApplicationEvents* events) { events->BeforeApplicationShutDown(); });
     });
     sink(cbEVT_APP_STARTUP_DONE, [this](CodeBlocksEvent&) { OnStartupDone(); });
+    // Code::Blocks' own projects become the workspace the engine reads.
+    ProjectManager* projects = Manager::Get()->GetProjectManager();
+    sink(cbEVT_WORKSPACE_LOADING_COMPLETE, [this](CodeBlocksEvent&) { MirrorNativeWorkspace(); });
+    sink(cbEVT_PROJECT_OPEN, [this, projects](CodeBlocksEvent&) {
+        if (!projects->IsLoadingWorkspace()) {
+            MirrorNativeWorkspace();
+        }
+    });
+    sink(cbEVT_PROJECT_CLOSE, [this, projects](CodeBlocksEvent&) {
+        if (!projects->IsClosingWorkspace()) {
+            CallAfter([this] { MirrorNativeWorkspace(); });  // once it is off the list
+        }
+    });
+    sink(cbEVT_WORKSPACE_CLOSING_COMPLETE, [this](CodeBlocksEvent&) {
+        if (nativeOpen_) {
+            nativeOpen_ = false;
+            session_->App().CloseWorkspace();  // WorkspaceClose
+        }
+    });
+    sink(cbEVT_PROJECT_NEW, [this](CodeBlocksEvent&) {
+        std::string error;
+        if (session_->App().NewWorkspace((nativeFolder_ / "new.dsw").string(), error)) {
+            nativeOpen_ = true;  // NewWorkspace; the project follows
+        }
+        CallAfter([this] { MirrorNativeWorkspace(); });
+    });
+    sink(cbEVT_PROJECT_ACTIVATE, [this](CodeBlocksEvent& event) {
+        if (event.GetProject() != nullptr) {
+            session_->App().SetActiveProject(std::string(event.GetProject()->GetTitle().utf8_str()));
+        }
+    });
 }
 
 void QuillmarkPlugin::OnStartupDone() {
     script_->Start();
+}
+
+bool QuillmarkPlugin::OpenWorkspace(const std::string& path, std::string& error) {
+    const std::string extension =
+        qm::platform::AsciiLower(std::filesystem::path(path).extension().string());
+    ProjectManager* projects = Manager::Get()->GetProjectManager();
+    // Code::Blocks' own files through Code::Blocks; the Visual C++ ones
+    // through the IDE's model, which writes nothing beside them.
+    if (extension == ".cbp") {
+        if (projects->LoadProject(Wx(path), true) == nullptr) {
+            error = path + ": Code::Blocks cannot load it";
+            return false;
+        }
+        return true;
+    }
+    if (extension == ".workspace") {
+        if (!projects->LoadWorkspace(Wx(path))) {
+            error = path + ": Code::Blocks cannot load it";
+            return false;
+        }
+        return true;
+    }
+    return session_ && session_->App().OpenWorkspace(path, error);
+}
+
+void QuillmarkPlugin::MirrorNativeWorkspace() {
+    if (!session_ || nativeFolder_.empty()) {
+        return;
+    }
+    ProjectManager* manager = Manager::Get()->GetProjectManager();
+    std::vector<NativeProject> projects;
+    if (ProjectsArray* open = manager->GetProjects()) {
+        for (std::size_t i = 0; i < open->GetCount(); ++i) {
+            cbProject* project = (*open)[i];
+            NativeProject native;
+            native.name = std::string(project->GetTitle().utf8_str());
+            native.dsp = ImportedFrom(std::string(project->GetFilename().utf8_str()));
+            if (native.dsp.empty()) {
+                for (int f = 0; f < project->GetFilesCount(); ++f) {
+                    native.sources.emplace_back(
+                        project->GetFile(f)->file.GetFullPath().utf8_str());
+                }
+            }
+            projects.push_back(std::move(native));
+        }
+    }
+    if (projects.empty()) {
+        if (nativeOpen_) {
+            nativeOpen_ = false;
+            session_->App().CloseWorkspace();
+        }
+        return;
+    }
+    StatusOr<std::string> dsw = WriteNativeWorkspace(projects, nativeFolder_);
+    std::string error;
+    if (!dsw || !session_->App().OpenWorkspace(*dsw, error)) {
+        Manager::Get()->GetLogManager()->LogError(
+            Wx("Quillmark: " + (dsw ? error : dsw.status().Message())));
+        return;
+    }
+    nativeOpen_ = true;
+    if (cbProject* active = manager->GetActiveProject()) {
+        session_->App().SetActiveProject(std::string(active->GetTitle().utf8_str()));
+    }
+    script_->Journal("workspace from Code::Blocks' projects");
 }
 
 int QuillmarkPlugin::IdOf(const std::string& command) {

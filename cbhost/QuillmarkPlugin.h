@@ -2,6 +2,7 @@
 
 #include <cbplugin.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ public:
     bool BuildToolBar(wxToolBar* toolBar) override;
     void BuildModuleMenu(const ModuleType, wxMenu*, const FileTreeData*) override {}
 
+    // Opens a workspace: a .dsw or .dsp in the IDE's model, a .cbp or
+    // .workspace in Code::Blocks (which then hands it on); false with `error`.
+    bool OpenWorkspace(const std::string& path, std::string& error);
     // Opens `path` in an editor at `line` (from 1); false when it cannot.
     bool OpenAtLine(const std::string& path, int line);
     // Runs an add-in command by its name with the pointer where it is.
@@ -46,6 +50,8 @@ private:
     void RegisterEvents();
     void OpenOutputLine(const std::string& line);
     void OnStartupDone();
+    // Code::Blocks' open projects as the workspace the add-in sees.
+    void MirrorNativeWorkspace();
     void OnCommand(wxCommandEvent& event);
     void OnFrameMoved(wxMoveEvent& event);
     void OnFrameSized(wxSizeEvent& event);
@@ -58,6 +64,8 @@ private:
     std::unique_ptr<ScriptedRun> script_;
     std::map<int, std::string> commandIds_;
     int firstId_ = 0;
+    std::filesystem::path nativeFolder_;
+    bool nativeOpen_ = false;  // the model's workspace is Code::Blocks' projects
 };
 
 }  // namespace qm::cbhost

@@ -228,7 +228,7 @@ void ScriptedRun::Start() {
     }
     if (!config_.workspace.empty()) {
         std::string error;
-        if (session->App().OpenWorkspace(config_.workspace, error)) {
+        if (plugin_.OpenWorkspace(config_.workspace, error)) {
             Journal("workspace " + config_.workspace);
         } else {
             Journal("workspace failed: " + error);

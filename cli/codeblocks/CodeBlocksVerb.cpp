@@ -30,8 +30,10 @@ Starts Code::Blocks with the Quillmark add-in loaded: the add-in module is
 registered (as quillmark register does), the Code::Blocks plugin that hosts
 it is put into a Code::Blocks configuration folder of this run's own (a
 temporary one, removed when Code::Blocks ends; --config keeps one), and
-Code::Blocks opens WORKSPACE (a .dsw or .dsp) through the plugin, which
-writes nothing beside your sources. The add-in's commands are the Quillmark
+Code::Blocks opens WORKSPACE: a .dsw or .dsp through the plugin, which
+writes nothing beside your sources (Code::Blocks' importer is not used), a
+Code::Blocks .cbp or .workspace as Code::Blocks opens it; the add-in reads
+a .cbp's own file list, or the .dsp beside it that it was imported from. The add-in's commands are the Quillmark
 menu and toolbar; its findings go to the "Quillmark" log, where a double
 click on a line opens the file at that line.
 

@@ -256,6 +256,47 @@ TEST_F(CodeBlocksHostTest, TheOptionSheetOpensAndAKeywordChangedOnItReachesTheSe
     EXPECT_NE(registry.find("\"search1\"=\"TODO: \""), std::string::npos) << registry;
 }
 
+std::string CbpListing(const std::string& title, const std::vector<std::string>& units) {
+    std::string cbp =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
+        "<CodeBlocks_project_file>\n\t<FileVersion major=\"1\" minor=\"6\" />\n"
+        "\t<Project>\n\t\t<Option title=\"" +
+        title + "\" />\n";
+    for (const std::string& unit : units) {
+        cbp += "\t\t<Unit filename=\"" + unit + "\" />\n";
+    }
+    return cbp + "\t</Project>\n</CodeBlocks_project_file>\n";
+}
+
+// A native project is read from the files Code::Blocks lists for it.
+TEST_F(CodeBlocksHostTest, ANativeProjectIsListedFromItsOwnFiles) {
+    const fs::path root = dir_.Path() / "native";
+    dir_.Write("native/a.cpp", "int a; // NOTE: native one\nint b;\n");
+    dir_.Write("native/sub/b.h", "// NOTE: native two\n");
+    dir_.Write("native/unlisted.cpp", "// NOTE: not in the project\n");
+    dir_.Write("native/native.cbp", CbpListing("Native", {"a.cpp", "sub/b.h"}));
+    const CodeBlocksRun run = RunCodeBlocks(root / "native.cbp", "View");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Has(run.journal, "workspace from Code::Blocks' projects"));
+    const std::vector<std::string> expected = {
+        (root / "a.cpp").string() + "(1): // NOTE:  : native one ",
+        (root / "sub/b.h").string() + "(1): // NOTE:  : native two ",
+    };
+    EXPECT_EQ(Findings(run.pane), expected);
+}
+
+// A project Code::Blocks imported from a .dsp is read from that .dsp.
+TEST_F(CodeBlocksHostTest, AnImportedProjectIsListedFromItsDsp) {
+    const fs::path demo = CopyDemo("demo");
+    // Lists one file of the several the .dsp beside it names.
+    std::ofstream(demo / "App" / "App.cbp") << CbpListing("App", {"Main.cpp"});
+    const std::vector<std::string> view = QuillmarkView(demo / "App" / "App.dsp");
+    const CodeBlocksRun run = RunCodeBlocks(demo / "App" / "App.cbp", "View");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_GT(Findings(view).size(), 2u);
+    EXPECT_EQ(Findings(run.pane), Findings(view));
+}
+
 TEST_F(CodeBlocksHostTest, TheLogBesideTheOpenedFileForTheReadme) {
     const fs::path demo = CopyDemo("demo");
     const std::string shot = std::string(QM_SCREENSHOT_DIR) + "/codeblocks-log.png";
