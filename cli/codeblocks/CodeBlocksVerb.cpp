@@ -111,9 +111,18 @@ Status Parse(const std::vector<std::string>& args, Options& options) {
     return {};
 }
 
-fs::path ProgramFolder() {
+// The folder of the quillmark program `program` names (the kernel knows
+// where it is when it was found on PATH).
+fs::path ProgramFolder(const std::string& program) {
     std::error_code ec;
-    return fs::canonical("/proc/self/exe", ec).parent_path();
+    fs::path self;
+    if (program.find('/') != std::string::npos) {
+        self = fs::canonical(program, ec);
+    }
+    if (self.empty() || ec) {
+        self = fs::canonical("/proc/self/exe", ec);
+    }
+    return self.parent_path();
 }
 
 // An absolute path, so Code::Blocks' own working folder does not matter.
@@ -230,7 +239,7 @@ int RunCodeBlocksVerb(const std::vector<std::string>& args, const std::string& p
             << CodeBlocksFolder::Users().plugins.string() << "\n";
         return 0;
     }
-    StatusOr<PluginFiles> files = PluginFiles::In(ProgramFolder());
+    StatusOr<PluginFiles> files = PluginFiles::In(ProgramFolder(program));
     if (!files) {
         err << kName << files.status().Message() << "\n";
         return kExitError;

@@ -91,7 +91,8 @@ int Gui(const VerbCall& call) {
 }
 
 int CodeBlocks(const VerbCall& call) {
-    return RunCodeBlocksVerb(call.args, call.program, std::cout, std::cerr);
+    return CheckedOutput(RunCodeBlocksVerb(call.args, call.program, std::cout, std::cerr),
+                         std::cout, std::cerr, call.name);
 }
 
 int Module(const VerbCall& call) {
