@@ -23,6 +23,7 @@
 #include "cbhost/MacroLog.h"
 #include "cbhost/NativeWorkspace.h"
 #include "cbhost/ScriptedRun.h"
+#include "cbhost/SettingsPanel.h"
 #include "gui/OutputLine.h"
 #include "host/api/IApplicationEvents.h"
 #include "platform/text/Ascii.h"
@@ -414,6 +415,10 @@ bool QuillmarkPlugin::BuildToolBar(wxToolBar* toolBar) {
     }
     toolBar->Realize();
     return true;
+}
+
+cbConfigurationPanel* QuillmarkPlugin::GetConfigurationPanel(wxWindow* parent) {
+    return new SettingsPanel(parent, [this] { RunCommand("OptionsForParsing"); });
 }
 
 void QuillmarkPlugin::OnCommand(wxCommandEvent& event) {

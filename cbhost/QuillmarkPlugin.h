@@ -27,6 +27,8 @@ public:
     void BuildMenu(wxMenuBar* menuBar) override;
     bool BuildToolBar(wxToolBar* toolBar) override;
     void BuildModuleMenu(const ModuleType, wxMenu*, const FileTreeData*) override {}
+    int GetConfigurationGroup() const override { return cgContribPlugin; }
+    cbConfigurationPanel* GetConfigurationPanel(wxWindow* parent) override;
 
     // Opens a workspace: a .dsw or .dsp in the IDE's model, a .cbp or
     // .workspace in Code::Blocks (which then hands it on); false with `error`.
