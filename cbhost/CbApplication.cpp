@@ -16,8 +16,7 @@ using qm::platform::HRESULT;
 using qm::platform::IDispatch;
 using qm::platform::S_OK;
 
-CbApplication::CbApplication()
-    : documents_(ComObject<host::IDocuments>::Make<CbDocuments>()) {}
+CbApplication::CbApplication() : documents_(ComObject<host::IDocuments>::Make<CbDocuments>()) {}
 
 HRESULT CbApplication::ExecuteCommand(std::u16string_view command) {
     const bool editorCommand = cbhost::RunEditorCommand(command, [this] {

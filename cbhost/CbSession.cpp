@@ -52,8 +52,7 @@ void CbSession::SetDesktop(wxWindow* frame) {
 
 void CbSession::MirrorPlacement(wxWindow& frame) {
     const wxRect rect = frame.GetScreenRect();
-    qm::platform::MoveWindow(app_->Frame().main->Handle(), rect.x, rect.y, rect.width,
-                             rect.height);
+    qm::platform::MoveWindow(app_->Frame().main->Handle(), rect.x, rect.y, rect.width, rect.height);
 }
 
 qm::platform::HRESULT CbSession::Run(const std::u16string& command, int pointerX, int pointerY) {

@@ -105,9 +105,9 @@ bool MacroLog::HasFeature(Feature::Enum feature) const {
 void MacroLog::CopyContentsToClipboard(bool selectionOnly) {
     std::string text;
     for (std::size_t row = 0; row < lines_.size(); ++row) {
-        if (!selectionOnly || (control_ != nullptr &&
-                               control_->GetItemState(static_cast<long>(row),
-                                                      wxLIST_STATE_SELECTED) != 0)) {
+        if (!selectionOnly ||
+            (control_ != nullptr &&
+             control_->GetItemState(static_cast<long>(row), wxLIST_STATE_SELECTED) != 0)) {
             text += lines_[row];
             text += '\n';
         }

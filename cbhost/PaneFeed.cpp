@@ -8,16 +8,15 @@ namespace qm::cbhost {
 
 void PaneFeed::Attach(host::standin::OutputPanes& panes) {
     std::weak_ptr<PaneFeed> self = weak_from_this();
-    panes.StreamTo(host::standin::OutputPanes::kMacro,
-                   {[self](std::string_view text) {
-                        auto feed = self.lock();
-                        return !feed || feed->Text(text);
-                    },
-                    [self] {
-                        if (auto feed = self.lock()) {
-                            feed->Cleared();
-                        }
-                    }});
+    panes.StreamTo(host::standin::OutputPanes::kMacro, {[self](std::string_view text) {
+                                                            auto feed = self.lock();
+                                                            return !feed || feed->Text(text);
+                                                        },
+                                                        [self] {
+                                                            if (auto feed = self.lock()) {
+                                                                feed->Cleared();
+                                                            }
+                                                        }});
 }
 
 void PaneFeed::Detach(host::standin::OutputPanes& panes) {
@@ -40,8 +39,7 @@ bool PaneFeed::Pending() const {
 
 bool PaneFeed::Text(std::string_view text) {
     std::lock_guard lock(mutex_);
-    for (std::size_t end = text.find('\n'); end != std::string_view::npos;
-         end = text.find('\n')) {
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
         partial_.append(text.substr(0, end));
         lines_.push_back(partial_);
         pending_.push_back(std::move(partial_));

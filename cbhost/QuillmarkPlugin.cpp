@@ -1,12 +1,12 @@
 #include "cbhost/QuillmarkPlugin.h"
 
 #include <cbeditor.h>
-#include <dlfcn.h>
 #include <cbfunctor.h>
+#include <cbproject.h>
 #include <cbstyledtextctrl.h>
 #include <configmanager.h>
+#include <dlfcn.h>
 #include <editormanager.h>
-#include <cbproject.h>
 #include <logmanager.h>
 #include <manager.h>
 #include <projectfile.h>
@@ -252,7 +252,8 @@ void QuillmarkPlugin::RegisterEvents() {
     });
     sink(cbEVT_PROJECT_ACTIVATE, [this](CodeBlocksEvent& event) {
         if (event.GetProject() != nullptr) {
-            session_->App().SetActiveProject(std::string(event.GetProject()->GetTitle().utf8_str()));
+            session_->App().SetActiveProject(
+                std::string(event.GetProject()->GetTitle().utf8_str()));
         }
     });
 }
@@ -298,8 +299,7 @@ void QuillmarkPlugin::MirrorNativeWorkspace() {
             native.dsp = ImportedFrom(std::string(project->GetFilename().utf8_str()));
             if (native.dsp.empty()) {
                 for (int f = 0; f < project->GetFilesCount(); ++f) {
-                    native.sources.emplace_back(
-                        project->GetFile(f)->file.GetFullPath().utf8_str());
+                    native.sources.emplace_back(project->GetFile(f)->file.GetFullPath().utf8_str());
                 }
             }
             projects.push_back(std::move(native));

@@ -122,7 +122,9 @@ public:
             }
             top->Refresh();
             auto& watch = clocks_.emplace_back(Clock{clock, 0, std::make_unique<bool>(false)});
-            void (*done)(void*, void*) = [](void*, void* data) { *static_cast<bool*>(data) = true; };
+            void (*done)(void*, void*) = [](void*, void* data) {
+                *static_cast<bool*>(data) = true;
+            };
             watch.handler = connect(clock, "after-paint", reinterpret_cast<void (*)()>(done),
                                     watch.painted.get(), nullptr, 0);
             request(clock, kLayoutAndPaint);
@@ -319,37 +321,34 @@ void ScriptedRun::Plan(const std::string& text) {
                               }
                               DoubleClickRow(row - 1);
                           }});
-        steps_.push_back({"opened", [target] {
-                              if (!*target) {
-                                  return true;  // nothing to wait for
-                              }
-                              cbEditor* editor = Manager::Get()
-                                                     ->GetEditorManager()
-                                                     ->GetBuiltinActiveEditor();
-                              if (editor == nullptr) {
-                                  return false;
-                              }
-                              cbStyledTextCtrl* control = editor->GetControl();
-                              const int line =
-                                  control->LineFromPosition(control->GetCurrentPos()) + 1;
-                              return SamePath(EditorPath(*editor), (*target)->path) &&
-                                     line == (*target)->line;
-                          },
-                          [this, target] {
-                              if (*target) {
-                                  Journal("opened " + (*target)->path + "(" +
-                                          std::to_string((*target)->line) + ")");
-                              } else {
-                                  Journal("opened nothing");
-                              }
-                          }});
+        steps_.push_back(
+            {"opened",
+             [target] {
+                 if (!*target) {
+                     return true;  // nothing to wait for
+                 }
+                 cbEditor* editor = Manager::Get()->GetEditorManager()->GetBuiltinActiveEditor();
+                 if (editor == nullptr) {
+                     return false;
+                 }
+                 cbStyledTextCtrl* control = editor->GetControl();
+                 const int line = control->LineFromPosition(control->GetCurrentPos()) + 1;
+                 return SamePath(EditorPath(*editor), (*target)->path) && line == (*target)->line;
+             },
+             [this, target] {
+                 if (*target) {
+                     Journal("opened " + (*target)->path + "(" + std::to_string((*target)->line) +
+                             ")");
+                 } else {
+                     Journal("opened nothing");
+                 }
+             }});
         return;
     }
     if (lower == "type") {
         steps_.push_back({text, nullptr, [arg] {
-                              cbEditor* editor = Manager::Get()
-                                                     ->GetEditorManager()
-                                                     ->GetBuiltinActiveEditor();
+                              cbEditor* editor =
+                                  Manager::Get()->GetEditorManager()->GetBuiltinActiveEditor();
                               if (editor == nullptr) {
                                   return;
                               }
@@ -387,17 +386,17 @@ void ScriptedRun::Plan(const std::string& text) {
         return;
     }
     if (lower == "ok") {
-        steps_.push_back({text, [] { return ShownOptionSheet() != nullptr; }, [] {
-                              qm::platform::UserClick(ShownModelDialog(kSheetCaption)->Model(),
-                                                      kIdOk);
-                          }});
+        steps_.push_back(
+            {text, [] { return ShownOptionSheet() != nullptr; },
+             [] { qm::platform::UserClick(ShownModelDialog(kSheetCaption)->Model(), kIdOk); }});
         return;
     }
     if (lower == "shot") {
         // Once the log shows all the pane holds and the add-in's splash
         // (which stays on top a moment) has gone, every window drawn anew.
         auto repaint = std::make_shared<RepaintWatch>();
-        steps_.push_back({text, [this] {
+        steps_.push_back({text,
+                          [this] {
                               CbSession* session = plugin_.Session();
                               return (session == nullptr || !session->Feed().Pending()) &&
                                      !SplashShown();
@@ -475,8 +474,7 @@ void ScriptedRun::RunAddInCommand(const std::string& name, const std::string& it
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         qm::platform::Message message;
-        if (left.count() <= 0 ||
-            !queue->Get(message, static_cast<std::uint32_t>(left.count()))) {
+        if (left.count() <= 0 || !queue->Get(message, static_cast<std::uint32_t>(left.count()))) {
             Journal("ran " + name + " (listing did not end)");
             return;
         }

@@ -76,11 +76,10 @@ Status Parse(const std::vector<std::string>& args, Options& options) {
     options.install = line.Flag("--install");
     options.uninstall = line.Flag("--uninstall");
     options.quitAfter = line.Flag("--quit-after");
-    for (auto [name, slot] : {std::pair{"--config", &options.config},
-                              std::pair{"--run", &options.run},
-                              std::pair{"--pane-file", &options.paneFile},
-                              std::pair{"--journal", &options.journal},
-                              std::pair{"--registry", &options.registry}}) {
+    for (auto [name, slot] :
+         {std::pair{"--config", &options.config}, std::pair{"--run", &options.run},
+          std::pair{"--pane-file", &options.paneFile}, std::pair{"--journal", &options.journal},
+          std::pair{"--registry", &options.registry}}) {
         StatusOr<std::optional<std::string>> value = line.Value(name);
         if (!value) {
             return value.status();
@@ -106,7 +105,8 @@ Status Parse(const std::vector<std::string>& args, Options& options) {
     if ((options.install || options.uninstall) &&
         (options.workspace || options.config || options.run || options.quitAfter ||
          options.paneFile || options.journal)) {
-        return Status::Error("--install and --uninstall start nothing: no workspace or run options");
+        return Status::Error(
+            "--install and --uninstall start nothing: no workspace or run options");
     }
     return {};
 }
@@ -194,7 +194,8 @@ class RunFolder {
 public:
     RunFolder() {
         std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "quillmark-codeblocks-XXXXXX").string();
+        std::string pattern =
+            (fs::temp_directory_path(ec) / "quillmark-codeblocks-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr) {
             path_ = pattern;
         }

@@ -78,13 +78,11 @@ protected:
         const fs::path output = dir_.Path() / "codeblocks.out";
         fs::remove(pane);
         fs::remove(journal);
-        const std::string command = Quote(QM_CLI_BINARY) + " codeblocks " +
-                                    Quote(workspace.string()) +
-                                    (steps.empty() ? "" : " --run " + Quote(steps)) +
-                                    " --quit-after --pane-file " + Quote(pane.string()) +
-                                    " --journal " + Quote(journal.string()) + " --registry " +
-                                    Quote(Registry().string()) + " > " +
-                                    Quote(output.string()) + " 2>&1";
+        const std::string command =
+            Quote(QM_CLI_BINARY) + " codeblocks " + Quote(workspace.string()) +
+            (steps.empty() ? "" : " --run " + Quote(steps)) + " --quit-after --pane-file " +
+            Quote(pane.string()) + " --journal " + Quote(journal.string()) + " --registry " +
+            Quote(Registry().string()) + " > " + Quote(output.string()) + " 2>&1";
         const ShellRun run = RunShell(command);
         CodeBlocksRun result;
         result.exitCode = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
@@ -130,17 +128,17 @@ fs::path GenerateWorkspace(const fs::path& root) {
             const std::string file = "src/f" + std::to_string(f) + (f % 2 ? ".h" : ".cpp");
             std::ofstream source(root / name / file, std::ios::binary);
             for (int line = 0; line < 12; ++line) {
-                source << (line % (f + 2) == 0 ? "int x; // NOTE: part " + std::to_string(p) +
-                                                     " file " + std::to_string(f) + " line " +
-                                                     std::to_string(line)
-                                               : "int y;")
+                source << (line % (f + 2) == 0
+                               ? "int x; // NOTE: part " + std::to_string(p) + " file " +
+                                     std::to_string(f) + " line " + std::to_string(line)
+                               : "int y;")
                        << "\r\n";
             }
             dsp += "SOURCE=.\\" + file + "\r\n";
         }
         std::ofstream(root / name / (name + ".dsp"), std::ios::binary) << dsp;
-        dsw += "Project: \"" + name + "\"=.\\" + name + "\\" + name +
-               ".dsp - Package Owner=<4>\r\n";
+        dsw +=
+            "Project: \"" + name + "\"=.\\" + name + "\\" + name + ".dsp - Package Owner=<4>\r\n";
     }
     const fs::path path = root / "generated.dsw";
     std::ofstream(path, std::ios::binary) << dsw;
@@ -197,8 +195,8 @@ TEST_F(CodeBlocksHostTest, ADoubleClickOnALogLineOpensItsFileAtItsLine) {
     ASSERT_GE(run.pane.size(), 3u);
     const auto location = gui::ParseOutputLine(run.pane[2]);
     ASSERT_TRUE(location) << run.pane[2];
-    EXPECT_TRUE(Has(run.journal, "opened " + location->path + "(" +
-                                     std::to_string(location->line) + ")"))
+    EXPECT_TRUE(
+        Has(run.journal, "opened " + location->path + "(" + std::to_string(location->line) + ")"))
         << ::testing::PrintToString(run.journal);
 }
 
@@ -216,8 +214,8 @@ TEST_F(CodeBlocksHostTest, TypingIntoAFileAndSavingItRescansIt) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(ReadFile(opened->path).find(typed), std::string::npos);
     // Typed above the finding's line: the comment lines below it continue it.
-    const std::string finding = opened->path + "(" + std::to_string(opened->line) +
-                                "): // NOTE:  : typed in Code::Blocks ";
+    const std::string finding =
+        opened->path + "(" + std::to_string(opened->line) + "): // NOTE:  : typed in Code::Blocks ";
     auto listed = [&](const std::vector<std::string>& lines) {
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& line) { return line.starts_with(finding); });
@@ -230,9 +228,9 @@ TEST_F(CodeBlocksHostTest, TabifyAllConvertsTheDemoByteExactAsTheStandInIde) {
     const fs::path standin = CopyDemo("standin");
     const fs::path codeblocks = CopyDemo("codeblocks");
     const auto original = Tree(standin);
-    const ShellRun tabify = RunShell(Quote(QM_CLI_BINARY) + " tabify " +
-                                     Quote((standin / "demo.dsw").string()) + " --registry " +
-                                     Quote(Registry().string()) + " 2>/dev/null");
+    const ShellRun tabify =
+        RunShell(Quote(QM_CLI_BINARY) + " tabify " + Quote((standin / "demo.dsw").string()) +
+                 " --registry " + Quote(Registry().string()) + " 2>/dev/null");
     ASSERT_TRUE(WIFEXITED(tabify.status));
     ASSERT_NE(Tree(standin), original);  // there was something to convert
     const CodeBlocksRun run = RunCodeBlocks(codeblocks / "demo.dsw", "Tabify");

@@ -110,8 +110,7 @@ TEST(CodeBlocksVerbTest, InstallAndUninstallTheUsersPlugin) {
     const std::string registry = (dir.Path() / "registry.reg").string();
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(RunCodeBlocksVerb({"--install", "--registry", registry}, QM_CLI_BINARY, out, err),
-              0)
+    ASSERT_EQ(RunCodeBlocksVerb({"--install", "--registry", registry}, QM_CLI_BINARY, out, err), 0)
         << err.str();
     EXPECT_TRUE(users.Installed());
     EXPECT_FALSE(fs::exists(users.config / "default.conf"));  // the user's own stays unseeded
