@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= default
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: all deps configure build run gui test test-gui test-asan test-tsan fuzz bench format tidy clean
+.PHONY: all deps configure build run gui codeblocks test test-gui test-asan test-tsan fuzz bench format tidy clean
 
 all: build
 
@@ -27,6 +27,12 @@ gui: configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target quillmark Quillmark
 	$(BUILD_DIR)/cli/quillmark register
 	$(BUILD_DIR)/cli/quillmark gui
+
+# Code::Blocks (codeblocks, codeblocks-dev) with the add-in loaded, on the
+# demo workspace, in a configuration folder of the run's own.
+codeblocks: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target quillmark Quillmark quillmark-codeblocks
+	$(BUILD_DIR)/cli/quillmark codeblocks examples/demo/demo.dsw
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)

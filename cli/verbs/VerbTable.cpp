@@ -9,6 +9,7 @@
 
 #include "cli/OutputCheck.h"
 #include "cli/addin/AddInVerbs.h"
+#include "cli/codeblocks/CodeBlocksVerb.h"
 #include "cli/gui/GuiLauncher.h"
 #include "cli/module/ModuleVerb.h"
 #include "cli/options/OptionsVerb.h"
@@ -90,6 +91,11 @@ int Gui(const VerbCall& call) {
     return LaunchGuiProgram(call.args, std::cerr);
 }
 
+int CodeBlocks(const VerbCall& call) {
+    return CheckedOutput(RunCodeBlocksVerb(call.args, call.program, std::cout, std::cerr),
+                         std::cout, std::cerr, call.name);
+}
+
 int Module(const VerbCall& call) {
     return RunModuleVerb(call.name, call.args, call.program, std::cout, std::cerr);
 }
@@ -138,6 +144,10 @@ const Verb kVerbs[] = {
      "the stand-in IDE with the add-in in desktop windows\n"
      "(quillmark gui --help)",
      Gui},
+    {"codeblocks", "[WORKSPACE]",
+     "the add-in in Code::Blocks, or --install it there\n"
+     "(quillmark codeblocks --help)",
+     CodeBlocks},
     {"register", "", "register the add-in module and switch it on in the IDE", Module},
     {"unregister", "", "remove the add-in module's registration", Module},
     {"help", "", "show this text", Help, {"--help", "-h"}},

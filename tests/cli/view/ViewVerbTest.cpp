@@ -463,6 +463,7 @@ TEST_F(ViewVerbTest, EveryVerbFailsWhenStandardOutputCannotBeWritten) {
                                       "stl --help",
                                       "reparse --help",
                                       "tabify --help",
+                                      "codeblocks --help",
                                       "help",
                                       "version"};
     if (std::filesystem::exists(std::filesystem::path(QM_CLI_BINARY).parent_path() /
