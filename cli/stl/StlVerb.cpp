@@ -17,6 +17,7 @@
 #include "host/standin/ide/Application.h"
 #include "platform/text/Encoding.h"
 #include "platform/win/ModalHook.h"
+#include "stlview/dialog/CStlDbgDlg.h"
 
 namespace qm::cli {
 
@@ -66,9 +67,12 @@ const char* const kKinds[] = {"std::string", "std::vector",   "std::map",  "std:
                               "std::set",    "std::multiset", "std::list", "CString",
                               "CComBSTR",    "BSTR/WCHAR *",  "_bstr_t",   "char *"};
 
+// A count the viewer's From and To boxes hold: a 32-bit size.
 bool Digits(const std::string& text) {
-    return !text.empty() && text.size() <= 8 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           text.size() <= static_cast<std::size_t>(stlview::CStlDbgDlg::kRangeDigits) &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           std::stoull(text) <= 0xFFFFFFFFull;
 }
 
 struct Frame {
@@ -142,7 +146,7 @@ StatusOr<StlRequest> ParseRequest(CommandLine& line) {
         return Status::Error("unknown kind \"" + *request.kind + "\"");
     }
     if ((request.from && !Digits(*request.from)) || (request.to && !Digits(*request.to))) {
-        return Status::Error("--from and --to take a number of at most 8 digits");
+        return Status::Error("--from and --to take a count of at most 4294967295");
     }
     if (!request.copy && (request.xml || request.find)) {
         return Status::Error("--xml and --find need --copy");

@@ -23,8 +23,6 @@ namespace {
 // Follows every stop of a running walk through the queue (see fences_).
 constexpr UINT WM_WALK_FENCE = WM_USER + 60;
 constexpr int kNameLimit = 200;
-// From and To hold any count the dialog writes: a size is 32-bit, so 10 digits.
-constexpr int kRangeLimit = 10;
 constexpr std::size_t kPartWidth = 80;
 constexpr int kMinWidth = 640;
 constexpr int kMinHeight = 200;
@@ -92,9 +90,9 @@ void CStlDbgDlg::DoDataExchange(DataExchange& dx) {
     DDX_CBString(dx, kName, name_);
     DDV_MaxChars(dx, name_, kNameLimit);
     DDX_Text(dx, kFrom, from_);
-    DDV_MaxChars(dx, from_, kRangeLimit);
+    DDV_MaxChars(dx, from_, kRangeDigits);
     DDX_Text(dx, kTo, to_);
-    DDV_MaxChars(dx, to_, kRangeLimit);
+    DDV_MaxChars(dx, to_, kRangeDigits);
 }
 
 bool CStlDbgDlg::OnInitDialog() {

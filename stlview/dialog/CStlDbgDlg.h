@@ -20,6 +20,8 @@ namespace qm::stlview {
 class CStlDbgDlg : public help::CHHDialog, public options::SettingsSection {
 public:
     static constexpr int kTemplateId = 105;
+    // From and To hold any count the dialog writes: a size is 32-bit, so 10 digits.
+    static constexpr int kRangeDigits = 10;
     // The template's controls.
     enum ControlId : int {
         kAbort = 200,

@@ -108,6 +108,10 @@ TEST_F(StlVerbTest, TheKindNamedAndTheRangeAreUsed) {
     Result ranged = Walk("primes", {"--kind", "std::list", "--from", "2", "--to", "4"});
     EXPECT_EQ(ranged.code, 0) << ranged.err;
     EXPECT_EQ(ranged.out, Elements({"5", "7"}, 2));
+    // A To of nine digits, as the viewer writes for a huge container.
+    Result wide = Walk("primes", {"--kind", "std::list", "--from", "2", "--to", "123456789"});
+    EXPECT_EQ(wide.code, 0) << wide.err;
+    EXPECT_EQ(wide.out.rfind(Elements({"5", "7"}, 2), 0), 0u) << wide.out;
 
     Result wrongKind = Walk("primes", {"--kind", "std::vector"});
     EXPECT_EQ(wrongKind.code, 4);
@@ -180,6 +184,10 @@ TEST_F(StlVerbTest, FailuresAreReportedWithTheirOwnExitCodes) {
          {QM_STL_DEMO, "--break", "Inspect", "--expr", "primes", "--kind", "std::deque"},
          2,
          "unknown kind"},
+        {"a range past a 32-bit count",
+         {QM_STL_DEMO, "--break", "Inspect", "--expr", "primes", "--to", "4294967296"},
+         2,
+         "--from and --to take a count of at most 4294967295"},
         {"regular expression that does not compile",
          {QM_STL_DEMO, "--break", "Inspect", "--expr", "primes", "--copy", "--find", "(",
           "--regexp"},
