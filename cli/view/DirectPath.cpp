@@ -126,13 +126,13 @@ ViewOutcome ListDirectly(const ViewRun& view, bool progressToTerminal,
     }
 
     auto console = std::make_shared<ConsoleApplication>(view.out);
-    if (options.format != engine::FindingListing::Format::Json) {
+    if (options.format != ListingForm::Json) {
         // JSON lines stay JSON from the first line on.
         console->PrintToOutputWindow(platform::NarrowToUtf16(BannerOf(workspace)));
     }
     engine::COutputJob job(std::make_shared<addin::ApplicationOutput>(console), database,
-                           options.keyword.value_or(""), projectFilter);
-    job.SetFormat(options.format);
+                           ListedKeyword(options).value_or(""), projectFilter);
+    job.SetFormat(EngineFormat(options.format));
     job.SetProjectNames(std::move(projectNames));
     for (engine::FindingColumn key : SortKeysOf(view)) {
         job.AddSortKey(key);
@@ -153,7 +153,7 @@ ViewOutcome ListDirectly(const ViewRun& view, bool progressToTerminal,
     if (keepUntilExit != nullptr) {
         *keepUntilExit = database;
     }
-    return ViewOutcome::Listed();
+    return ViewOutcome::Listed(console->BlockLines());
 }
 
 }  // namespace qm::cli

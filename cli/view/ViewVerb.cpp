@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "cli/view/AddInPath.h"
 #include "cli/view/DirectPath.h"
@@ -44,18 +45,9 @@ void WarnAboutTheSettingsAndProjects(const ViewSettings& settings,
     }
 }
 
-ViewOutcome View(const std::vector<std::string>& args, const std::string& module, std::ostream& out,
+ViewOutcome List(const ViewOptions& options, const std::string& module, std::ostream& out,
                  std::ostream& err, bool progressToTerminal, const engine::ParseGate& gate,
                  std::shared_ptr<void>* keepUntilExit) {
-    StatusOr<ViewOptions> parsed = ParseViewOptions(args);
-    if (!parsed) {
-        return ViewOutcome::BadCommandLine(parsed.status());
-    }
-    const ViewOptions& options = *parsed;
-    if (options.help) {
-        out << ViewUsage();
-        return ViewOutcome::HelpShown();
-    }
 
     const ViewSettings settings = LoadViewSettings(options.registry);
     const std::vector<std::string> extensions =
@@ -79,15 +71,21 @@ ViewOutcome View(const std::vector<std::string>& args, const std::string& module
     }
     WarnAboutTheSettingsAndProjects(settings, *workspace, warn);
 
-    const RunSettings runSettings =
+    RunSettings runSettings =
         RunSettingsOf(settings.keywords, settings.parseTimeMs, settings.showTimeMs,
-                      {options.keyword, options.storedLimits, options.parseTimeMs});
+                      {ListedKeyword(options), options.storedLimits, options.parseTimeMs});
+    if (options.keywords.size() > 1) {
+        // Several keywords: the run searches for those alone and lists all
+        // it finds, on either path.
+        runSettings.keywords = options.keywords;
+        runSettings.keywordAdded = true;
+    }
     const ViewRun view{options, settings, runSettings, *workspace, extensions, out, err, warn};
     // The add-in lists in the compiler's form; the other forms, a folder no
     // workspace file can name, and a given gate (tests) take the engine
     // directly.
     std::vector<AddInViewRequest::FolderProject> folderProjects;
-    bool throughAddIn = options.format == engine::FindingListing::Format::Msvc && !gate;
+    bool throughAddIn = options.format == ListingForm::Msvc && !gate;
     if (throughAddIn && folder) {
         folderProjects = FolderProjectsOf(*workspace);
         throughAddIn =
@@ -98,6 +96,30 @@ ViewOutcome View(const std::vector<std::string>& args, const std::string& module
                                 progressToTerminal && !options.quiet, keepUntilExit);
     }
     return ListDirectly(view, progressToTerminal, gate, keepUntilExit);
+}
+
+// The listing, and with --fail-on-findings a failure when it holds anything.
+ViewOutcome View(const std::vector<std::string>& args, const std::string& module, std::ostream& out,
+                 std::ostream& err, bool progressToTerminal, const engine::ParseGate& gate,
+                 std::shared_ptr<void>* keepUntilExit) {
+    StatusOr<ViewOptions> options = ParseViewOptions(args);
+    if (!options) {
+        return ViewOutcome::BadCommandLine(options.status());
+    }
+    if (options->help) {
+        out << ViewUsage();
+        return ViewOutcome::HelpShown();
+    }
+    ViewOutcome outcome = List(*options, module, out, err, progressToTerminal, gate, keepUntilExit);
+    if (outcome.kind != ViewOutcome::Kind::Listed || outcome.findings == 0 ||
+        !options->failOnFindings) {
+        return outcome;
+    }
+    const std::size_t n = outcome.findings;
+    return ViewOutcome::FindingsListed(
+        n, options->quiet ? std::string()
+                          : std::to_string(n) + (n == 1 ? " finding" : " findings") +
+                                " listed (--fail-on-findings)");
 }
 
 }  // namespace

@@ -1,0 +1,178 @@
+// What people reach for beside the listing: a CI gate, several keywords
+// at once, paths relative to the current folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/view/ViewVerb.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+
+namespace qm::cli {
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+// A gate that holds nothing: the run takes the engine directly.
+const engine::ParseGate kDirect = [](std::string_view, const std::stop_token&) {};
+
+class ViewWorkflowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_.Write("ws.dsw",
+                   "Project: \"App\"=.\\App\\App.dsp - Package Owner=<4>\r\n"
+                   "Project: \"Lib\"=.\\Lib\\Lib.dsp - Package Owner=<4>\r\n");
+        dir_.Write("App/App.dsp", "SOURCE=.\\Main.cpp\r\n");
+        dir_.Write("App/Main.cpp", "// NOTE: zeta\r\n// TODO: app\r\n// FIXME: now\r\n");
+        dir_.Write("Lib/Lib.dsp", "SOURCE=.\\lib.cpp\r\n");
+        dir_.Write("Lib/lib.cpp", "int x;\n// NOTE: alpha\n");
+        workspace_ = dir_.Dir() + "ws.dsw";
+        registry_ = dir_.Dir() + "registry.reg";
+    }
+
+    Result View(std::vector<std::string> args, const engine::ParseGate& gate = {}) {
+        args.insert(args.begin(), {"--registry", registry_});
+        std::ostringstream out;
+        std::ostringstream err;
+        int code = RunViewVerb(args, QM_ADDIN_MODULE, out, err, false, gate);
+        return {code, out.str(), err.str()};
+    }
+
+    // The finding lines of a listing, the banner left out, `strip` taken
+    // off their start.
+    static std::vector<std::string> Findings(const std::string& out, const std::string& strip) {
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.starts_with("Quillmark ")) {
+                continue;
+            }
+            if (!strip.empty() && line.starts_with(strip)) {
+                line.erase(0, strip.size());
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    test::TempDir dir_;
+    std::string workspace_;
+    std::string registry_;
+};
+
+TEST_F(ViewWorkflowTest, FailOnFindingsExitsWithOneWhenAnythingIsListed) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int code;
+        const char* err;  // the end of standard error
+    };
+    const Case cases[] = {
+        {"findings, no gate", {}, 0, ""},
+        {"findings", {"--fail-on-findings"}, 1, "2 findings listed (--fail-on-findings)\n"},
+        {"one finding", {"--fail-on-findings", "--keyword", "// TODO: "}, 1,
+         "1 finding listed (--fail-on-findings)\n"},
+        {"quiet", {"--fail-on-findings", "--quiet"}, 1, ""},
+        {"gnu", {"--fail-on-findings", "--format", "gnu"}, 1, "(--fail-on-findings)\n"},
+        {"json", {"--fail-on-findings", "--format", "json"}, 1, "(--fail-on-findings)\n"},
+        {"sarif", {"--fail-on-findings", "--format", "sarif"}, 1, "(--fail-on-findings)\n"},
+        {"nothing found", {"--fail-on-findings", "--keyword", "// HACK: "}, 0, ""},
+        {"nothing found, json", {"--fail-on-findings", "--keyword", "HACK", "--format", "json"}, 0,
+         ""},
+        {"the active project has none",
+         {"--fail-on-findings", "--keyword", "// TODO: ", "--active", "Lib", "--active-only"},
+         0,
+         ""},
+    };
+    for (const Case& c : cases) {
+        for (bool direct : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (direct ? ", direct" : ", through the add-in"));
+            std::vector<std::string> args = c.args;
+            args.push_back(workspace_);
+            Result r = View(args, direct ? kDirect : engine::ParseGate());
+            EXPECT_EQ(r.code, c.code) << r.err;
+            EXPECT_TRUE(r.err.ends_with(c.err)) << r.err;
+            if (c.code == 1) {
+                EXPECT_NE(r.out.find("Main.cpp"), std::string::npos)
+                    << "the listing is printed all the same";
+            }
+        }
+    }
+}
+
+TEST_F(ViewWorkflowTest, TheGateIsTheProgramsExitStatus) {
+    struct Case {
+        const char* args;
+        int code;
+    };
+    const Case cases[] = {
+        {"view --fail-on-findings", 1},  // the demo workspace has findings
+        {"view --fail-on-findings --keyword 'no such mark'", 0},
+        {"view", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const test::ShellRun run = test::RunShell("QUILLMARK_REGISTRY='" + registry_ +
+                                                  "' " QM_CLI_BINARY " " + c.args + " 2>&1");
+        ASSERT_TRUE(WIFEXITED(run.status)) << run.out;
+        EXPECT_EQ(WEXITSTATUS(run.status), c.code) << run.out;
+    }
+}
+
+TEST_F(ViewWorkflowTest, SeveralKeywordsListTheFindingsOfEach) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"two, neither stored",
+         {"--keyword", "// TODO: ", "--keyword=// FIXME: "},
+         {"App/Main.cpp(3): // FIXME:  : now ", "App/Main.cpp(2): // TODO:  : app FIXME: now "}},
+        {"one stored, one not",
+         {"--keyword", "// NOTE: ", "--keyword", "// FIXME: "},
+         {"App/Main.cpp(3): // FIXME:  : now ",
+          "App/Main.cpp(1): // NOTE:  : zeta TODO: app FIXME: now ",
+          "Lib/lib.cpp(2): // NOTE:  : alpha "}},
+        {"the same twice is one",
+         {"--keyword", "// TODO: ", "--keyword", "// TODO: "},
+         {"App/Main.cpp(2): // TODO:  : app FIXME: now "}},
+        {"one that finds nothing",
+         {"--keyword", "// TODO: ", "--keyword", "// HACK: "},
+         {"App/Main.cpp(2): // TODO:  : app FIXME: now "}},
+        {"sorted by keyword",
+         {"--keyword", "// TODO: ", "--keyword", "// NOTE: ", "--sort", "search-keyword"},
+         {"App/Main.cpp(1): // NOTE:  : zeta TODO: app FIXME: now ",
+          "Lib/lib.cpp(2): // NOTE:  : alpha ", "App/Main.cpp(2): // TODO:  : app FIXME: now "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.push_back(workspace_);
+        Result addIn = View(args);
+        Result direct = View(args, kDirect);
+        ASSERT_EQ(addIn.code, 0) << addIn.err;
+        EXPECT_EQ(Findings(addIn.out, dir_.Dir()), c.expected);
+        EXPECT_EQ(direct.out, addIn.out);
+    }
+    // Each given keyword is checked.
+    Result r = View({"--keyword", "// TODO: ", "--keyword", "// ", workspace_});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("is never listed itself"), std::string::npos) << r.err;
+    r = View({"--keyword", "// TODO: ", "--keyword=", workspace_});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("the keyword is empty"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace qm::cli
