@@ -7,9 +7,11 @@
 
 #include "cli/view/AddInPath.h"
 #include "cli/view/DirectPath.h"
+#include "cli/view/RelativePaths.h"
 #include "cli/view/ViewUsage.h"
 #include "engine/CProjectReader.h"
 #include "platform/fs/File.h"
+#include "platform/fs/Path.h"
 
 namespace qm::cli {
 
@@ -110,7 +112,15 @@ ViewOutcome View(const std::vector<std::string>& args, const std::string& module
         out << ViewUsage();
         return ViewOutcome::HelpShown();
     }
-    ViewOutcome outcome = List(*options, module, out, err, progressToTerminal, gate, keepUntilExit);
+    ViewOutcome outcome;
+    if (options->relative && options->format != ListingForm::Sarif) {
+        RelativePathsBuffer relative(out, platform::CurrentDirectory());
+        std::ostream listing(&relative);
+        outcome = List(*options, module, listing, err, progressToTerminal, gate, keepUntilExit);
+        listing.flush();
+    } else {
+        outcome = List(*options, module, out, err, progressToTerminal, gate, keepUntilExit);
+    }
     if (outcome.kind != ViewOutcome::Kind::Listed || outcome.findings == 0 ||
         !options->failOnFindings) {
         return outcome;

@@ -174,5 +174,81 @@ TEST_F(ViewWorkflowTest, SeveralKeywordsListTheFindingsOfEach) {
     EXPECT_NE(r.err.find("the keyword is empty"), std::string::npos) << r.err;
 }
 
+// Changes the current folder for a test and back.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder)
+        : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(before_); }
+
+private:
+    std::filesystem::path before_;
+};
+
+TEST_F(ViewWorkflowTest, RelativePathsStartFromTheCurrentFolder) {
+    struct Case {
+        const char* name;
+        std::string folder;  // below the temp folder
+        std::vector<std::string> args;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"the workspace's folder",
+         "",
+         {},
+         {"App/Main.cpp(1): // NOTE:  : zeta TODO: app FIXME: now ",
+          "Lib/lib.cpp(2): // NOTE:  : alpha "}},
+        {"a project's folder",
+         "App",
+         {"--format", "gnu"},
+         {"Main.cpp:1: // NOTE:  zeta TODO: app FIXME: now ", "../Lib/lib.cpp:2: // NOTE:  alpha "}},
+        {"a folder of a similar name",
+         "Ap",
+         {},
+         {"../App/Main.cpp(1): // NOTE:  : zeta TODO: app FIXME: now ",
+          "../Lib/lib.cpp(2): // NOTE:  : alpha "}},
+        {"deeper than every file",
+         "Lib/sub/deep",
+         {},
+         {"../../../App/Main.cpp(1): // NOTE:  : zeta TODO: app FIXME: now ",
+          "../../lib.cpp(2): // NOTE:  : alpha "}},
+        {"json, a quote in the folder's name",
+         "say \"hi\"",
+         {"--format", "json", "--active", "Lib", "--active-only"},
+         {"{\"project\":\"Lib\",\"path\":\"../Lib/lib.cpp\",\"line\":2,\"keyword\":\"// NOTE: "
+          "\",\"text\":\"alpha \"}"}},
+    };
+    std::filesystem::create_directories(dir_.Path() / "Ap");
+    std::filesystem::create_directories(dir_.Path() / "Lib/sub/deep");
+    std::filesystem::create_directories(dir_.Path() / "say \"hi\"");
+    for (const Case& c : cases) {
+        for (bool direct : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (direct ? ", direct" : ", through the add-in"));
+            const std::filesystem::path folder = dir_.Path() / c.folder;
+            InFolder in(folder);
+            std::vector<std::string> args = c.args;
+            args.insert(args.end(), {"--relative", workspace_});
+            Result r = View(args, direct ? kDirect : engine::ParseGate());
+            ASSERT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(Findings(r.out, ""), c.expected);
+            // The banner names the workspace as given.
+            if (c.args.empty()) {
+                EXPECT_NE(r.out.find("findings of " + workspace_ + "\n"), std::string::npos);
+            }
+            // Every path opens from where the listing was made.
+            for (const std::string& line : Findings(r.out, "")) {
+                const std::size_t at = line.find("\"path\":\"");
+                const std::string path =
+                    at == std::string::npos
+                        ? line.substr(0, line.find_first_of("(:"))
+                        : line.substr(at + 8, line.find('"', at + 8) - at - 8);
+                EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qm::cli
