@@ -10,6 +10,7 @@
 #include "cli/view/RelativePaths.h"
 #include "cli/view/ViewUsage.h"
 #include "engine/CProjectReader.h"
+#include "host/standin/workspace/IgnoreFiles.h"
 #include "platform/fs/File.h"
 #include "platform/fs/Path.h"
 
@@ -56,14 +57,27 @@ ViewOutcome List(const ViewOptions& options, const std::string& module, std::ost
         engine::CProjectReader::ParseExtensions(settings.extensions);
     std::error_code folderCheck;
     const bool folder = std::filesystem::is_directory(options.workspace, folderCheck);
+    std::ostream& warn = options.quiet ? NullStream() : err;
+    // A folder's ignore files, unless --no-ignore.
+    std::unique_ptr<host::standin::IgnoreFiles> ignore;
+    if (folder && !options.noIgnore) {
+        StatusOr<std::unique_ptr<host::standin::IgnoreFiles>> rules =
+            host::standin::IgnoreFiles::For(options.workspace);
+        if (rules) {
+            ignore = std::move(*rules);
+        } else {
+            warn << "quillmark view: warning: " << rules.status().Message()
+                 << "; scanning every file\n";
+        }
+    }
     std::string error;
     std::optional<host::standin::Workspace> workspace =
-        folder ? host::standin::Workspace::ScanDirectory(options.workspace, extensions, error)
+        folder ? host::standin::Workspace::ScanDirectory(options.workspace, extensions, error,
+                                                         ignore.get())
                : host::standin::Workspace::Load(options.workspace, error);
     if (!workspace) {
         return ViewOutcome::Failed(Status::Error("cannot read workspace " + error));
     }
-    std::ostream& warn = options.quiet ? NullStream() : err;
     if (!workspace->Recognised()) {
         warn << "quillmark view: warning: " << workspace->Path()
              << " is not a workspace or project file (no project line, no SOURCE= line)\n";

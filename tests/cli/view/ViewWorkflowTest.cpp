@@ -174,6 +174,37 @@ TEST_F(ViewWorkflowTest, SeveralKeywordsListTheFindingsOfEach) {
     EXPECT_NE(r.err.find("the keyword is empty"), std::string::npos) << r.err;
 }
 
+TEST_F(ViewWorkflowTest, AFoldersIgnoredFilesAreSkippedUnlessNoIgnore) {
+    dir_.Write("tree/src/main.cpp", "// NOTE: mine\n");
+    dir_.Write("tree/build/gen/moc.cpp", "// NOTE: generated\n");
+    dir_.Write("tree/src/scratch.cpp", "// NOTE: scratch\n");
+    dir_.Write("tree/.gitignore", "/build/\n");
+    dir_.Write("tree/src/.ignore", "scratch.cpp\n");
+    const std::string tree = dir_.Dir() + "tree";
+    const test::ShellRun init = test::RunShell("git init -q '" + tree + "' 2>&1");
+    ASSERT_EQ(init.status, 0) << init.out;
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{}, {"src/main.cpp(1): // NOTE:  : mine "}},
+        {{"--no-ignore"},
+         {"build/gen/moc.cpp(1): // NOTE:  : generated ", "src/main.cpp(1): // NOTE:  : mine ",
+          "src/scratch.cpp(1): // NOTE:  : scratch "}},
+    };
+    for (const Case& c : cases) {
+        for (bool direct : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.args.size()) + (direct ? ", direct" : ", add-in"));
+            std::vector<std::string> args = c.args;
+            args.push_back(tree);
+            Result r = View(args, direct ? kDirect : engine::ParseGate());
+            ASSERT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(Findings(r.out, tree + "/"), c.expected);
+        }
+    }
+}
+
 // Changes the current folder for a test and back.
 class InFolder {
 public:
