@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <string_view>
 
 #include "cli/CommandLine.h"
@@ -58,6 +59,21 @@ StatusOr<std::uint32_t> ParseMilliseconds(const std::string& text) {
 }
 
 }  // namespace
+
+std::string DemoWorkspace() {
+    // Installed, the program lies in PREFIX/libexec/quillmark and the demo in
+    // PREFIX/share/quillmark; in the build folder it is the source tree's.
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed =
+            self.parent_path() / "../../share/quillmark/examples/demo/demo.dsw";
+        if (std::filesystem::is_regular_file(installed, error)) {
+            return std::filesystem::weakly_canonical(installed, error).string();
+        }
+    }
+    return QM_DEMO_WORKSPACE;
+}
 
 engine::FindingListing::Format EngineFormat(ListingForm form) {
     switch (form) {
@@ -155,7 +171,7 @@ StatusOr<ViewOptions> ParseViewOptions(const std::vector<std::string>& args) {
     if (positional->size() > 1) {
         return Status::Error("more than one workspace given: " + (*positional)[1]);
     }
-    options.workspace = positional->empty() ? QM_DEMO_WORKSPACE : positional->front();
+    options.workspace = positional->empty() ? DemoWorkspace() : positional->front();
     return options;
 }
 

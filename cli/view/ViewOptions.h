@@ -47,6 +47,10 @@ inline std::optional<std::string> ListedKeyword(const ViewOptions& options) {
     return std::nullopt;
 }
 
+// The demo workspace: the installed one beside the program's
+// installation, else the source tree's.
+std::string DemoWorkspace();
+
 // The engine's line form a listing in `form` is made from.
 engine::FindingListing::Format EngineFormat(ListingForm form);
 
