@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
             unsigned sum[3] = {0, 0, 0};
             int count = 0;
             for (int sy = y * side / size; sy < (y + 1) * side / size || count == 0; ++sy) {
-                for (int sx = x * side / size; sx < std::max((x + 1) * side / size, x * side / size + 1);
-                     ++sx) {
+                for (int sx = x * side / size;
+                     sx < std::max((x + 1) * side / size, x * side / size + 1); ++sx) {
                     const qm::platform::COLORREF c = bitmap.At(x0 + sx, y0 + sy);
                     sum[0] += c & 0xFF;
                     sum[1] += (c >> 8) & 0xFF;
@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
                 }
             }
             for (unsigned channel : sum) {
-                icon.pixels.push_back(static_cast<std::uint8_t>(channel / static_cast<unsigned>(count)));
+                icon.pixels.push_back(
+                    static_cast<std::uint8_t>(channel / static_cast<unsigned>(count)));
             }
             icon.pixels.push_back(0xFF);
         }

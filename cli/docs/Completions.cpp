@@ -76,7 +76,8 @@ std::string BashCompletion(const std::vector<VerbDoc>& verbs, const CompletionWo
          "            _quillmark_offer " +
          Quoted(kSettingsActions) +
          "\n"
-         "        elif (( COMP_CWORD == 3 )) && [[ $prev == get || $prev == set || $prev == delete ]]; then\n"
+         "        elif (( COMP_CWORD == 3 )) && [[ $prev == get || $prev == set || $prev == delete "
+         "]]; then\n"
          "            _quillmark_offer " +
          Quoted(words.settingKeys) +
          "\n"

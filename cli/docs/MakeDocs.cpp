@@ -60,10 +60,9 @@ int main(int argc, char** argv) {
         qm::cli::VerbDoc doc;
         doc.name = verb.name;
         doc.synopsis = verb.synopsis;
-        doc.help = verb.name == "help" ? std::string("Shows the verbs of quillmark.\n")
-                   : verb.name == "version"
-                       ? std::string("Shows the version of quillmark.\n")
-                       : Output(program, std::string(verb.name) + " --help");
+        doc.help = verb.name == "help"      ? std::string("Shows the verbs of quillmark.\n")
+                   : verb.name == "version" ? std::string("Shows the version of quillmark.\n")
+                                            : Output(program, std::string(verb.name) + " --help");
         if (doc.help.empty()) {
             // A verb this build cannot run (gui without the desktop front
             // end): its line of the verb table.
@@ -77,9 +76,9 @@ int main(int argc, char** argv) {
     for (const char* form : qm::cli::kListingFormNames) {
         words.forms.emplace_back(form);
     }
-    for (int column = 0; column < static_cast<int>(qm::engine::FindingColumn::Unknown);
-         ++column) {
-        std::string name(qm::engine::FindingColumnName(static_cast<qm::engine::FindingColumn>(column)));
+    for (int column = 0; column < static_cast<int>(qm::engine::FindingColumn::Unknown); ++column) {
+        std::string name(
+            qm::engine::FindingColumnName(static_cast<qm::engine::FindingColumn>(column)));
         for (char& c : name) {
             c = c == ' ' ? '-' : c;
         }
@@ -89,9 +88,8 @@ int main(int argc, char** argv) {
         words.settingKeys.emplace_back(key->Text());
     }
     const std::string usage = qm::cli::Usage();
-    const bool written =
-        Write(dir + "/quillmark.1", qm::cli::ManPage(QM_VERSION, usage, verbs)) &&
-        Write(dir + "/quillmark.bash", qm::cli::BashCompletion(verbs, words)) &&
-        Write(dir + "/_quillmark", qm::cli::ZshCompletion(verbs, words));
+    const bool written = Write(dir + "/quillmark.1", qm::cli::ManPage(QM_VERSION, usage, verbs)) &&
+                         Write(dir + "/quillmark.bash", qm::cli::BashCompletion(verbs, words)) &&
+                         Write(dir + "/_quillmark", qm::cli::ZshCompletion(verbs, words));
     return written ? 0 : 1;
 }

@@ -42,8 +42,7 @@ std::string ManPage(std::string_view version, std::string_view usage,
                     const std::vector<VerbDoc>& verbs) {
     std::string page;
     page += ".\\\" Made by quillmark-docs from the verbs' --help; do not edit.\n";
-    page += ".TH QUILLMARK 1 \"\" \"Quillmark " + std::string(version) +
-            "\" \"User Commands\"\n";
+    page += ".TH QUILLMARK 1 \"\" \"Quillmark " + std::string(version) + "\" \"User Commands\"\n";
     page += ".SH NAME\nquillmark \\- list the marked lines of a C/C++ code base\n";
     page += ".SH SYNOPSIS\n.B quillmark\n.I VERB\n[\\fIoptions\\fR]\n";
     page += ".SH DESCRIPTION\n" + Preformatted(usage);
@@ -65,12 +64,15 @@ std::string ManPage(std::string_view version, std::string_view usage,
         page += ".SS \"" + RoffLine(names) + "\"\n" + Preformatted(verbs[i].help);
     }
     page += ".SH ENVIRONMENT\n";
-    page += ".TP\n.B QUILLMARK_REGISTRY\nthe settings file (default "
-            "\\fI$XDG_CONFIG_HOME/quillmark/registry.reg\\fR)\n";
-    page += ".TP\n.B QUILLMARK_MODULE\nthe add\\-in module (default \\fIQuillmark.so\\fR "
-            "beside the program)\n";
-    page += ".TP\n.B QUILLMARK_LOG\nthe log file (default "
-            "\\fI$XDG_STATE_HOME/quillmark/quillmark.log\\fR)\n";
+    page +=
+        ".TP\n.B QUILLMARK_REGISTRY\nthe settings file (default "
+        "\\fI$XDG_CONFIG_HOME/quillmark/registry.reg\\fR)\n";
+    page +=
+        ".TP\n.B QUILLMARK_MODULE\nthe add\\-in module (default \\fIQuillmark.so\\fR "
+        "beside the program)\n";
+    page +=
+        ".TP\n.B QUILLMARK_LOG\nthe log file (default "
+        "\\fI$XDG_STATE_HOME/quillmark/quillmark.log\\fR)\n";
     page += ".SH SEE ALSO\n.BR git (1),\n.BR rg (1)\n";
     return page;
 }

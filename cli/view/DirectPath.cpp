@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "addin/view/ApplicationOutput.h"
 #include "cli/view/ConsoleApplication.h"
 #include "cli/view/SarifConsole.h"
 #include "cli/view/UnreadableSources.h"
-#include "addin/view/ApplicationOutput.h"
 #include "engine/COutputJob.h"
 #include "engine/FindingColumn.h"
 #include "options/update/ProductAddresses.h"
@@ -92,8 +92,8 @@ engine::SarifPrinter SarifPrinterOf(const ViewRun& view) {
     std::error_code error;
     const std::string root =
         std::filesystem::is_directory(path, error) ? path : platform::DirectoryOf(path);
-    return engine::SarifPrinter(QM_VERSION, options::DefaultProductAddresses().productPage, keywords,
-                                root);
+    return engine::SarifPrinter(QM_VERSION, options::DefaultProductAddresses().productPage,
+                                keywords, root);
 }
 
 }  // namespace

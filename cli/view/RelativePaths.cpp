@@ -103,8 +103,7 @@ RelativePathsBuffer::int_type RelativePathsBuffer::overflow(int_type c) {
 
 std::streamsize RelativePathsBuffer::xsputn(const char* text, std::streamsize size) {
     std::string_view rest(text, static_cast<std::size_t>(size));
-    for (std::size_t end = rest.find('\n'); end != std::string_view::npos;
-         end = rest.find('\n')) {
+    for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
         if (pending_.empty()) {
             WriteLine(rest.substr(0, end + 1));
         } else {

@@ -45,8 +45,7 @@ StatusOr<ListingForm> ParseFormat(const std::string& form) {
             return static_cast<ListingForm>(i);
         }
     }
-    return Status::Error("--format: unknown form \"" + form +
-                         "\" (forms: msvc, gnu, json, sarif)");
+    return Status::Error("--format: unknown form \"" + form + "\" (forms: msvc, gnu, json, sarif)");
 }
 
 StatusOr<std::uint32_t> ParseMilliseconds(const std::string& text) {

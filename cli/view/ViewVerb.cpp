@@ -51,7 +51,6 @@ void WarnAboutTheSettingsAndProjects(const ViewSettings& settings,
 ViewOutcome List(const ViewOptions& options, const std::string& module, std::ostream& out,
                  std::ostream& err, bool progressToTerminal, const engine::ParseGate& gate,
                  std::shared_ptr<void>* keepUntilExit) {
-
     const ViewSettings settings = LoadViewSettings(options.registry);
     const std::vector<std::string> extensions =
         engine::CProjectReader::ParseExtensions(settings.extensions);
@@ -140,10 +139,10 @@ ViewOutcome View(const std::vector<std::string>& args, const std::string& module
         return outcome;
     }
     const std::size_t n = outcome.findings;
-    return ViewOutcome::FindingsListed(
-        n, options->quiet ? std::string()
-                          : std::to_string(n) + (n == 1 ? " finding" : " findings") +
-                                " listed (--fail-on-findings)");
+    return ViewOutcome::FindingsListed(n, options->quiet ? std::string()
+                                                         : std::to_string(n) +
+                                                               (n == 1 ? " finding" : " findings") +
+                                                               " listed (--fail-on-findings)");
 }
 
 }  // namespace

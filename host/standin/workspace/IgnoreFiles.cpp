@@ -95,8 +95,8 @@ StatusOr<std::unique_ptr<IgnoreFiles>> IgnoreFiles::For(const std::string& root)
         const std::string top = workdir != nullptr ? workdir : "";
         const std::string below = real.string() + "/";
         if (!top.empty() && !git_repository_is_bare(opened) && below.starts_with(top)) {
-            rules.reset(new IgnoreFiles(std::move(repository), root, below.substr(top.size()),
-                                        true));
+            rules.reset(
+                new IgnoreFiles(std::move(repository), root, below.substr(top.size()), true));
         }
     }
     if (!rules) {

@@ -41,8 +41,7 @@ public:
     // `filter` skips is left out (a skipped folder is not entered).
     static std::optional<Workspace> ScanDirectory(const std::string& path,
                                                   const std::vector<std::string>& extensions,
-                                                  std::string& error,
-                                                  ScanFilter* filter = nullptr);
+                                                  std::string& error, ScanFilter* filter = nullptr);
 
     // False for a file that holds no project line (a .dsw) or no SOURCE=
     // line (a .dsp): most likely not a workspace at all.

@@ -36,9 +36,9 @@ std::string Output(const std::string& command) {
 TEST(ManPage, HoldsEveryVerbsHelpAsTheProgramPrintsIt) {
     // No warning from groff, and the page as man shows it.
     EXPECT_EQ(Output("groff -man -ww -z '" + kDocs + "/quillmark.1' 2>&1"), "");
-    const std::string page =
-        Output("LC_ALL=C MANWIDTH=200 MAN_KEEP_FORMATTING= man -l '" + kDocs + "/quillmark.1' "
-               "2>&1 | col -bx");
+    const std::string page = Output("LC_ALL=C MANWIDTH=200 MAN_KEEP_FORMATTING= man -l '" + kDocs +
+                                    "/quillmark.1' "
+                                    "2>&1 | col -bx");
     ASSERT_NE(page.find("QUILLMARK(1)"), std::string::npos) << page;
     std::size_t checked = 0;
     for (const Verb& verb : Verbs()) {
@@ -46,8 +46,8 @@ TEST(ManPage, HoldsEveryVerbsHelpAsTheProgramPrintsIt) {
             continue;
         }
         SCOPED_TRACE(std::string(verb.name));
-        const std::string help = Output(QM_CLI_BINARY " " + std::string(verb.name) +
-                                        " --help 2>/dev/null || true");
+        const std::string help =
+            Output(QM_CLI_BINARY " " + std::string(verb.name) + " --help 2>/dev/null || true");
         for (const std::string& line : Lines(help)) {
             if (line.find_first_not_of(' ') == std::string::npos) {
                 continue;
@@ -72,7 +72,9 @@ std::set<std::string> Bash(const std::vector<std::string>& typed) {
                                words + "); COMP_CWORD=" + std::to_string(typed.size()) +
                                "; _quillmark; printf '%s\\n' \"${COMPREPLY[@]}\"";
     std::set<std::string> offered;
-    for (const std::string& line : Lines(Output("cd /var/empty 2>/dev/null || cd /; bash --norc -c \"$(cat <<'QMEOF'\n" + script + "\nQMEOF\n)\" 2>&1"))) {
+    for (const std::string& line :
+         Lines(Output("cd /var/empty 2>/dev/null || cd /; bash --norc -c \"$(cat <<'QMEOF'\n" +
+                      script + "\nQMEOF\n)\" 2>&1"))) {
         if (!line.empty()) {
             offered.insert(line);
         }
@@ -89,9 +91,11 @@ std::set<std::string> Zsh(const std::vector<std::string>& typed) {
         "compadd() { [[ $1 == -- ]] && shift; local w; for w in \"$@\"; do "
         "[[ $w == \"$PREFIX\"* ]] && print -r -- $w; done; return 0 }\n"
         "_files() { print -r -- '(files)' }\n"
-        "words=(quillmark" + words + "); CURRENT=" + std::to_string(typed.size() + 1) +
+        "words=(quillmark" +
+        words + "); CURRENT=" + std::to_string(typed.size() + 1) +
         "; PREFIX=$words[CURRENT]\n"
-        "source '" + kDocs + "/_quillmark'\n";
+        "source '" +
+        kDocs + "/_quillmark'\n";
     std::set<std::string> offered;
     for (const std::string& line :
          Lines(Output("zsh -f -c \"$(cat <<'QMEOF'\n" + script + "QMEOF\n)\" 2>&1"))) {

@@ -37,7 +37,8 @@ std::pair<int, int> PngSize(const std::string& png) {
     auto at = [&](std::size_t i) {
         return (static_cast<unsigned char>(png[i]) << 24) |
                (static_cast<unsigned char>(png[i + 1]) << 16) |
-               (static_cast<unsigned char>(png[i + 2]) << 8) | static_cast<unsigned char>(png[i + 3]);
+               (static_cast<unsigned char>(png[i + 2]) << 8) |
+               static_cast<unsigned char>(png[i + 3]);
     };
     if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
         png.compare(12, 4, "IHDR") != 0) {
@@ -50,8 +51,8 @@ TEST(Install, ThePackageAndThePrefixInstallAWorkingQuillmark) {
     qm::test::TempDir dir;
     const std::string tmp = dir.Dir();
     // The Debian package, built by CPack as make deb builds it, here.
-    qm::test::ShellRun built = Shell("cpack -G DEB --config '" + kBuild + "/CPackConfig.cmake' -B '" +
-                                   tmp + "packages'");
+    qm::test::ShellRun built =
+        Shell("cpack -G DEB --config '" + kBuild + "/CPackConfig.cmake' -B '" + tmp + "packages'");
     ASSERT_TRUE(Succeeded(built)) << built.out;
     const std::string deb = tmp + "packages/quillmark_" QM_VERSION_FOR_TEST "_amd64.deb";
     ASSERT_TRUE(fs::exists(deb)) << built.out;
@@ -67,7 +68,7 @@ TEST(Install, ThePackageAndThePrefixInstallAWorkingQuillmark) {
     std::ofstream(root + "/var/lib/dpkg/status").close();
     const qm::test::ShellRun installed =
         Shell("dpkg --root='" + root + "' --force-not-root --force-depends --log=/dev/null -i '" +
-            deb + "'");
+              deb + "'");
     ASSERT_TRUE(Succeeded(installed)) << installed.out;
     // The install rules into another prefix, as make install PREFIX=... does.
     const qm::test::ShellRun prefixed =
@@ -115,9 +116,10 @@ TEST(Install, ThePackageAndThePrefixInstallAWorkingQuillmark) {
         // quillmark view on the installed demo, through the installed
         // module: every object of ours it loads is the installation's.
         const qm::test::ShellRun view =
-            Shell("cd / && env -u QUILLMARK_MODULE QUILLMARK_REGISTRY='" + tmp + "registry.reg' "
-                "LD_DEBUG=libs LD_DEBUG_OUTPUT='" + tmp + "ld' '" + (prefix / "bin/quillmark").string() +
-                "' view --quiet");
+            Shell("cd / && env -u QUILLMARK_MODULE QUILLMARK_REGISTRY='" + tmp +
+                  "registry.reg' "
+                  "LD_DEBUG=libs LD_DEBUG_OUTPUT='" +
+                  tmp + "ld' '" + (prefix / "bin/quillmark").string() + "' view --quiet");
         ASSERT_TRUE(Succeeded(view)) << view.out;
         const std::string demo = (prefix / "share/quillmark/examples/demo").string();
         EXPECT_TRUE(view.out.starts_with("Quillmark " QM_VERSION_FOR_TEST ": findings of " + demo +
@@ -127,8 +129,10 @@ TEST(Install, ThePackageAndThePrefixInstallAWorkingQuillmark) {
                   std::string::npos)
             << view.out;
         const qm::test::ShellRun loaded =
-            Shell("cat '" + tmp + "'ld.* | grep 'calling init: ' | grep -v ' /lib/\\| /usr/lib/'; "
-                "rm -f '" + tmp + "'ld.*");
+            Shell("cat '" + tmp +
+                  "'ld.* | grep 'calling init: ' | grep -v ' /lib/\\| /usr/lib/'; "
+                  "rm -f '" +
+                  tmp + "'ld.*");
         EXPECT_NE(loaded.out.find("calling init: " + (programs / "Quillmark.so").string()),
                   std::string::npos)
             << loaded.out;

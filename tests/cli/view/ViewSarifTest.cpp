@@ -44,7 +44,8 @@ protected:
         dir_.Write("ws/ws.dsw",
                    "Project: \"App\"=.\\App\\App.dsp - Package Owner=<4>\r\n"
                    "Project: \"Out\"=..\\outside\\Out.dsp - Package Owner=<4>\r\n");
-        dir_.Write("ws/App/App.dsp", "SOURCE=.\\Main.cpp\r\nSOURCE=\".\\Str Util\\caf\xC3\xA9.h\"\r\n");
+        dir_.Write("ws/App/App.dsp",
+                   "SOURCE=.\\Main.cpp\r\nSOURCE=\".\\Str Util\\caf\xC3\xA9.h\"\r\n");
         dir_.Write("ws/App/Main.cpp",
                    "// NOTE: first\n// continued here\nint x;\n// TODO: say \"hi\"\x01\\ now\n");
         dir_.Write("ws/App/Str Util/caf\xC3\xA9.h", "// NOTE: in a spaced folder (100%)\n");
@@ -95,14 +96,16 @@ TEST_F(ViewSarifTest, TheDocumentIsValidSarifWithAResultPerFinding) {
     const Case cases[] = {
         {"a workspace, two keywords, continuation lines, escapes, a file outside",
          {"--keyword", "// NOTE: ", "--keyword", "// TODO: ", ws + "/ws.dsw"},
-         {"2.1.0 1 Quillmark " + version, "root file://" + ws + "/", "rule // NOTE:|// NOTE: ",
-          "rule // TODO:|// TODO: ",
+         {"2.1.0 1 Quillmark " + version, "root file://" + ws + "/",
+          "rule // NOTE:|// NOTE: ", "rule // TODO:|// TODO: ",
           // In path order: the folder outside first.
-          "// NOTE:||file://" + dir_.Dir() + "outside/o.c|1|Out|// NOTE: outside the workspace's "
-                                             "folder ",
+          "// NOTE:||file://" + dir_.Dir() +
+              "outside/o.c|1|Out|// NOTE: outside the workspace's "
+              "folder ",
           "// NOTE:|%SRCROOT%|App/Main.cpp|1|App|// NOTE: first continued here ",
           "// TODO:|%SRCROOT%|App/Main.cpp|4|App|// TODO: say \"hi\"\x01\\ now ",
-          "// NOTE:|%SRCROOT%|App/Str%20Util/caf%C3%A9.h|1|App|// NOTE: in a spaced folder (100%) "}},
+          "// NOTE:|%SRCROOT%|App/Str%20Util/caf%C3%A9.h|1|App|// NOTE: in a spaced folder "
+          "(100%) "}},
         {"a folder",
          {dir_.Dir() + "tree"},
          {"2.1.0 1 Quillmark " + version, "root file://" + dir_.Dir() + "tree/",
@@ -121,10 +124,9 @@ TEST_F(ViewSarifTest, TheDocumentIsValidSarifWithAResultPerFinding) {
     }
     // A document that breaks the schema proves the validator is heard.
     dir_.Write("broken.sarif", "{\"version\": \"2.1.0\", \"runs\": [{\"tool\": {}}]}");
-    const test::ShellRun broken = test::RunShell("DOTNET_SYSTEM_GLOBALIZATION_INVARIANT=1 '" +
-                                                 kMultitool + "' validate '" + dir_.Dir() +
-                                                 "broken.sarif' -o '" + dir_.Dir() +
-                                                 "broken-report.sarif' 2>&1");
+    const test::ShellRun broken = test::RunShell(
+        "DOTNET_SYSTEM_GLOBALIZATION_INVARIANT=1 '" + kMultitool + "' validate '" + dir_.Dir() +
+        "broken.sarif' -o '" + dir_.Dir() + "broken-report.sarif' 2>&1");
     EXPECT_NE(broken.out.find(": error "), std::string::npos) << broken.out;
 
     const test::ShellRun run =

@@ -80,14 +80,18 @@ TEST_F(ViewWorkflowTest, FailOnFindingsExitsWithOneWhenAnythingIsListed) {
     const Case cases[] = {
         {"findings, no gate", {}, 0, ""},
         {"findings", {"--fail-on-findings"}, 1, "2 findings listed (--fail-on-findings)\n"},
-        {"one finding", {"--fail-on-findings", "--keyword", "// TODO: "}, 1,
+        {"one finding",
+         {"--fail-on-findings", "--keyword", "// TODO: "},
+         1,
          "1 finding listed (--fail-on-findings)\n"},
         {"quiet", {"--fail-on-findings", "--quiet"}, 1, ""},
         {"gnu", {"--fail-on-findings", "--format", "gnu"}, 1, "(--fail-on-findings)\n"},
         {"json", {"--fail-on-findings", "--format", "json"}, 1, "(--fail-on-findings)\n"},
         {"sarif", {"--fail-on-findings", "--format", "sarif"}, 1, "(--fail-on-findings)\n"},
         {"nothing found", {"--fail-on-findings", "--keyword", "// HACK: "}, 0, ""},
-        {"nothing found, json", {"--fail-on-findings", "--keyword", "HACK", "--format", "json"}, 0,
+        {"nothing found, json",
+         {"--fail-on-findings", "--keyword", "HACK", "--format", "json"},
+         0,
          ""},
         {"the active project has none",
          {"--fail-on-findings", "--keyword", "// TODO: ", "--active", "Lib", "--active-only"},
@@ -234,7 +238,8 @@ TEST_F(ViewWorkflowTest, RelativePathsStartFromTheCurrentFolder) {
         {"a project's folder",
          "App",
          {"--format", "gnu"},
-         {"Main.cpp:1: // NOTE:  zeta TODO: app FIXME: now ", "../Lib/lib.cpp:2: // NOTE:  alpha "}},
+         {"Main.cpp:1: // NOTE:  zeta TODO: app FIXME: now ",
+          "../Lib/lib.cpp:2: // NOTE:  alpha "}},
         {"a folder of a similar name",
          "Ap",
          {},
@@ -271,10 +276,9 @@ TEST_F(ViewWorkflowTest, RelativePathsStartFromTheCurrentFolder) {
             // Every path opens from where the listing was made.
             for (const std::string& line : Findings(r.out, "")) {
                 const std::size_t at = line.find("\"path\":\"");
-                const std::string path =
-                    at == std::string::npos
-                        ? line.substr(0, line.find_first_of("(:"))
-                        : line.substr(at + 8, line.find('"', at + 8) - at - 8);
+                const std::string path = at == std::string::npos
+                                             ? line.substr(0, line.find_first_of("(:"))
+                                             : line.substr(at + 8, line.find('"', at + 8) - at - 8);
                 EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
             }
         }

@@ -68,24 +68,24 @@ std::vector<std::string> GitsOwnList(const std::string& root) {
 // decide it ("kept" or "ignored" in its name says which).
 const char* const kTree[] = {
     "kept_top.cpp",
-    "ignored.gen.cpp",          // *.gen.cpp
-    "kept_negated.gen.cpp",     // !kept_negated.gen.cpp
-    "ignored_anchored.cpp",     // /ignored_anchored.cpp
-    "a/ignored_anchored.cpp",   // ... only at the top: kept by git, see below
-    "a/kept.cpp",               //
-    "a/build/ignored_dir.cpp",  // build/ at any depth
-    "build/ignored_dir.cpp",    // the whole first-level folder
-    "a/local_ignored.cpp",      // a/.gitignore: local_ignored.cpp
-    "a/deep/local_ignored.cpp", // ... and below a/
-    "b/local_ignored.cpp",      // ... but not in b/: kept
-    "a/kept_again.gen.cpp",     // a/.gitignore: !kept_again.gen.cpp
-    "a/deep/only_here.cpp",     // a/.gitignore: deep/only_here.cpp (anchored to a/)
-    "b/deep/only_here.cpp",     // kept
-    "excluded.cpp",             // .git/info/exclude
-    "b/global.cpp",             // the global excludes file
-    "vendor/lib/v.cpp",         // .ignore: vendor/
-    "b/old.cpp",                // b/.ignore: old.cpp
-    "b/forced.gen.cpp",         // b/.ignore: !forced.gen.cpp wins over .gitignore
+    "ignored.gen.cpp",           // *.gen.cpp
+    "kept_negated.gen.cpp",      // !kept_negated.gen.cpp
+    "ignored_anchored.cpp",      // /ignored_anchored.cpp
+    "a/ignored_anchored.cpp",    // ... only at the top: kept by git, see below
+    "a/kept.cpp",                //
+    "a/build/ignored_dir.cpp",   // build/ at any depth
+    "build/ignored_dir.cpp",     // the whole first-level folder
+    "a/local_ignored.cpp",       // a/.gitignore: local_ignored.cpp
+    "a/deep/local_ignored.cpp",  // ... and below a/
+    "b/local_ignored.cpp",       // ... but not in b/: kept
+    "a/kept_again.gen.cpp",      // a/.gitignore: !kept_again.gen.cpp
+    "a/deep/only_here.cpp",      // a/.gitignore: deep/only_here.cpp (anchored to a/)
+    "b/deep/only_here.cpp",      // kept
+    "excluded.cpp",              // .git/info/exclude
+    "b/global.cpp",              // the global excludes file
+    "vendor/lib/v.cpp",          // .ignore: vendor/
+    "b/old.cpp",                 // b/.ignore: old.cpp
+    "b/forced.gen.cpp",          // b/.ignore: !forced.gen.cpp wins over .gitignore
 };
 
 class IgnoreFilesTest : public ::testing::Test {
@@ -119,14 +119,9 @@ protected:
 TEST_F(IgnoreFilesTest, AGitWorkTreeSkipsWhatGitIgnoresAndWhatIgnoreFilesName) {
     MakeGitWorkTree();
     const std::vector<std::string> expected = {
-        "a/ignored_anchored.cpp",
-        "a/kept.cpp",
-        "a/kept_again.gen.cpp",
-        "b/deep/only_here.cpp",
-        "b/forced.gen.cpp",
-        "b/local_ignored.cpp",
-        "kept_negated.gen.cpp",
-        "kept_top.cpp",
+        "a/ignored_anchored.cpp", "a/kept.cpp",       "a/kept_again.gen.cpp",
+        "b/deep/only_here.cpp",   "b/forced.gen.cpp", "b/local_ignored.cpp",
+        "kept_negated.gen.cpp",   "kept_top.cpp",
     };
     EXPECT_EQ(Scanned(root_, true), expected);
     // Git agrees on everything but what the .ignore files decide.
@@ -160,8 +155,8 @@ TEST_F(IgnoreFilesTest, OutsideAGitWorkTreeOnlyIgnoreFilesCount) {
     ASSERT_TRUE(rules);
     EXPECT_FALSE((*rules)->InGitWorkTree());
     const std::vector<std::string> expected = {
-        "a/ignored_anchored.cpp", "a/kept.cpp",          "b/deep/only_here.cpp",
-        "b/forced.gen.cpp",       "b/global.cpp",        "b/local_ignored.cpp",
+        "a/ignored_anchored.cpp", "a/kept.cpp",           "b/deep/only_here.cpp",
+        "b/forced.gen.cpp",       "b/global.cpp",         "b/local_ignored.cpp",
         "excluded.cpp",           "kept_negated.gen.cpp", "kept_top.cpp",
     };
     EXPECT_EQ(Scanned(root_, true), expected);
