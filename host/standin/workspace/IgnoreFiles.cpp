@@ -6,13 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace qm::host::standin {
 
 namespace {
 
-// The library stays initialised while any IgnoreFiles lives.
+// libgit2 keeps global state: initialised once, for the process.
 struct Library {
     Library() { git_libgit2_init(); }
     ~Library() { git_libgit2_shutdown(); }
@@ -76,12 +75,8 @@ IgnoreFiles::IgnoreFiles(std::unique_ptr<git_repository, RepositoryFree> reposit
       prefix_(EscapeGlob(below_)),
       inGit_(inGit) {}
 
-IgnoreFiles::~IgnoreFiles() {
-    repository_.reset();  // before the library's last reference goes
-}
-
 StatusOr<std::unique_ptr<IgnoreFiles>> IgnoreFiles::For(const std::string& root) {
-    static Library library;  // once per process: libgit2 keeps global state
+    static Library library;
     std::error_code error;
     const std::filesystem::path real = std::filesystem::canonical(root, error);
     if (error) {

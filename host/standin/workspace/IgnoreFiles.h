@@ -26,7 +26,6 @@ class IgnoreFiles : public ScanFilter {
 public:
     // For the folder `root` (absolute).
     static StatusOr<std::unique_ptr<IgnoreFiles>> For(const std::string& root);
-    ~IgnoreFiles() override;
     IgnoreFiles(const IgnoreFiles&) = delete;
     IgnoreFiles& operator=(const IgnoreFiles&) = delete;
 

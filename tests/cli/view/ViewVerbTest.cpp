@@ -284,7 +284,7 @@ TEST_F(ViewVerbTest, HelpDocumentsEveryOption) {
     std::stringstream source;
     source << in.rdbuf();
     const std::string code = source.str();
-    const std::regex taken(R"re((?:Flag|Value)\("(-[-a-z]+)")re");
+    const std::regex taken(R"re((?:Flag|Values?)\("(-[-a-z]+)")re");
     std::vector<std::string> options;
     for (auto it = std::sregex_iterator(code.begin(), code.end(), taken);
          it != std::sregex_iterator(); ++it) {
