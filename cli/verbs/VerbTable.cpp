@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "cli/settings/SettingsCommand.h"
 #include "cli/stl/StlVerb.h"
 #include "cli/update/CheckUpdateVerb.h"
+#include "cli/view/ViewOptions.h"
 #include "cli/view/ViewVerb.h"
 
 namespace qm::cli {
@@ -85,8 +87,13 @@ int CheckUpdate(const VerbCall& call) {
 }
 
 int Gui(const VerbCall& call) {
+    std::vector<std::string> args = call.args;
+    if (std::all_of(args.begin(), args.end(),
+                    [](const std::string& arg) { return arg.starts_with('-'); })) {
+        args.push_back(DemoWorkspace());  // the installed demo, where there is one
+    }
     std::cout.flush();  // the desktop program takes over this process
-    return LaunchGuiProgram(call.args, std::cerr);
+    return LaunchGuiProgram(args, std::cerr);
 }
 
 int Module(const VerbCall& call) {
