@@ -11,6 +11,7 @@
 #include "platform/fs/Path.h"
 #include "platform/registry/RegistryText.h"
 #include "platform/win/MessageBox.h"
+#include "qm/Version.h"
 
 namespace qm::addin {
 
@@ -194,11 +195,13 @@ long RegisterWithAddInComm(const std::string& moduleFile) {
     if (functions.registerAddIn == nullptr) {
         return 0;
     }
-    long handle = functions.registerAddIn(kAddInCommName, 1, 2, 3, &AddInCommCallback);
+    long handle = functions.registerAddIn(kAddInCommName, version::kMajor, version::kMinor,
+                                          version::kPatch, &AddInCommCallback);
     if (handle != 0 && functions.setAddInVersionString != nullptr) {
-        char version[64];
-        std::snprintf(version, sizeof version, "%d.%d.%d %s Build", 1, 2, 3, "Debug");
-        functions.setAddInVersionString(handle, version);
+        char text[64];
+        std::snprintf(text, sizeof text, "%d.%d.%d %s Build", version::kMajor, version::kMinor,
+                      version::kPatch, "Debug");
+        functions.setAddInVersionString(handle, text);
     }
     return handle;
 }

@@ -11,6 +11,7 @@
 #include "platform/win/Geometry.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Styles.h"
+#include "res/embed/Resources.h"
 
 namespace qm::addin {
 
@@ -68,19 +69,32 @@ SplashWindow::~SplashWindow() {
 }
 
 SplashWindow::Shown SplashWindow::Show(HWND topLevel) {
+    return Show(std::move(topLevel), *res::Module());
+}
+
+SplashWindow::Shown SplashWindow::Show(HWND topLevel, const ResourceModule& resources) {
+    StatusOr<DialogTemplate> loaded = resources.LoadDialog(kDialogId);
+    if (!loaded) {
+        return {};  // a missing picture is no reason to keep the IDE from starting
+    }
+    const DialogTemplate& splashTemplate = *loaded;
     auto splash = Window::Create<SplashWindow>(HWND(), topLevel);
-    // The template's popup, centred on the screen, the picture covering it.
-    const RECT client = MapDialogRect(0, 0, kWidthUnits, kHeightUnits);
+    // The template's popup, centred on the screen, with its controls (the
+    // picture) where the template puts them.
+    const RECT client = MapDialogRect(0, 0, splashTemplate.cx, splashTemplate.cy);
     const std::vector<RECT> screens = GetScreens();
     const RECT screen = screens.empty() ? RECT{} : screens.front();
     const int x = screen.left + (screen.Width() - client.Width()) / 2;
     const int y = screen.top + (screen.Height() - client.Height()) / 2;
-    splash->State().style = WS_POPUP;
+    splash->State().style = splashTemplate.style;
     splash->State().rect = RECT{x, y, x + client.Width(), y + client.Height()};
-    auto picture = Window::Create<Window>(splash->Handle(), "Static", kPictureId, "#100");
-    picture->State().style = WS_CHILD | SS_BITMAP;
-    picture->State().rect = client;
-    picture->SetVisible(true);
+    for (const DialogItemTemplate& item : splashTemplate.items) {
+        const std::string text = item.bitmap != 0 ? "#" + std::to_string(item.bitmap) : item.text;
+        auto control = Window::Create<Window>(splash->Handle(), item.className, item.id, text);
+        control->State().style = WS_CHILD | item.style;
+        control->State().rect = MapDialogRect(item.x, item.y, item.cx, item.cy);
+        control->SetVisible(true);
+    }
     splash->self_ = splash;
     ShowWindow(splash->Handle(), SW_SHOW);
     Shown shown;

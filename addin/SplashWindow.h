@@ -4,24 +4,22 @@
 #include <memory>
 
 #include "platform/thread/Thread.h"
+#include "platform/win/ResourceModule.h"
 #include "platform/win/Window.h"
 
 namespace qm::addin {
 
-// The add-in's picture (dialog 115: bitmap 100 covering a 267 x 86 unit
-// popup) while the IDE starts. A closing thread has it look, on its own
+// The add-in's picture (dialog 115: as the template has it, bitmap 100
+// covering a 267 x 86 unit popup) while the IDE starts. A closing thread has it look, on its own
 // thread, whether the IDE's top-level window is visible yet; then it hides
 // and destroys itself, and the window lets go of itself. It keeps the
 // module loaded while it lives.
 class SplashWindow : public platform::Window {
 public:
     static constexpr int kDialogId = 115;
-    static constexpr int kBitmapId = 100;
     static constexpr int kPictureId = -1;
     // The closing thread's request to look at the IDE's window.
     static constexpr platform::UINT kCheckMessage = platform::WM_USER + 0x115;
-    static constexpr int kWidthUnits = 267;
-    static constexpr int kHeightUnits = 86;
 
     // How long the closing thread waits first, then between looks.
     struct Timing {
@@ -44,7 +42,9 @@ public:
     ~SplashWindow() override;
 
     // Creates and shows a splash on the calling thread, which owns it, and
-    // starts its closing thread.
+    // starts its closing thread; made from template 115 of `resources`
+    // (the module's own). No splash when the template cannot be read.
+    static Shown Show(platform::HWND topLevel, const platform::ResourceModule& resources);
     static Shown Show(platform::HWND topLevel);
     // Stops the closing thread and destroys the splash if it is still up
     // (the add-in leaving before the IDE showed its window); on the

@@ -301,6 +301,10 @@ void CKeywordDatabase::Stop() {
     }
 }
 
+const std::vector<std::string>& CKeywordDatabase::ProjectSpellings() const {
+    return shared_->projects;
+}
+
 ParseProgress CKeywordDatabase::Progress() const {
     return ParseProgress{shared_->projectsRead.load(), shared_->projects.size(),
                          shared_->filesScanned.load(), shared_->filesTotal.load(),

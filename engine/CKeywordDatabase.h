@@ -80,6 +80,8 @@ public:
     std::optional<Access> Lock(const std::stop_token& stop);
 
     ParseProgress Progress() const;
+    // The project files as given (the tree keys them in lower case).
+    const std::vector<std::string>& ProjectSpellings() const;
 
     // Set before RunParse; see ParseGate.
     void SetParseGate(ParseGate gate);

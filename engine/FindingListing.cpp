@@ -176,7 +176,8 @@ void FindingListing::CollectFile(Chunk& chunk, std::uint32_t fileIndex, std::str
                 AppendJsonString(out, narrow);
                 out += '}';
             } else {
-                narrow.assign(display);
+                narrow.clear();
+                platform::AppendPrintablePath(narrow, display);
                 if (request_.format == Format::Gnu) {
                     narrow += ':';
                     narrow += line;

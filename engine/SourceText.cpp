@@ -9,12 +9,14 @@
 namespace qm::engine {
 
 bool SourceText::Load(const std::string& path, int* error) {
-    int code = 0;
-    const bool read = platform::ReadTextFile(path, content_, code, &diskPath_);
+    StatusOr<std::string> read = platform::ReadTextFile(path, &diskPath_);
     if (error != nullptr) {
+        const int code = read.status().Code();
         *error = code == 0 && !read ? EIO : code;
     }
-    if (!read) {
+    if (read) {
+        content_ = std::move(read).value();
+    } else {
         diskPath_.clear();
         content_.clear();
         hasNul_ = false;

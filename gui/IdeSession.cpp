@@ -25,11 +25,12 @@ HRESULT IdeSession::Execute(const std::string& command) {
 }
 
 bool IdeSession::StartDebugging(const std::string& program, std::string& error) {
-    auto debugger = std::make_shared<host::standin::GdbMiDebugger>();
-    if (!debugger->IsStarted()) {
-        error = debugger->StartError();
+    auto started = host::standin::GdbMiDebugger::Start();
+    if (!started) {
+        error = started.status().Message();
         return false;
     }
+    std::shared_ptr<host::standin::GdbMiDebugger> debugger = *started;
     if (!debugger->LoadProgram(program)) {
         error = program + ": gdb cannot load it";
         return false;

@@ -160,7 +160,7 @@ void MainWindow::BuildMenus() {
             case wxID_SAVE:
                 if (EditorPage* page = ActiveEditor()) {
                     // DocumentSave reaches the add-ins, which re-scan the file.
-                    Status(session_.App().DocumentList().Save(page->Document())
+                    Status(session_.App().DocumentList().Save(page->Document()).ok()
                                ? "Saved " + page->Document()->Path()
                                : "Cannot save " + page->Document()->Path());
                 }
@@ -204,9 +204,13 @@ void MainWindow::BuildToolBar() {
             continue;
         }
         wxBitmap glyph;
-        std::string error;
         auto module = GetResourceModule();
-        HBITMAP strip = module && info ? module->LoadBitmap(info->bitmapMedium, error) : nullptr;
+        HBITMAP strip;
+        if (module && info) {
+            if (StatusOr<HBITMAP> loaded = module->LoadBitmap(info->bitmapMedium)) {
+                strip = *loaded;
+            }
+        }
         if (strip) {
             glyph = wx::ToWxBitmap(*strip, command->bitmapIndex * kGlyphWidth, kGlyphWidth);
         }
@@ -266,9 +270,8 @@ void MainWindow::MirrorPlacement() {
 }
 
 bool MainWindow::OpenWorkspace(const std::string& path) {
-    std::string error;
-    if (!session_.App().OpenWorkspace(path, error)) {
-        Status(error);
+    if (qm::Status opened = session_.App().OpenWorkspace(path); !opened) {
+        Status(opened.Message());
         return false;
     }
     FillTree();
@@ -277,9 +280,8 @@ bool MainWindow::OpenWorkspace(const std::string& path) {
 }
 
 bool MainWindow::NewWorkspace(const std::string& path) {
-    std::string error;
-    if (!session_.App().NewWorkspace(path, error)) {
-        Status(error);
+    if (qm::Status made = session_.App().NewWorkspace(path); !made) {
+        Status(made.Message());
         return false;
     }
     FillTree();

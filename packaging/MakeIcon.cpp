@@ -17,12 +17,13 @@ int main(int argc, char** argv) {
     std::ifstream in(argv[1], std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    qm::platform::Bitmap bitmap;
-    std::string error;
-    if (!in || !qm::platform::ParseXpm(text.str(), bitmap, error)) {
-        std::cerr << "quillmark-icon: " << argv[1] << ": " << error << "\n";
+    qm::StatusOr<qm::platform::Bitmap> parsed = qm::platform::ParseXpm(text.str());
+    if (!in || !parsed) {
+        std::cerr << "quillmark-icon: " << argv[1] << ": "
+                  << (in ? parsed.status().Message() : "cannot be read") << "\n";
         return 1;
     }
+    const qm::platform::Bitmap& bitmap = *parsed;
     const int x0 = std::stoi(argv[3]);
     const int y0 = std::stoi(argv[4]);
     const int side = std::stoi(argv[5]);

@@ -1,5 +1,7 @@
 #include "addin/events/WorkspaceEvents.h"
 
+#include <exception>
+
 #include "addin/Commands.h"
 #include "addin/view/WorkspaceParse.h"
 #include "engine/CQuillException.h"
@@ -30,6 +32,8 @@ HRESULT OnDocumentSave(Commands* commands, IDispatch* document) {
         database->ReparseFile(project, Utf16ToUtf8(name));
     } catch (const engine::CQuillException&) {
         // Not a file of the active project in the database: nothing changes.
+    } catch (const std::exception&) {
+        // Out of memory re-scanning it: the findings stay as they were.
     }
     return S_OK;
 }

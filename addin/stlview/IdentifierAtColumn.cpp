@@ -1,13 +1,14 @@
 #include "addin/stlview/IdentifierAtColumn.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/text/Ascii.h"
 
 namespace qm::addin {
 
 namespace {
 bool IsIdentifierCharacter(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+    return platform::IsIdentifierChar(c);
 }
 }  // namespace
 

@@ -35,9 +35,12 @@ bool ParseReady(Commands& commands) {
     const auto limit = static_cast<std::uint32_t>(
         std::max(0, commands.Settings().GetInt(options::Keys::kParseTime)));
     if (parse.IsRunning() && parse.Wait(limit) != kWaitObject0) {
-        // What the parse has read so far stays for later commands.
+        // A partial database would leave the next Tabify nothing to convert
+        // and the next View a short listing without a word: it goes, as the
+        // View's watchdog discards its own, and the next command parses anew.
         if (auto database = view.Database()) {
             database->Stop();
+            view.DiscardIf(database.get());
         }
         return false;
     }

@@ -4,13 +4,15 @@
 #include "platform/text/Encoding.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/MouseMessages.h"
+#include "qm/Version.h"
 
 namespace qm::addin {
 
 using namespace platform;
 
 std::u16string Banner() {
-    return u"Quillmark Add-In 1.2.3: keywords found after Workspace parsing";
+    return NarrowToUtf16(std::string("Quillmark Add-In ") + version::kShortText +
+                         ": keywords found after Workspace parsing");
 }
 
 void PrepareOutputPane(host::IApplication& application) {

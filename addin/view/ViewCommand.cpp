@@ -47,17 +47,25 @@ PopupPlace PlacePopup() {
     return PopupPlace{under, PopupOrigin(rect)};
 }
 
-// The chosen command of the popup: 0 dismissed, kShowAllCommand, or the
-// 1-based position of a keyword.
+// The stored keywords the scan looks for: an empty one matches nothing
+// (and an empty choice would list every keyword).
+std::vector<std::string> OfferedKeywords(std::vector<std::string> stored) {
+    std::erase_if(stored, [](const std::string& keyword) { return keyword.empty(); });
+    return stored;
+}
+
+// The chosen command of the popup: 0 dismissed, kShowAllCommand, or
+// kFirstKeywordCommand plus the position of a keyword.
 int ChooseKeyword(const std::vector<std::string>& keywords) {
-    HMENU menu;
-    std::string error;
-    if (!res::Module()->LoadMenu(kViewMenuId, menu, error)) {
+    StatusOr<HMENU> loaded = res::Module()->LoadMenu(kViewMenuId);
+    if (!loaded) {
         return 0;
     }
+    HMENU menu = *loaded;
     HMENU popup = GetSubMenu(menu, 0);
     for (std::size_t i = 0; i < keywords.size(); ++i) {
-        AppendMenu(popup, MF_STRING, static_cast<UINT>(i + 1), keywords[i]);
+        AppendMenu(popup, MF_STRING, static_cast<UINT>(kFirstKeywordCommand) + static_cast<UINT>(i),
+                   keywords[i]);
     }
     PopupPlace place = PlacePopup();
     return TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, place.at.x,
@@ -84,7 +92,8 @@ HRESULT RunViewCommand(Commands& commands) {
     EnsureWorkspaceParse(commands);
 
     options::SettingsStore& settings = commands.Settings();
-    const std::vector<std::string> keywords = settings.GetList(options::Keys::kKeywords);
+    const std::vector<std::string> keywords =
+        OfferedKeywords(settings.GetList(options::Keys::kKeywords));
     const int chosen = ChooseKeyword(keywords);
     if (chosen == 0) {
         return S_FALSE;
@@ -110,9 +119,9 @@ HRESULT RunViewCommand(Commands& commands) {
     const bool activeOnly = settings.GetInt(options::Keys::kActiveOnly) == 1;
     const std::string active = GetActiveProjectPath(commands);
     std::string keyword;
-    if (chosen != kShowAllCommand && chosen >= 1 &&
-        static_cast<std::size_t>(chosen) <= keywords.size()) {
-        keyword = keywords[static_cast<std::size_t>(chosen) - 1];
+    if (chosen >= kFirstKeywordCommand &&
+        static_cast<std::size_t>(chosen - kFirstKeywordCommand) < keywords.size()) {
+        keyword = keywords[static_cast<std::size_t>(chosen - kFirstKeywordCommand)];
     }
     request->job = std::make_shared<engine::COutputJob>(
         std::make_shared<ApplicationOutput>(SharedApplication(application)), request->database,

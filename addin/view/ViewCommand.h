@@ -8,6 +8,9 @@ class Commands;
 
 // The popup's fixed item: the findings of every keyword.
 inline constexpr int kShowAllCommand = 300;
+// The first keyword's item; the others follow. Above every fixed item, so
+// no count of keywords makes one collide with them.
+inline constexpr int kFirstKeywordCommand = 1000;
 inline constexpr int kViewMenuId = 122;
 
 // The View command: offers the keywords in popup menu 122 and prints the

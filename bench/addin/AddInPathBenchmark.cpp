@@ -113,7 +113,11 @@ void BM_AddInPath(benchmark::State& state) {
     const std::string none = (ws.files.root / "no-settings.reg").string();
     double lines = 0;
     for (auto _ : state) {
-        qm::cli::RunRegistry registry(none);
+        auto registry = qm::cli::RunRegistry::Open(none);
+        if (!registry) {
+            state.SkipWithError(registry.status().Message().c_str());
+            break;
+        }
         {
             qm::options::SettingsStore store(qm::platform::HKEY_CURRENT_USER,
                                              qm::options::kSettingsKeyPath);
@@ -129,9 +133,12 @@ void BM_AddInPath(benchmark::State& state) {
             }
         }
         qm::cli::HeadlessIde ide;
-        std::string error;
-        if (!ide.LoadAddIn(QM_ADDIN_MODULE, error) || !ide.OpenWorkspace(ws.dsw, error)) {
-            state.SkipWithError(error.c_str());
+        qm::Status ready = ide.LoadAddIn(QM_ADDIN_MODULE);
+        if (ready) {
+            ready = ide.OpenWorkspace(ws.dsw);
+        }
+        if (!ready) {
+            state.SkipWithError(ready.Message().c_str());
             break;
         }
         ide.Run(u"ReparseWorkspace");
@@ -148,7 +155,11 @@ void BM_AddInPath(benchmark::State& state) {
 // The commands alone, the add-in loaded once: Reparse and View per round.
 void BM_AddInCommands(benchmark::State& state) {
     Workspace& ws = Generated();
-    qm::cli::RunRegistry registry((ws.files.root / "no-settings.reg").string());
+    auto registry = qm::cli::RunRegistry::Open((ws.files.root / "no-settings.reg").string());
+    if (!registry) {
+        state.SkipWithError(registry.status().Message().c_str());
+        return;
+    }
     {
         qm::options::SettingsStore store(qm::platform::HKEY_CURRENT_USER,
                                          qm::options::kSettingsKeyPath);
@@ -164,9 +175,12 @@ void BM_AddInCommands(benchmark::State& state) {
         }
     }
     qm::cli::HeadlessIde ide;
-    std::string error;
-    if (!ide.LoadAddIn(QM_ADDIN_MODULE, error) || !ide.OpenWorkspace(ws.dsw, error)) {
-        state.SkipWithError(error.c_str());
+    qm::Status ready = ide.LoadAddIn(QM_ADDIN_MODULE);
+    if (ready) {
+        ready = ide.OpenWorkspace(ws.dsw);
+    }
+    if (!ready) {
+        state.SkipWithError(ready.Message().c_str());
         return;
     }
     double lines = 0;

@@ -46,9 +46,8 @@ void ConnectAndDisconnect(benchmark::State& state) {
     Library held(LoadLibrary(QM_ADDIN_MODULE));
     auto ide = ComObject<host::IApplication>::Make<host::standin::Application>();
     host::standin::AddInLoader loader(*ide);
-    std::string error;
     for (auto _ : state) {
-        loader.Load(kProgId, error);
+        loader.Load(kProgId).Ignore();  // a round that fails unloads nothing
         loader.UnloadAll();
     }
 }
@@ -58,9 +57,8 @@ void LoadAndUnloadTheModule(benchmark::State& state) {
     Registered registered;
     auto ide = ComObject<host::IApplication>::Make<host::standin::Application>();
     host::standin::AddInLoader loader(*ide);
-    std::string error;
     for (auto _ : state) {
-        loader.Load(kProgId, error);
+        loader.Load(kProgId).Ignore();  // a round that fails unloads nothing
         loader.UnloadAll();
     }
 }
@@ -70,8 +68,10 @@ void ExecuteCommandByName(benchmark::State& state) {
     Registered registered;
     auto ide = ComObject<host::IApplication>::Make<host::standin::Application>();
     host::standin::AddInLoader loader(*ide);
-    std::string error;
-    loader.Load(kProgId, error);
+    if (Status loaded = loader.Load(kProgId); !loaded) {
+        state.SkipWithError(loaded.Message().c_str());
+        return;
+    }
     for (auto _ : state) {
         benchmark::DoNotOptimize(ide->ExecuteCommand(u"ReparseWorkspace"));
     }

@@ -11,13 +11,13 @@ namespace {
 void BM_ReadTemplate(benchmark::State& state) {
     const auto module = qm::res::Module();
     const int id = static_cast<int>(state.range(0));
-    qm::platform::DialogTemplate dialog;
-    std::string error;
+    std::size_t controls = 0;
     for (auto _ : state) {
-        bool loaded = module->LoadDialog(id, dialog, error);
-        benchmark::DoNotOptimize(loaded);
+        qm::StatusOr<qm::platform::DialogTemplate> loaded = module->LoadDialog(id);
+        controls = loaded ? loaded->items.size() : 0;
+        benchmark::DoNotOptimize(controls);
     }
-    state.SetLabel(std::to_string(dialog.items.size()) + " controls");
+    state.SetLabel(std::to_string(controls) + " controls");
 }
 BENCHMARK(BM_ReadTemplate)->Arg(105)->Arg(110)->Arg(113);
 

@@ -39,13 +39,13 @@ double Since(Clock::time_point start) {
 
 std::shared_ptr<GdbMiDebugger>& Gdb() {
     static std::shared_ptr<GdbMiDebugger> gdb = [] {
-        auto started = std::make_shared<GdbMiDebugger>();
-        if (!started->IsStarted() || !started->LoadProgram(QM_VIEWER_BENCH_PROGRAM) ||
-            !started->InsertBreakpoint("Checkpoint") || !started->Run()) {
+        auto started = GdbMiDebugger::Start();
+        if (!started || !(*started)->LoadProgram(QM_VIEWER_BENCH_PROGRAM) ||
+            !(*started)->InsertBreakpoint("Checkpoint") || !(*started)->Run()) {
             std::fprintf(stderr, "the benchmark program did not stop under gdb\n");
             std::exit(1);
         }
-        return started;
+        return *started;
     }();
     return gdb;
 }

@@ -28,6 +28,7 @@ struct Options {
     std::optional<std::string> active;
     std::string registry;
     bool storedLimits = false;
+    bool outsideWorkspace = false;
     bool help = false;
 };
 
@@ -35,6 +36,9 @@ StatusOr<Options> Parse(const std::vector<std::string>& args, bool view) {
     Options options;
     CommandLine line(args);
     options.help = line.Flag("--help") || line.Flag("-h");
+    if (!view) {
+        options.outsideWorkspace = line.Flag("--outside-workspace");
+    }
     if (view) {
         options.storedLimits = line.Flag("--stored-limits");
         StatusOr<std::optional<std::string>> keyword = line.Value("--keyword");
@@ -86,14 +90,13 @@ Status PrepareSettings(const Options& options) {
 std::unique_ptr<HeadlessIde> StartIde(const std::string& verb, const Options& options,
                                       const std::string& program, std::ostream& err, int& code) {
     auto ide = std::make_unique<HeadlessIde>();
-    std::string error;
-    if (!ide->LoadAddIn(FindAddInModule(program), error)) {
-        err << "quillmark " << verb << ": cannot load the add-in: " << error << "\n";
+    if (Status loaded = ide->LoadAddIn(FindAddInModule(program)); !loaded) {
+        err << "quillmark " << verb << ": cannot load the add-in: " << loaded.Message() << "\n";
         code = kExitError;
         return nullptr;
     }
-    if (!ide->OpenWorkspace(options.workspace, error)) {
-        err << "quillmark " << verb << ": cannot read workspace " << error << "\n";
+    if (Status opened = ide->OpenWorkspace(options.workspace); !opened) {
+        err << "quillmark " << verb << ": cannot read workspace " << opened.Message() << "\n";
         code = kExitError;
         return nullptr;
     }
@@ -157,12 +160,19 @@ Loads the add-in into the stand-in IDE, opens WORKSPACE and runs the add-in's
 Tabify all (leading spaces to tabs) or Untabify all (tabs to spaces, tab
 width 4) on every source file of every project. Only the leading white space
 of a line changes; each file is written atomically with its mode kept.
-Prints every file that changed; a file that cannot be opened or written
-(read-only, gone) is named on standard error and the others go on.
+Each file is rewritten through a new file renamed over it, the file a
+symbolic link leads to in place of the link, with its mode, owner and group
+kept. Prints every file that changed as it is written; a file that is not
+converted is named on standard error with the reason and the others go on:
+read-only or gone, not a regular file, more than one hard link (a new file
+would split them), or outside the folders of the workspace's projects once
+every link is followed (a `..\` path, an absolute path, a link to a folder
+elsewhere).
 
 options:
-  --active NAME      make project NAME the active project (default: the first)
-  --registry FILE    the settings (registry) file to read
+  --active NAME         make project NAME the active project (default: the first)
+  --outside-workspace   also write files outside the folders of the projects
+  --registry FILE       the settings (registry) file to read
   -h, --help         show this text
 
 exit codes: 0 done, 1 the workspace or the add-in cannot be loaded or a file
@@ -177,12 +187,13 @@ int RunReparseVerb(const std::vector<std::string>& args, const std::string& prog
     if (Usage("reparse", args, true, options, ReparseUsage(), out, err, code)) {
         return code;
     }
-    RunRegistry registry(options.registry);
-    if (!registry.Warning().empty()) {
-        err << "quillmark reparse: warning: " << registry.Warning() << "\n";
-    }
-    if (!registry.Ready()) {
+    StatusOr<std::unique_ptr<RunRegistry>> registry = RunRegistry::Open(options.registry);
+    if (!registry) {
+        err << "quillmark reparse: warning: " << registry.status().Message() << "\n";
         return kExitError;
+    }
+    if (!(*registry)->Warning().empty()) {
+        err << "quillmark reparse: warning: " << (*registry)->Warning() << "\n";
     }
     PrepareSettings(options).Ignore();  // the add-in runs on its defaults
     std::shared_ptr<HeadlessIde> ide = StartIde("reparse", options, program, err, code);
@@ -221,35 +232,45 @@ int RunTabifyVerb(const std::string& verb, const std::vector<std::string>& args,
     if (Usage(verb, args, false, options, TabifyUsage(), out, err, code)) {
         return code;
     }
-    RunRegistry registry(options.registry);
-    if (!registry.Warning().empty()) {
-        err << "quillmark " << verb << ": warning: " << registry.Warning() << "\n";
-    }
-    if (!registry.Ready()) {
+    StatusOr<std::unique_ptr<RunRegistry>> registry = RunRegistry::Open(options.registry);
+    if (!registry) {
+        err << "quillmark " << verb << ": warning: " << registry.status().Message() << "\n";
         return kExitError;
+    }
+    if (!(*registry)->Warning().empty()) {
+        err << "quillmark " << verb << ": warning: " << (*registry)->Warning() << "\n";
     }
     PrepareSettings(options).Ignore();  // the add-in runs on its defaults
     auto ide = StartIde(verb, options, program, err, code);
     if (!ide) {
         return code;
     }
+    ide->Ide().AllowAddInWritesOutsideWorkspace(options.outsideWorkspace);
     bool skipped = false;
     ide->Ide().DocumentList().SetReport([&](const DocumentReport& report) {
         if (report.kind == DocumentReport::Kind::Written) {
-            out << report.path << '\n';
+            // At once: what was written is known also if the run ends early.
+            out << report.path << std::endl;
             return;
         }
         skipped = true;
+        const std::string& reason = report.status.Message();
         err << "quillmark " << verb << ": skipped " << report.path << ": "
             << (report.kind == DocumentReport::Kind::OpenFailed ? "cannot open: "
                                                                 : "cannot write: ")
-            << std::strerror(report.error) << "\n";
+            << (reason.empty() ? std::strerror(report.status.Code()) : reason) << std::endl;
     });
-    ide->Run(verb == "tabify" ? u"TabifyAllInProject" : u"UnTabifyAllInProject");
+    bool ended = true;
+    try {
+        ide->Run(verb == "tabify" ? u"TabifyAllInProject" : u"UnTabifyAllInProject");
+    } catch (const std::exception& failure) {
+        ended = false;
+        err << "quillmark " << verb << ": the conversion stopped: " << failure.what() << "\n";
+    }
     ide->Unload();
     ide->Ide().DocumentList().SetReport(nullptr);
     out.flush();
-    return skipped || !out ? kExitError : 0;
+    return skipped || !ended || !out ? kExitError : 0;
 }
 
 }  // namespace qm::cli

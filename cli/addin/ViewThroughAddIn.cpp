@@ -140,10 +140,11 @@ StatusOr<AddInViewResult> RunViewThroughAddIn(const AddInViewRequest& request, b
     using Outcome = AddInViewResult::Outcome;
     AddInViewResult result;
     auto run = std::make_shared<LoadedRun>();
-    run->registry = std::make_unique<RunRegistry>(request.registry);
-    if (!run->registry->Ready()) {
-        return Status::Error(run->registry->Warning());
+    StatusOr<std::unique_ptr<RunRegistry>> registry = RunRegistry::Open(request.registry);
+    if (!registry) {
+        return registry.status();
     }
+    run->registry = std::move(registry).value();
     PrepareRunSettings(request)
         .Ignore();  // the add-in runs on its defaults, as the direct path would
     std::string workspace = request.workspace;
@@ -163,12 +164,11 @@ StatusOr<AddInViewResult> RunViewThroughAddIn(const AddInViewRequest& request, b
         std::make_shared<FindingsStream>(request.print, static_cast<bool>(request.progress));
     ide.StreamMacroPane({[findings](std::string_view text) { return findings->Text(text); },
                          [findings] { findings->Cleared(); }});
-    std::string error;
-    if (!ide.LoadAddIn(request.module, error)) {
-        return Status::Error("cannot load the add-in: " + error);
+    if (Status loaded = ide.LoadAddIn(request.module); !loaded) {
+        return loaded.Context("cannot load the add-in");
     }
-    if (!ide.OpenWorkspace(workspace, error)) {
-        return Status::Error("cannot read workspace " + error);
+    if (Status opened = ide.OpenWorkspace(workspace); !opened) {
+        return Status::Error("cannot read workspace " + opened.Message());
     }
     if (request.active && !ide.SetActiveProject(*request.active)) {
         result.outcome = Outcome::NoSuchProject;

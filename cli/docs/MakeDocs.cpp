@@ -14,6 +14,7 @@
 #include "cli/view/ViewOptions.h"
 #include "engine/FindingColumn.h"
 #include "options/settings/SettingKeys.h"
+#include "qm/Version.h"
 
 namespace {
 
@@ -88,8 +89,9 @@ int main(int argc, char** argv) {
         words.settingKeys.emplace_back(key->Text());
     }
     const std::string usage = qm::cli::Usage();
-    const bool written = Write(dir + "/quillmark.1", qm::cli::ManPage(QM_VERSION, usage, verbs)) &&
-                         Write(dir + "/quillmark.bash", qm::cli::BashCompletion(verbs, words)) &&
-                         Write(dir + "/_quillmark", qm::cli::ZshCompletion(verbs, words));
+    const bool written =
+        Write(dir + "/quillmark.1", qm::cli::ManPage(qm::version::kText, usage, verbs)) &&
+        Write(dir + "/quillmark.bash", qm::cli::BashCompletion(verbs, words)) &&
+        Write(dir + "/_quillmark", qm::cli::ZshCompletion(verbs, words));
     return written ? 0 : 1;
 }

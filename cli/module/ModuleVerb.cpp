@@ -9,6 +9,7 @@
 #include "cli/OutputCheck.h"
 #include "cli/module/RegistryPrune.h"
 #include "cli/settings/RegistryScope.h"
+#include "platform/com/ClassFactory.h"
 #include "platform/com/Guid.h"
 #include "platform/com/HResult.h"
 #include "platform/com/TypeLib.h"
@@ -132,11 +133,13 @@ int RunModuleVerbWithoutOutputCheck(const std::string& verb, const std::vector<s
         err << name << RegistryLastError() << "\n";
         return 1;
     }
-    Library library(LoadLibrary(module.string()));
-    if (!library) {
-        err << name << module.string() << " cannot be loaded: " << DynLibLastError() << "\n";
+    StatusOr<Library> loaded = LoadModule(module.string(), kSelfRegisteringServerExports);
+    if (!loaded) {
+        err << name << module.string() << " cannot be loaded: " << loaded.status().Message()
+            << "\n";
         return 1;
     }
+    Library library = std::move(loaded).value();
     const char* entryPoint = verb == "register" ? "DllRegisterServer" : "DllUnregisterServer";
     auto function = library.Function<HRESULT (*)()>(entryPoint);
     if (function == nullptr || library.Function<void*>("DllGetClassObject") == nullptr) {

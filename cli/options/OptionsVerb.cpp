@@ -1,7 +1,6 @@
 #include "cli/options/OptionsVerb.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include "cli/settings/RegistryScope.h"
 #include "host/standin/addins/AddInLoader.h"
 #include "host/standin/ide/Application.h"
+#include "platform/text/Ascii.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/ModalHook.h"
 #include "platform/win/PropertySheet.h"
@@ -48,8 +48,8 @@ constexpr char kUsage[] =
 std::string Simplified(const std::string& text) {
     std::string simple;
     for (char c : text) {
-        if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
-            simple.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        if (IsAsciiAlnum(c)) {
+            simple.push_back(AsciiLower(c));
         }
     }
     return simple;
@@ -77,8 +77,7 @@ std::string PageNames() {
 }
 
 bool LoadAddIn(host::standin::AddInLoader& loader, const std::string& program, std::ostream& err) {
-    std::string error;
-    if (loader.Load(kProgId, error)) {
+    if (loader.Load(kProgId)) {
         return true;
     }
     std::ostringstream registered;
@@ -86,8 +85,8 @@ bool LoadAddIn(host::standin::AddInLoader& loader, const std::string& program, s
         return false;
     }
     err << kName << registered.str();
-    if (!loader.Load(kProgId, error)) {
-        err << kName << error << "\n";
+    if (Status loaded = loader.Load(kProgId); !loaded) {
+        err << kName << loaded.Message() << "\n";
         return false;
     }
     return true;
@@ -150,9 +149,8 @@ int RunOptionsVerbWithoutOutputCheck(const std::vector<std::string>& args,
         return 1;
     }
     auto ide = ComObject<host::IApplication>::Make<host::standin::Application>();
-    std::string error;
-    if (!ide->OpenWorkspace(workspace, error)) {
-        err << kName << error << "\n";
+    if (Status opened = ide->OpenWorkspace(workspace); !opened) {
+        err << kName << opened.Message() << "\n";
         return 1;
     }
     ide->Show();

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "host/api/ViewEndedMessage.h"
+#include "platform/com/ClassFactory.h"
 #include "platform/dynlib/DynLib.h"
 #include "platform/registry/RegistryText.h"
 #include "platform/thread/Thread.h"
@@ -34,32 +35,23 @@ HeadlessIde::~HeadlessIde() {
     hook_.reset();
 }
 
-bool HeadlessIde::LoadAddIn(const std::string& module, std::string& error) {
-    Library library(LoadLibrary(module));
+Status HeadlessIde::LoadAddIn(const std::string& module) {
+    StatusOr<Library> library = LoadModule(module, kSelfRegisteringServerExports);
     if (!library) {
-        error = DynLibLastError();
-        return false;
+        return library.status();
     }
-    auto registerServer = library.Function<HRESULT (*)()>("DllRegisterServer");
+    auto registerServer = library->Function<HRESULT (*)()>("DllRegisterServer");
     if (registerServer == nullptr || FAILED(registerServer())) {
-        error = module + ": the module does not register itself";
-        return false;
+        return Status::Error(module + ": the module does not register itself");
     }
     RegSetText(HKEY_CURRENT_USER, std::string(host::standin::kIdeAddInsKey) + "\\" + kAddInProgId,
                nullptr, "1");
     loader_ = std::make_unique<host::standin::AddInLoader>(*ide_);
-    if (!loader_->Load(kAddInProgId, error)) {
-        return false;
-    }
+    QM_RETURN_IF_ERROR(loader_->Load(kAddInProgId));
     if (!loader_->AddIns().back().connected) {
-        error = module + ": the add-in refused the connection";
-        return false;
+        return Status::Error(module + ": the add-in refused the connection");
     }
-    return true;
-}
-
-bool HeadlessIde::OpenWorkspace(const std::string& path, std::string& error) {
-    return ide_->OpenWorkspace(path, error);
+    return {};
 }
 
 HRESULT HeadlessIde::Run(std::u16string_view command, const std::string& choice) {

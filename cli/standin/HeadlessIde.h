@@ -27,9 +27,9 @@ public:
     HeadlessIde(const HeadlessIde&) = delete;
     HeadlessIde& operator=(const HeadlessIde&) = delete;
 
-    // Registers and loads `module`; false with `error` set.
-    bool LoadAddIn(const std::string& module, std::string& error);
-    bool OpenWorkspace(const std::string& path, std::string& error);
+    // Registers and loads `module`.
+    Status LoadAddIn(const std::string& module);
+    Status OpenWorkspace(const std::string& path) { return ide_->OpenWorkspace(path); }
     bool SetActiveProject(const std::string& name) { return ide_->SetActiveProject(name); }
 
     // Runs a command of the add-in; a popup it shows gets the item whose

@@ -9,15 +9,23 @@
 
 namespace qm::cli {
 
+StatusOr<std::unique_ptr<RunRegistry>> RunRegistry::Open(const std::string& userFile) {
+    std::unique_ptr<RunRegistry> registry(new RunRegistry(userFile));
+    if (registry->folder_.empty()) {
+        return Status::Error(registry->warning_);
+    }
+    return registry;
+}
+
 RunRegistry::RunRegistry(const std::string& userFile)
     : previous_(platform::RegistryFileOverride()) {
     if (!userFile.empty()) {
         platform::RegistryUseFile(userFile);
     }
     const std::string source = platform::RegistryFilePath();
-    bool readable = platform::RegistryCheck() == platform::ERROR_SUCCESS;
+    const Status readable = platform::CheckRegistryFile();
     if (!readable) {
-        warning_ = platform::RegistryLastError() + "; using the default settings";
+        warning_ = readable.Message() + "; using the default settings";
     }
     std::error_code ec;
     // The file lives for one run only: memory-backed when the system has
@@ -28,6 +36,7 @@ RunRegistry::RunRegistry(const std::string& userFile)
     }
     std::string pattern = (base / "quillmark-run-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
+        // Open's failure: the run cannot go on.
         warning_ = "cannot make a temp folder for the run's registry";
         platform::RegistryUseFile(previous_);
         return;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "platform/status/Status.h"
 
 namespace qm::cli {
 
@@ -11,20 +14,22 @@ namespace qm::cli {
 // and what the add-in writes during the run never reach the user's file.
 class RunRegistry {
 public:
-    explicit RunRegistry(const std::string& userFile);
+    // Fails when no temp folder could be made; the registry in use is then
+    // the one before.
+    static StatusOr<std::unique_ptr<RunRegistry>> Open(const std::string& userFile);
     ~RunRegistry();
     RunRegistry(const RunRegistry&) = delete;
     RunRegistry& operator=(const RunRegistry&) = delete;
 
     // Why the user's settings could not be copied (they are then the
-    // defaults), or empty.
+    // defaults, and the run goes on), or empty.
     const std::string& Warning() const { return warning_; }
-    // False when no temp folder could be made (the error is in Warning).
-    bool Ready() const { return !folder_.empty(); }
     // The run's temp folder, for other files of the run (removed with it).
     const std::filesystem::path& Folder() const { return folder_; }
 
 private:
+    explicit RunRegistry(const std::string& userFile);
+
     std::filesystem::path folder_;
     std::string previous_;
     std::string warning_;

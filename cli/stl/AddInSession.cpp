@@ -9,11 +9,12 @@ namespace qm::cli {
 using namespace platform;
 
 bool AddInSession::Connect(const std::string& modulePath, std::string& error) {
-    module_ = Library(LoadLibrary(modulePath));
-    if (!module_) {
-        error = modulePath + " cannot be loaded: " + DynLibLastError();
+    StatusOr<Library> loaded = LoadModule(modulePath, kInProcServerExports);
+    if (!loaded) {
+        error = modulePath + " cannot be loaded: " + loaded.status().Message();
         return false;
     }
+    module_ = std::move(loaded).value();
     using GetClassObject = HRESULT (*)(REFCLSID, REFIID, void**);
     auto getClassObject = module_.Function<GetClassObject>("DllGetClassObject");
     ComPtr<IClassFactory> factory;

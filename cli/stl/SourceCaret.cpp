@@ -1,17 +1,18 @@
 #include "cli/stl/SourceCaret.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/text/Ascii.h"
+
 namespace qm::cli {
 
 namespace {
 bool IsIdentifierCharacter(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+    return platform::IsIdentifierChar(c);
 }
 
 std::string LineOf(const std::string& file, int number) {

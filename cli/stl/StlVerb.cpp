@@ -182,11 +182,12 @@ int RunStlVerbWithoutOutputCheck(const std::vector<std::string>& args, const std
     const std::vector<std::string>& positional = parsed->arguments;
     std::string error;
 
-    auto gdb = std::make_shared<host::standin::GdbMiDebugger>();
-    if (!gdb->IsStarted()) {
-        err << me << "gdb did not start: " << gdb->StartError() << "\n";
+    auto started = host::standin::GdbMiDebugger::Start();
+    if (!started) {
+        err << me << "gdb did not start: " << started.status().Message() << "\n";
         return 1;
     }
+    std::shared_ptr<host::standin::GdbMiDebugger> gdb = *started;
     if (!gdb->LoadProgram(target)) {
         err << me << "gdb cannot load " << target << "\n";
         return 1;

@@ -152,6 +152,11 @@ int RunCheckUpdateVerbWithoutOutputCheck(const std::vector<std::string>& args, s
                 << "The download page: " << stored->addresses.downloadPage << "\n";
             return 0;
         case options::UpdateOutcome::kAbandoned:
+            if (result.answerBegun) {
+                err << kName << "cannot ask " << url << ": its answer did not end within "
+                    << limit->count() << " ms\n";
+                return 3;
+            }
             err << kName << options::kNoConnectionText << " (no answer from " << url << " within "
                 << limit->count() << " ms)\n";
             return 3;

@@ -18,6 +18,7 @@
 #include "cli/update/CheckUpdateVerb.h"
 #include "cli/view/ViewOptions.h"
 #include "cli/view/ViewVerb.h"
+#include "qm/Version.h"
 
 namespace qm::cli {
 
@@ -106,7 +107,7 @@ int Help(const VerbCall&) {
 }
 
 int Version(const VerbCall&) {
-    std::cout << "quillmark " << QM_VERSION << "\n";
+    std::cout << "quillmark " << version::kText << "\n";
     return CheckedOutput(0, std::cout, std::cerr, "version");
 }
 

@@ -19,6 +19,7 @@
 #include "platform/fs/Path.h"
 #include "platform/text/Ascii.h"
 #include "platform/text/Encoding.h"
+#include "qm/Version.h"
 
 namespace qm::cli {
 
@@ -92,7 +93,7 @@ engine::SarifPrinter SarifPrinterOf(const ViewRun& view) {
     std::error_code error;
     const std::string root =
         std::filesystem::is_directory(path, error) ? path : platform::DirectoryOf(path);
-    return engine::SarifPrinter(QM_VERSION, options::DefaultProductAddresses().productPage,
+    return engine::SarifPrinter(version::kText, options::DefaultProductAddresses().productPage,
                                 keywords, root);
 }
 

@@ -27,7 +27,7 @@ namespace {
 using SourceTree = std::map<std::string, std::map<std::string, std::string>>;
 
 SourceReport ReportOf(const SourceTree& tree,
-                      const std::function<int(const std::string& spelling)>& openError) {
+                      const std::function<Status(const std::string& spelling)>& openError) {
     SourceReport report;
     // A file of two projects is named once.
     const bool shared = tree.size() > 1;
@@ -37,10 +37,10 @@ SourceReport ReportOf(const SourceTree& tree,
             if (shared && !seen.insert(path).second) {
                 continue;
             }
-            if (int code = openError(spelling); code == 0) {
+            if (Status opened = openError(spelling); opened.ok()) {
                 ++report.scanned;
             } else {
-                report.unreadable.push_back(spelling + ": " + platform::OpenErrorText(code));
+                report.unreadable.push_back(spelling + ": " + opened.Message());
             }
         }
     }
@@ -51,14 +51,16 @@ SourceReport ReportOf(const SourceTree& tree,
 
 SourceReport ReportOfDatabase(engine::CKeywordDatabase& database) {
     SourceTree tree;
-    std::map<std::string, int> errors;
+    std::map<std::string, Status> errors;
     {
         auto state = database.Lock();
         for (const auto& [project, files] : state->tree.Entries()) {
             auto& entry = tree[project];
             for (const auto& [path, scanner] : files) {
                 entry.emplace(path, scanner.Spelling());
-                errors.emplace(scanner.Spelling(), scanner.Readable() ? 0 : scanner.OpenError());
+                errors.emplace(
+                    scanner.Spelling(),
+                    scanner.Readable() ? Status() : platform::OpenFailure(scanner.OpenError()));
             }
         }
     }
@@ -101,7 +103,7 @@ SourceReport ReportOfProjects(const host::standin::Workspace& workspace,
             spellings.push_back(&spelling);
         }
     }
-    std::vector<int> errors(spellings.size());
+    std::vector<Status> errors(spellings.size());
     constexpr std::size_t kRun = 256;
     const std::size_t runs = (spellings.size() + kRun - 1) / kRun;
     engine::ParallelFor(runs, std::min<std::size_t>(platform::UsableCores(), 2), {},
@@ -109,10 +111,10 @@ SourceReport ReportOfProjects(const host::standin::Workspace& workspace,
                             platform::ReadableFileCheck check;
                             const std::size_t end = std::min(spellings.size(), (run + 1) * kRun);
                             for (std::size_t i = run * kRun; i < end; ++i) {
-                                errors[i] = check.ErrorOf(*spellings[i]);
+                                errors[i] = check.Check(*spellings[i]);
                             }
                         });
-    std::unordered_map<std::string_view, int> errorOf;
+    std::unordered_map<std::string_view, Status> errorOf;
     for (std::size_t i = 0; i < spellings.size(); ++i) {
         errorOf.emplace(*spellings[i], errors[i]);
     }

@@ -8,6 +8,7 @@
 #include "cli/settings/ViewSettings.h"
 #include "cli/view/ViewOptions.h"
 #include "host/standin/workspace/Workspace.h"
+#include "qm/Version.h"
 
 namespace qm::cli {
 
@@ -26,7 +27,7 @@ struct ViewRun {
 
 // The listing's first line.
 inline std::string BannerOf(const host::standin::Workspace& workspace) {
-    return "Quillmark " QM_VERSION ": findings of " + workspace.Path();
+    return std::string("Quillmark ") + version::kText + ": findings of " + workspace.Path();
 }
 
 }  // namespace qm::cli

@@ -39,11 +39,14 @@ void WarnAboutTheSettingsAndProjects(const ViewSettings& settings,
                 "only adds the lines that follow a finding and is never listed itself\n";
     }
     for (const host::standin::WorkspaceProject& project : workspace.Projects()) {
-        int code = 0;
-        if (project.sources.empty() && !platform::OpenRegularFile(project.path, code)) {
+        if (!project.sources.empty()) {
+            continue;
+        }
+        if (StatusOr<platform::UniqueFd> opened = platform::OpenRegularFile(project.path);
+            !opened) {
             // The engine skips such a project silently; a person wants to know.
             warn << "quillmark view: warning: project \"" << project.name << "\": " << project.path
-                 << ": " << platform::OpenErrorText(code) << "\n";
+                 << ": " << opened.status().Message() << "\n";
         }
     }
 }
@@ -69,13 +72,13 @@ ViewOutcome List(const ViewOptions& options, const std::string& module, std::ost
                  << "; scanning every file\n";
         }
     }
-    std::string error;
-    std::optional<host::standin::Workspace> workspace =
-        folder ? host::standin::Workspace::ScanDirectory(options.workspace, extensions, error,
-                                                         ignore.get())
-               : host::standin::Workspace::Load(options.workspace, error);
+    StatusOr<host::standin::Workspace> workspace =
+        folder
+            ? host::standin::Workspace::ScanDirectory(options.workspace, extensions, ignore.get())
+            : host::standin::Workspace::Load(options.workspace);
     if (!workspace) {
-        return ViewOutcome::Failed(Status::Error("cannot read workspace " + error));
+        return ViewOutcome::Failed(
+            Status::Error("cannot read workspace " + workspace.status().Message()));
     }
     if (!workspace->Recognised()) {
         warn << "quillmark view: warning: " << workspace->Path()
@@ -85,6 +88,17 @@ ViewOutcome List(const ViewOptions& options, const std::string& module, std::ost
         return ViewOutcome::NoSuchProject(workspace->Path(), *options.active);
     }
     WarnAboutTheSettingsAndProjects(settings, *workspace, warn);
+    if (folder && options.format != ListingForm::Sarif &&
+        std::all_of(workspace->Projects().begin(), workspace->Projects().end(),
+                    [](const auto& project) { return project.sources.empty(); })) {
+        // A folder with nothing to scan lists nothing, the same on every
+        // path (a SARIF document says so itself).
+        if (options.format != ListingForm::Json) {
+            out << BannerOf(*workspace) << '\n';
+        }
+        warn << "quillmark view: 0 files scanned\n";
+        return ViewOutcome::Listed();
+    }
 
     RunSettings runSettings =
         RunSettingsOf(settings.keywords, settings.parseTimeMs, settings.showTimeMs,

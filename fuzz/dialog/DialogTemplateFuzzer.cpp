@@ -27,23 +27,22 @@ bool NamesFileAndLine(const std::string& error, const std::string& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    qm::platform::DialogTemplate dialog;
-    std::string error;
-    if (qm::platform::ParseDialogTemplate(text, "fuzz.dlg", dialog, error)) {
+    qm::StatusOr<qm::platform::DialogTemplate> dialog =
+        qm::platform::ParseDialogTemplate(text, "fuzz.dlg");
+    if (dialog) {
         std::set<int> ids;
-        for (const auto& item : dialog.items) {
+        for (const auto& item : dialog->items) {
             Check(item.id == -1 || ids.insert(item.id).second);
             Check(qm::platform::CreateTemplateControl(item) != nullptr);
         }
     } else {
-        Check(NamesFileAndLine(error, "fuzz.dlg"));
+        Check(NamesFileAndLine(dialog.status().Message(), "fuzz.dlg"));
     }
-    qm::platform::HMENU menu;
-    int id = 0;
-    if (!qm::platform::ParseMenu(text, "fuzz.menu", id, menu, error)) {
-        Check(NamesFileAndLine(error, "fuzz.menu"));
+    qm::StatusOr<qm::platform::MenuResource> menu = qm::platform::ParseMenu(text, "fuzz.menu");
+    if (!menu) {
+        Check(NamesFileAndLine(menu.status().Message(), "fuzz.menu"));
     } else {
-        Check(menu != nullptr);
+        Check(menu->menu != nullptr);
     }
     return 0;
 }

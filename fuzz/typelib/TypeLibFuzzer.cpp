@@ -20,9 +20,8 @@ void Check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    auto library = qm::platform::ParseTypeLib(input, &error);
-    Check(library.has_value() == error.empty());
+    auto library = qm::platform::ParseTypeLib(input);
+    Check(library.ok() == library.status().Message().empty());
     if (library) {
         // A method with an ASCII name is found by it again, and names are
         // unique, so it is that method.

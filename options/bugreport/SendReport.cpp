@@ -6,8 +6,8 @@ namespace qm::options {
 
 bool SendBugReport(std::string_view supportMail, std::string_view title,
                    std::string_view description, platform::ShellOpenDone done) {
-    return platform::ShellOpenUrl(BuildReportMailAddress(supportMail, title, description),
-                                  std::move(done));
+    return platform::ShellOpenMail(BuildReportMailAddress(supportMail, title, description),
+                                   std::move(done));
 }
 
 }  // namespace qm::options

@@ -1,7 +1,9 @@
 #include "options/pages/CShtAbout.h"
 
 #include "options/bugreport/AddinDescription.h"
+#include "platform/win/Geometry.h"
 #include "platform/win/ListBox.h"
+#include "qm/Version.h"
 
 namespace qm::options {
 
@@ -13,6 +15,9 @@ CShtAbout::CShtAbout(std::vector<std::string> addins)
 
 bool CShtAbout::OnInitDialog() {
     CHHPropPage::OnInitDialog();
+    static_cast<void>(  // the static is the template's: it is there
+        platform::SetWindowText(GetDlgItem(kVersionStatic),
+                                std::string("version ") + version::kText));
     if (auto* list = Item<platform::ListBox>(kAddinList)) {
         for (const std::string& name : addins_) {
             list->AddString(AddinShortName(name));

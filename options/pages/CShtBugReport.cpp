@@ -48,7 +48,7 @@ bool CShtBugReport::OnInitDialog() {
 }
 
 void CShtBugReport::OnDestroy() {
-    UpdateData(true);
+    UpdateDataQuietly();  // a refused value is not stored, and no box shows as the page goes
     SaveSettings();
     CHHPropPage::OnDestroy();
 }

@@ -62,7 +62,7 @@ bool CShtKeywords::OnInitDialog() {
 }
 
 void CShtKeywords::OnDestroy() {
-    UpdateData(true);
+    UpdateDataQuietly();  // a refused value is not stored, and no box shows as the page goes
     SaveSettings();
     CHHPropPage::OnDestroy();
 }

@@ -95,7 +95,7 @@ bool CShtSTLDbg::OnInitDialog() {
 }
 
 void CShtSTLDbg::OnDestroy() {
-    UpdateData(true);
+    UpdateDataQuietly();  // a refused value is not stored, and no box shows as the page goes
     SaveSettings();
     CHHPropPage::OnDestroy();
 }

@@ -105,7 +105,7 @@ bool CShtSorting::OnInitDialog() {
 }
 
 void CShtSorting::OnDestroy() {
-    UpdateData(true);
+    UpdateDataQuietly();  // a refused value is not stored, and no box shows as the page goes
     SaveSettings();
     CHHPropPage::OnDestroy();
 }

@@ -1,7 +1,10 @@
 #include "options/pages/CShtWorkspace.h"
 
+#include <map>
+
 #include "engine/CQuillException.h"
 #include "options/pages/PageText.h"
+#include "platform/text/Ascii.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/ResourceModule.h"
 #include "platform/win/TreeView.h"
@@ -23,12 +26,11 @@ std::shared_ptr<const ImageList> TreeImages() {
     if (!module) {
         return nullptr;
     }
-    std::string error;
-    HBITMAP bitmap = module->LoadBitmap(CShtWorkspace::kTreeBitmap, error);
+    StatusOr<HBITMAP> bitmap = module->LoadBitmap(CShtWorkspace::kTreeBitmap);
     if (!bitmap) {
         return nullptr;
     }
-    return std::make_shared<const ImageList>(bitmap, 18, 4, RGB(255, 0, 255));
+    return std::make_shared<const ImageList>(*bitmap, 18, 4, RGB(255, 0, 255));
 }
 
 }  // namespace
@@ -76,7 +78,7 @@ bool CShtWorkspace::OnInitDialog() {
 }
 
 void CShtWorkspace::OnDestroy() {
-    UpdateData(true);
+    UpdateDataQuietly();  // a refused value is not stored, and no box shows as the page goes
     SaveSettings();
     CHHPropPage::OnDestroy();
 }
@@ -88,19 +90,28 @@ void CShtWorkspace::FillTree() {
     }
     tree->SetImageList(TreeImages());
     projectCount = fileCount = findingCount = 0;
+    // The tree keys paths in lower case; the page shows them as spelled on
+    // disk (a lower-cased path may name no file at all).
+    std::map<std::string, std::string> projectSpelling;
+    for (const std::string& spelling : database_->ProjectSpellings()) {
+        projectSpelling.emplace(AsciiLower(spelling), spelling);
+    }
     auto state = database_->Lock();
     try {
         state->tree.Walk([&](auto& project) {
-            const std::string& projectPath = project.first;
+            auto spelled = projectSpelling.find(project.first);
+            const std::string& projectPath =
+                spelled != projectSpelling.end() ? spelled->second : project.first;
             HTREEITEM root =
                 tree->InsertItem(FileNameOf(projectPath), kProjectImage, kProjectImage, TVI_ROOT);
             paths.push_back(projectPath);
             tree->SetItemData(root, paths.size() - 1);
             for (auto& [path, scanner] : project.second) {
-                std::string name = FileNameOf(path);
+                const std::string& display = scanner.DisplayPath();
+                std::string name = FileNameOf(display);
                 int image = WorkspaceFileImage(name);
                 HTREEITEM item = tree->InsertItem(name, image, image, root);
-                paths.push_back(path);
+                paths.push_back(display);
                 tree->SetItemData(item, paths.size() - 1);
                 ++fileCount;
                 // Each keyword's results by themselves, so a file without

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "options/update/UpdateMessages.h"
+#include "platform/win/ModalWait.h"
 
 namespace qm::options {
 
@@ -31,8 +32,15 @@ void UpdateCheck::Start() {
 }
 
 UpdateCheckResult UpdateCheck::Wait() {
-    auto ms = std::clamp<std::chrono::milliseconds::rep>(limit_.count(), 0, 0xFFFFFFFE);
-    bool ended = worker_.Handle().Wait(static_cast<std::uint32_t>(ms)) == platform::kWaitObject0;
+    // On the GUI thread the desktop goes on meanwhile: the worker's boxes
+    // are shown there.
+    const platform::ThreadHandle worker = worker_.Handle();
+    const bool ended = platform::ModalWait(
+        [&worker](std::chrono::milliseconds wait) {
+            auto ms = std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, 0xFFFFFFFE);
+            return worker.Wait(static_cast<std::uint32_t>(ms)) == platform::kWaitObject0;
+        },
+        limit_);
     if (!ended) {
         worker_.RequestStop();
     }
@@ -41,6 +49,7 @@ UpdateCheckResult UpdateCheck::Wait() {
     if (!ended) {
         UpdateCheckResult abandoned;
         abandoned.outcome = UpdateOutcome::kAbandoned;
+        abandoned.answerBegun = answered_->load();
         return abandoned;
     }
     return result_;
@@ -65,6 +74,7 @@ std::uint32_t UpdateCheck::Work(const std::stop_token& stop) {
     get.timeLimit = 2 * limit_;
     get.proxy = request_.proxy;
     get.stop = stop;
+    get.answered = answered_;
     if (request_.authenticate) {
         get.credentials = platform::HttpCredentials{request_.user, request_.password.View()};
     }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -35,6 +37,7 @@ struct UpdateCheckResult {
     platform::HttpError error = platform::HttpError::kNone;  // kConnectionFailed
     std::string detail;                                      // kConnectionFailed, for logs
     long status = 0;                // the reply's HTTP status, when one arrived
+    bool answerBegun = false;       // kAbandoned: the server had begun to answer
     bool openDownloadPage = false;  // a question answered Yes
 };
 
@@ -58,6 +61,9 @@ public:
     UpdateCheck(UpdateCheckRequest request, std::chrono::milliseconds limit = kUpdateTimeLimit,
                 UpdateNotifier notify = {});
     // Abandons a check still running.
+    // The server has begun its answer (its status line arrived); from any
+    // thread.
+    bool AnswerBegun() const { return answered_->load(); }
     ~UpdateCheck();
     UpdateCheck(const UpdateCheck&) = delete;
     UpdateCheck& operator=(const UpdateCheck&) = delete;
@@ -81,6 +87,7 @@ private:
     UpdateNotifier notify_;
     // Written by the worker; read after it is joined.
     UpdateCheckResult result_;
+    std::shared_ptr<std::atomic<bool>> answered_ = std::make_shared<std::atomic<bool>>(false);
     platform::Thread worker_;  // last: joined before the members above go
 };
 

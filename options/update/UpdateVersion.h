@@ -3,13 +3,16 @@
 #include <array>
 #include <string_view>
 
+#include "qm/Version.h"
+
 namespace qm::options {
 
 // Four numbers, the first the most significant.
 using Version = std::array<int, 4>;
 
 // The add-in's own version for the update check.
-inline constexpr Version kAddinVersion = {1, 2, 3, 0};
+inline constexpr Version kAddinVersion = {version::kMajor, version::kMinor, version::kPatch,
+                                          version::kBuild};
 
 struct ScannedVersion {
     Version numbers{};  // those not read are 0

@@ -16,7 +16,7 @@ const std::string& AddressOf(const ProductAddresses& addresses, ProductPage page
 
 bool OpenProductPage(const ProductAddresses& addresses, ProductPage page,
                      platform::ShellOpenDone done) {
-    return platform::ShellOpenUrl(AddressOf(addresses, page), std::move(done));
+    return platform::ShellOpenWebPage(AddressOf(addresses, page), std::move(done));
 }
 
 }  // namespace qm::options

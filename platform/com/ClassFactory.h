@@ -1,8 +1,17 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/com/ComObject.h"
 
 namespace qm::platform {
+
+// What an in-process server exports: a host loads a module as one only
+// when its file defines these (LoadModule checks before any code runs).
+inline constexpr std::string_view kInProcServerExports[] = {"DllGetClassObject", "DllCanUnloadNow"};
+// The same, for a server that registers itself.
+inline constexpr std::string_view kSelfRegisteringServerExports[] = {
+    "DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer"};
 
 class IClassFactory : public IUnknown {
 public:

@@ -92,16 +92,13 @@ const TypeLibClass* TypeLib::FindClass(std::string_view wanted) const {
     return nullptr;
 }
 
-std::optional<TypeLib> ParseTypeLib(std::string_view text, std::string* error) {
+StatusOr<TypeLib> ParseTypeLib(std::string_view text) {
     TypeLib library;
     bool haveLibrary = false;
     std::vector<std::string> words;
     int lineNumber = 0;
-    auto fail = [&](const std::string& reason) -> std::optional<TypeLib> {
-        if (error != nullptr) {
-            *error = "line " + std::to_string(lineNumber) + ": " + reason;
-        }
-        return std::nullopt;
+    auto fail = [&](const std::string& reason) {
+        return Status::Error("line " + std::to_string(lineNumber) + ": " + reason);
     };
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -199,7 +196,7 @@ HRESULT LoadTypeLib(const std::string& path, TypeLib* library) {
     if (library == nullptr) {
         return E_POINTER;
     }
-    std::optional<std::string> text = ReadModuleSection(path, kTypeLibSection);
+    StatusOr<std::string> text = ReadModuleSection(path, kTypeLibSection);
     if (!text) {
         std::ifstream in(path, std::ios::binary);
         if (!in) {

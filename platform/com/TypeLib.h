@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/com/Dispatch.h"
 #include "platform/com/Guid.h"
+#include "platform/status/Status.h"
 
 namespace qm::platform {
 
@@ -62,9 +62,8 @@ struct TypeLib {
 // The ELF section a module carries its type library in.
 inline constexpr char kTypeLibSection[] = ".qm_typelib";
 
-// Reads the text form; none, with the line and reason in `error`, when it
-// does not parse.
-std::optional<TypeLib> ParseTypeLib(std::string_view text, std::string* error = nullptr);
+// Reads the text form; a failure's reason reads "line N: reason".
+StatusOr<TypeLib> ParseTypeLib(std::string_view text);
 
 // From a module file's type library section, or else from a file that is
 // the text form itself (a ".tlb" beside the module). TYPE_E_CANTLOADLIBRARY

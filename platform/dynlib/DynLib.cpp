@@ -64,23 +64,33 @@ int VisitModule(dl_phdr_info* info, std::size_t, void* data) {
 
 }  // namespace
 
-HMODULE LoadLibrary(const std::string& file) {
+StatusOr<Library> LoadModule(const std::string& file,
+                             std::span<const std::string_view> entryPoints) {
     std::string load = file;
     if (file.find('/') != std::string::npos) {
         // A file named by its path runs no code of its own before it has
         // been found sound and in a place nobody else can write to.
-        StatusOr<std::string> checked = CheckModuleFile(file);
+        StatusOr<std::string> checked = CheckModuleFile(file, entryPoints);
         if (!checked.ok()) {
-            NoteError(checked.status().Message());
-            return nullptr;
+            return checked.status();
         }
         load = *checked;
     }
     void* module = ::dlopen(load.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
-        NoteDlError(file + ": cannot be loaded");
+        const char* text = dlerror();
+        return Status::Error(text != nullptr ? text : file + ": cannot be loaded");
     }
-    return module;
+    return Library(module);
+}
+
+HMODULE LoadLibrary(const std::string& file) {
+    StatusOr<Library> library = LoadModule(file);
+    if (!library) {
+        NoteError(library.status().Message());
+        return nullptr;
+    }
+    return library->Release();
 }
 
 bool FreeLibrary(HMODULE module) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
+
+#include "platform/status/Status.h"
 
 // Shared objects loaded at run time, in place of LoadLibrary and friends.
 namespace qm::platform {
@@ -12,7 +16,8 @@ using HMODULE = void*;
 // A bare name ("AIC.mod") goes through the system's library search; a name
 // with a slash loads only a file `CheckModuleFile` accepts (TrustedModule.h:
 // absolute, complete, in no place others may write to), with every symbol
-// resolved at once. Null on failure (DynLibLastError says why).
+// resolved at once. Null on failure (DynLibLastError says why, as
+// GetLastError would); our own callers use LoadModule below.
 HMODULE LoadLibrary(const std::string& file);
 // Drops one load of the module; the system unloads it at the last one.
 bool FreeLibrary(HMODULE module);
@@ -24,7 +29,8 @@ std::string GetModuleFileName(HMODULE module);
 HMODULE GetModuleHandle(const std::string& name);
 // The file of the module that holds `address` (code or data), or empty.
 std::string ModuleFileOfAddress(const void* address);
-// Why the last failing call of this thread failed.
+// Why the last failing call of this thread failed: the Win32-shaped calls
+// above report as GetLastError does.
 std::string DynLibLastError();
 
 // One load of a module, dropped when the object goes.
@@ -57,5 +63,13 @@ public:
 private:
     HMODULE module_ = nullptr;
 };
+
+// Loads `file` as LoadLibrary does; the failure's reason is the system's
+// (it names the file) and no thread's last error is left behind. A file
+// named by its path must also define every name of `entryPoints`
+// (CheckModuleFile, TrustedModule.h), so a module of another kind is
+// refused before any of its code runs.
+StatusOr<Library> LoadModule(const std::string& file,
+                             std::span<const std::string_view> entryPoints = {});
 
 }  // namespace qm::platform

@@ -164,10 +164,9 @@ Status CheckImage(const ReadImageAt& read, std::uint64_t fileSize, const ElfKind
 
 ElfKind ReadOwnKind() {
     ElfKind kind;
-    int error = 0;
-    UniqueFd fd = OpenRegularFile("/proc/self/exe", error);
+    StatusOr<UniqueFd> fd = OpenRegularFile("/proc/self/exe");
     unsigned char ident[EI_NIDENT + 4] = {};
-    if (fd && ::pread(fd.Get(), ident, sizeof ident, 0) == static_cast<ssize_t>(sizeof ident)) {
+    if (fd && ::pread(fd->Get(), ident, sizeof ident, 0) == static_cast<ssize_t>(sizeof ident)) {
         kind.elfClass = ident[EI_CLASS];
         kind.byteOrder = ident[EI_DATA];
         // e_machine follows e_type right after the identification bytes.

@@ -3,9 +3,12 @@
 #include <elf.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <vector>
+
+#include "platform/fs/File.h"
 
 namespace qm::platform {
 
@@ -19,40 +22,47 @@ bool ReadAt(std::ifstream& in, std::uint64_t offset, void* data, std::size_t siz
 
 }  // namespace
 
-std::optional<std::string> ReadModuleSection(const std::string& path, std::string_view section) {
+StatusOr<std::string> ReadModuleSection(const std::string& path, std::string_view section) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return std::nullopt;
+    if (::stat(path.c_str(), &st) != 0) {
+        return OpenFailure(errno);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return OpenFailure(S_ISDIR(st.st_mode) ? EISDIR : ENODEV);
     }
     auto fileSize = static_cast<std::uint64_t>(st.st_size);
     std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Status::Error("cannot be read");
+    }
+    const Status notElf = Status::Error("not a 64-bit ELF file");
     Elf64_Ehdr header{};
-    if (!in || !ReadAt(in, 0, &header, sizeof header) ||
+    if (!ReadAt(in, 0, &header, sizeof header) ||
         std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
         header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_shentsize != sizeof(Elf64_Shdr) ||
         header.e_shstrndx >= header.e_shnum) {
-        return std::nullopt;
+        return notElf;
     }
     std::vector<Elf64_Shdr> sections(header.e_shnum);
     std::uint64_t tableSize = sections.size() * sizeof(Elf64_Shdr);
     if (header.e_shoff > fileSize || tableSize > fileSize - header.e_shoff ||
         !ReadAt(in, header.e_shoff, sections.data(), tableSize)) {
-        return std::nullopt;
+        return notElf;
     }
-    auto readSection = [&](const Elf64_Shdr& s) -> std::optional<std::string> {
+    auto readSection = [&](const Elf64_Shdr& s) -> StatusOr<std::string> {
         if (s.sh_type == SHT_NOBITS || s.sh_offset > fileSize ||
             s.sh_size > fileSize - s.sh_offset) {
-            return std::nullopt;
+            return notElf;
         }
         std::string bytes(s.sh_size, '\0');
         if (!ReadAt(in, s.sh_offset, bytes.data(), bytes.size())) {
-            return std::nullopt;
+            return notElf;
         }
         return bytes;
     };
-    auto names = readSection(sections[header.e_shstrndx]);
+    StatusOr<std::string> names = readSection(sections[header.e_shstrndx]);
     if (!names) {
-        return std::nullopt;
+        return names.status();
     }
     for (const Elf64_Shdr& s : sections) {
         if (s.sh_name >= names->size()) {
@@ -60,7 +70,7 @@ std::optional<std::string> ReadModuleSection(const std::string& path, std::strin
         }
         const char* name = names->c_str() + s.sh_name;
         if (section == name) {
-            auto bytes = readSection(s);
+            StatusOr<std::string> bytes = readSection(s);
             // Embedded texts end with a NUL of their own.
             if (bytes && !bytes->empty() && bytes->back() == '\0') {
                 bytes->pop_back();
@@ -68,7 +78,7 @@ std::optional<std::string> ReadModuleSection(const std::string& path, std::strin
             return bytes;
         }
     }
-    return std::nullopt;
+    return Status::Error("no section " + std::string(section));
 }
 
 }  // namespace qm::platform

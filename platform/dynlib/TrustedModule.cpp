@@ -1,6 +1,5 @@
 #include "platform/dynlib/TrustedModule.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,13 +66,12 @@ StatusOr<std::string> CheckModuleFile(const std::string& path,
         return refused(Status::FromErrno(errno));
     }
     const std::string canonical = resolved.get();
-    int error = 0;
-    UniqueFd fd = OpenRegularFile(canonical, error);
+    StatusOr<UniqueFd> fd = OpenRegularFile(canonical);
     if (!fd) {
-        return refused(Status::Error(OpenErrorText(error), error));
+        return refused(fd.status());
     }
     struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0) {
+    if (::fstat(fd->Get(), &st) != 0) {
         return refused(Status::FromErrno(errno));
     }
     if (Status place = CheckPlace(canonical, st, false); !place.ok()) {
@@ -82,7 +80,7 @@ StatusOr<std::string> CheckModuleFile(const std::string& path,
     if (Status folders = CheckFolders(canonical); !folders.ok()) {
         return refused(folders);
     }
-    const int descriptor = fd.Get();
+    const int descriptor = fd->Get();
     const auto read = [descriptor](std::uint64_t offset, std::size_t size, void* out) {
         auto* bytes = static_cast<char*>(out);
         while (size > 0) {
@@ -105,21 +103,6 @@ StatusOr<std::string> CheckModuleFile(const std::string& path,
         return refused(image);
     }
     return canonical;
-}
-
-StatusOr<Library> LoadTrustedModule(const std::string& path,
-                                    std::span<const std::string_view> entryPoints) {
-    StatusOr<std::string> canonical = CheckModuleFile(path, entryPoints);
-    if (!canonical.ok()) {
-        return canonical.status();
-    }
-    dlerror();
-    void* module = ::dlopen(canonical->c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-        const char* text = dlerror();
-        return Status::Error(text != nullptr ? text : *canonical + ": cannot be loaded");
-    }
-    return Library(module);
 }
 
 }  // namespace qm::platform

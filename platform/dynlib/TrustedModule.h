@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dynlib/DynLib.h"
 #include "platform/status/Status.h"
 
 namespace qm::platform {
@@ -20,12 +19,9 @@ namespace qm::platform {
 //   the entries below it are checked in turn;
 // - the file is a complete ELF shared object of this process's kind whose
 //   dynamic symbol table defines every name of `entryPoints`.
-// Returns the canonical path, or why the file is refused.
+// Returns the canonical path, or why the file is refused. LoadModule
+// (DynLib.h) loads only what this accepts.
 StatusOr<std::string> CheckModuleFile(const std::string& path,
                                       std::span<const std::string_view> entryPoints = {});
-
-// The module at `path` once `CheckModuleFile` accepts it, loaded.
-StatusOr<Library> LoadTrustedModule(const std::string& path,
-                                    std::span<const std::string_view> entryPoints = {});
 
 }  // namespace qm::platform

@@ -17,7 +17,7 @@ bool ReadHex(const std::string& text, std::uint16_t& value) {
 
 }  // namespace
 
-std::optional<std::string> GetFileVersionInfo(const std::string& path) {
+StatusOr<std::string> GetFileVersionInfo(const std::string& path) {
     return ReadModuleSection(path, kVersionSection);
 }
 

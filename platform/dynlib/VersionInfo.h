@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/status/Status.h"
+
 namespace qm::platform {
 
 // A module's version resource, carried in its ELF section .qm_version as
@@ -14,12 +16,14 @@ namespace qm::platform {
 //   040904b0 ProductVersion "6.0.8168.0"
 inline constexpr char kVersionSection[] = ".qm_version";
 
-// The version block of a file; none when it has no version resource.
-std::optional<std::string> GetFileVersionInfo(const std::string& path);
+// The version block of a file; it fails as ReadModuleSection does, so also
+// when the file has no version resource.
+StatusOr<std::string> GetFileVersionInfo(const std::string& path);
 
 // "\VarFileInfo\Translation": the language and code-page pairs, in order.
 std::vector<std::pair<std::uint16_t, std::uint16_t>> VerQueryTranslations(const std::string& block);
-// "\StringFileInfo\<lang><codepage>\<name>": the text, or none.
+// "\StringFileInfo\<lang><codepage>\<name>": the text, or none when the
+// block has no such entry (an answer, not a failure).
 std::optional<std::string> VerQueryString(const std::string& block, const std::string& subBlock);
 
 }  // namespace qm::platform

@@ -5,8 +5,9 @@
 namespace qm::platform {
 
 // Creates `dir` and the folders above it that are missing, with mode 0700.
-// 0 when the folder exists afterwards, else the errno value. Neither
-// allocates nor locks, so a crash report can make the log's folder.
+// 0 when the folder exists afterwards, else the errno value: neither
+// allocates nor locks (so no Status), so a crash report can make the log's
+// folder from its signal handler.
 [[nodiscard]] int MakeDirectories(std::string_view dir);
 
 // The folder of `path`: the text before its last slash ("/" for a file at

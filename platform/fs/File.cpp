@@ -11,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "platform/fs/Path.h"
@@ -151,12 +150,8 @@ std::string ResolvePathIgnoringCase(const std::string& path) {
     return match.empty() ? std::string() : realDir + match;
 }
 
-UniqueFd OpenRegularFile(const std::string& path, int& error, std::string* resolved) {
-    return OpenRegularFile(path, error, resolved, nullptr);
-}
-
-UniqueFd OpenRegularFile(const std::string& path, int& error, std::string* resolved,
-                         std::size_t* size) {
+StatusOr<UniqueFd> OpenRegularFile(const std::string& path, std::string* resolved,
+                                   std::size_t* size) {
     UniqueFd fd(OpenForReading(path));
     if (fd && resolved != nullptr) {
         *resolved = path;
@@ -174,30 +169,26 @@ UniqueFd OpenRegularFile(const std::string& path, int& error, std::string* resol
         }
     }
     if (!fd) {
-        error = errno;
-        return fd;
+        return OpenFailure(errno);
     }
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0) {
-        error = errno;
-        return UniqueFd();
+        return OpenFailure(errno);
     }
     if (!S_ISREG(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
-        return UniqueFd();
+        return OpenFailure(S_ISDIR(info.st_mode) ? EISDIR : ENODEV);
     }
     if (size != nullptr) {
         *size = static_cast<std::size_t>(info.st_size);
     }
-    error = 0;
     return fd;
 }
 
-std::string OpenErrorText(int error) {
+Status OpenFailure(int error) {
     if (error == ENODEV) {
-        return "not a regular file";
+        return Status::Error("not a regular file", ENODEV);
     }
-    return std::generic_category().message(error);  // strerror's buffer is shared
+    return Status::FromErrno(error);
 }
 
 UniqueFd OpenForAppending(const char* path, int& error) {
@@ -256,29 +247,27 @@ void ConvertCrLf(std::string& text) {
     text.resize(out);
 }
 
-bool ReadTextFile(const std::string& path, std::string& out, int& error, std::string* resolved) {
+StatusOr<std::string> ReadTextFile(const std::string& path, std::string* resolved) {
     std::size_t size = 0;
-    UniqueFd fd = OpenRegularFile(path, error, resolved, &size);
+    StatusOr<UniqueFd> fd = OpenRegularFile(path, resolved, &size);
     if (!fd) {
-        return false;
+        return fd.status();
     }
     // One byte more than the file holds: a read that does not fill the
     // buffer has reached the end (a regular file reads short only there).
-    out.resize(size + 1);
+    std::string out(size + 1, '\0');
     std::size_t used = 0;
     for (;;) {
         if (used == out.size()) {
             out.resize(out.size() * 2);
         }
         const std::size_t asked = out.size() - used;
-        ssize_t got = ::read(fd.Get(), out.data() + used, asked);
+        ssize_t got = ::read(fd->Get(), out.data() + used, asked);
         if (got < 0) {
             if (errno == EINTR || errno == EAGAIN) {
                 continue;
             }
-            error = errno;
-            out.clear();
-            return false;
+            return Status::FromErrno(errno);
         }
         if (got == 0) {
             break;
@@ -290,8 +279,7 @@ bool ReadTextFile(const std::string& path, std::string& out, int& error, std::st
     }
     out.resize(used);
     ConvertCrLf(out);
-    error = 0;
-    return true;
+    return out;
 }
 
 }  // namespace qm::platform

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status/Status.h"
+
 namespace qm::platform {
 
 // An owned file descriptor, closed when the object goes.
@@ -39,23 +41,34 @@ private:
 // files in any case, and the engine keys paths in lower case, so when the
 // exact path does not exist every component is matched ignoring ASCII case.
 // Directories, devices and pipes are refused (EISDIR, ENODEV) without
-// blocking. On failure the result is empty and `error` holds an errno value.
-// `resolved`, when given, receives the path that was opened.
-[[nodiscard]] UniqueFd OpenRegularFile(const std::string& path, int& error,
-                                       std::string* resolved = nullptr);
-// The reason an open failed, for a person: ENODEV (a device, a pipe or a
-// socket refused above) reads "not a regular file", not "No such device".
-std::string OpenErrorText(int error);
+// blocking. A failure is OpenFailure of the errno value; callers put the
+// path in front with Context. `resolved`, when given, receives the path
+// that was opened, and `size` the file's size.
+[[nodiscard]] StatusOr<UniqueFd> OpenRegularFile(const std::string& path,
+                                                 std::string* resolved = nullptr,
+                                                 std::size_t* size = nullptr);
 
-// The same, also giving the file's size.
-[[nodiscard]] UniqueFd OpenRegularFile(const std::string& path, int& error, std::string* resolved,
-                                       std::size_t* size);
+// The failure of an open that gave the errno value `error` (not 0): its
+// code is `error` and its reason the system's text, except that ENODEV (a
+// device, a pipe or a socket refused above) reads "not a regular file", not
+// "No such device". For a code kept from an open made earlier.
+[[nodiscard]] Status OpenFailure(int error);
 
 // Reads the whole of a regular file in text mode: a CR LF pair reads as one
-// LF, every other byte as it is. `out` is replaced; false with `error` set
-// when the file cannot be opened or read.
-[[nodiscard]] bool ReadTextFile(const std::string& path, std::string& out, int& error,
-                                std::string* resolved = nullptr);
+// LF, every other byte as it is. Fails as OpenRegularFile does, or with the
+// errno of a failed read.
+[[nodiscard]] StatusOr<std::string> ReadTextFile(const std::string& path,
+                                                 std::string* resolved = nullptr);
+
+// CR LF pairs to LF, in place.
+void ConvertCrLf(std::string& text);
+
+// The case-insensitive match of `path` on disk, or empty when none exists.
+[[nodiscard]] std::string ResolvePathIgnoringCase(const std::string& path);
+
+// The functions below are called by the crash handler from a signal handler
+// (see also MakeDirectories), so they stay async-signal-safe: they report an
+// errno value and never build a Status, which allocates.
 
 // Opens `path` for writing at its end, creating it with mode 0600; every
 // write goes straight through to the disk (O_DSYNC). Only open(2), so a
@@ -66,13 +79,8 @@ std::string OpenErrorText(int error);
 // on a failure. Safe in a signal handler.
 [[nodiscard]] bool WriteAll(int fd, std::string_view data);
 
-// Asks the system to put the file's data on the disk; false on a failure.
+// Asks the system to put the file's data on the disk; false with errno set
+// on a failure. Safe in a signal handler.
 [[nodiscard]] bool SyncData(int fd);
-
-// CR LF pairs to LF, in place.
-void ConvertCrLf(std::string& text);
-
-// The case-insensitive match of `path` on disk, or empty when none exists.
-[[nodiscard]] std::string ResolvePathIgnoringCase(const std::string& path);
 
 }  // namespace qm::platform

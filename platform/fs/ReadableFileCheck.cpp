@@ -6,7 +6,7 @@
 
 namespace qm::platform {
 
-int ReadableFileCheck::ErrorOf(const std::string& path) {
+Status ReadableFileCheck::Check(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     int folder = AT_FDCWD;
     const char* name = path.c_str();
@@ -22,11 +22,9 @@ int ReadableFileCheck::ErrorOf(const std::string& path) {
     struct stat info {};
     if (folder != -1 && *name != '\0' && ::fstatat(folder, name, &info, 0) == 0 &&
         S_ISREG(info.st_mode) && ::faccessat(folder, name, R_OK, AT_EACCESS) == 0) {
-        return 0;
+        return {};
     }
-    int error = 0;
-    static_cast<void>(OpenRegularFile(path, error));  // closed again at once
-    return error;
+    return OpenRegularFile(path).status();  // closed again at once
 }
 
 }  // namespace qm::platform

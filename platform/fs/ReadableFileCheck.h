@@ -14,9 +14,9 @@ namespace qm::platform {
 // share their folders best.
 class ReadableFileCheck {
 public:
-    // 0 when `path` would open; otherwise the errno value OpenRegularFile
+    // Ok when `path` would open; otherwise the failure OpenRegularFile
     // gives for it.
-    int ErrorOf(const std::string& path);
+    Status Check(const std::string& path);
 
 private:
     std::string folder_;  // the folder `folderFd_` is, as spelled, with its '/'

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string_view>
+
+#include "platform/text/Ascii.h"
 
 namespace qm::platform {
 
@@ -64,6 +67,7 @@ private:
 // What the callbacks share with the call.
 struct Transfer {
     std::stop_token stop;
+    std::atomic<bool>* answered = nullptr;
     std::optional<std::uint64_t> contentLength;
     std::string body;
     bool truncated = false;
@@ -100,6 +104,9 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* cont
         transfer.contentLength.reset();
         transfer.body.clear();
         transfer.truncated = false;
+        if (transfer.answered != nullptr) {
+            transfer.answered->store(true);
+        }
     } else if (constexpr std::string_view name = "content-length:";
                line.size() > name.size() &&
                strncasecmp(line.data(), name.data(), name.size()) == 0) {
@@ -130,13 +137,22 @@ int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(context)->stop.stop_requested() ? 1 : 0;
 }
 
+bool StartsWithWebScheme(const std::string& url) {
+    for (const std::string_view scheme : {"http://", "https://"}) {
+        if (url.size() >= scheme.size() &&
+            AsciiEqualsIgnoreCase(std::string_view(url).substr(0, scheme.size()), scheme)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 HttpError ErrorOf(CURLcode code, const Transfer& transfer) {
     switch (code) {
         case CURLE_OK:
             return HttpError::kNone;
         case CURLE_WRITE_ERROR:
             return transfer.capped ? HttpError::kNone : HttpError::kTransfer;
-        case CURLE_UNSUPPORTED_PROTOCOL:
         case CURLE_URL_MALFORMAT:
             return HttpError::kBadUrl;
         case CURLE_COULDNT_RESOLVE_HOST:
@@ -148,9 +164,10 @@ HttpError ErrorOf(CURLcode code, const Transfer& transfer) {
             return HttpError::kTimedOut;
         case CURLE_ABORTED_BY_CALLBACK:
             return HttpError::kCancelled;
-        case CURLE_OUT_OF_MEMORY:
-            return HttpError::kOutOfMemory;
         default:
+            // A reply libcurl cannot read (a malformed status line, a header
+            // larger than it takes, which it reports as out of memory) is
+            // a failed transfer; the detail says what it met.
             return HttpError::kTransfer;
     }
 }
@@ -201,7 +218,7 @@ const char* HttpErrorText(HttpError error) {
         case HttpError::kNone:
             return "no error";
         case HttpError::kBadUrl:
-            return "not an http or https address";
+            return "not a valid http or https address";
         case HttpError::kCannotResolve:
             return "host name not found";
         case HttpError::kCannotConnect:
@@ -211,7 +228,7 @@ const char* HttpErrorText(HttpError error) {
         case HttpError::kCancelled:
             return "cancelled";
         case HttpError::kTransfer:
-            return "request or reply failed";
+            return "the connection broke or the reply was not HTTP";
         case HttpError::kOutOfMemory:
             return "out of memory";
     }
@@ -219,6 +236,11 @@ const char* HttpErrorText(HttpError error) {
 }
 
 HttpResponse HttpGet(const HttpRequest& request) {
+    // Only web addresses: a setting must not turn the check into file://
+    // or any other of libcurl's protocols (which also refuses them below).
+    if (!StartsWithWebScheme(request.url)) {
+        return Failure(HttpError::kBadUrl, request.url);
+    }
     if (!CurlReady()) {
         return Failure(HttpError::kOutOfMemory, "libcurl could not be initialised");
     }
@@ -230,6 +252,7 @@ HttpResponse HttpGet(const HttpRequest& request) {
     CURL* e = easy.get();
     Transfer transfer;
     transfer.stop = request.stop;
+    transfer.answered = request.answered.get();
     std::array<char, CURL_ERROR_SIZE> errorText{};
     long limit = static_cast<long>(std::max<std::chrono::milliseconds::rep>(
         1, std::min<std::chrono::milliseconds::rep>(request.timeLimit.count(), 0x7fffffff)));

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -47,6 +49,10 @@ struct HttpRequest {
     std::optional<HttpProxy> proxy;
     // Cancels from any thread: the transfer ends promptly with kCancelled.
     std::stop_token stop;
+    // When given, set once the server's status line has arrived: another
+    // thread that gave up waiting can tell a server that never answered
+    // from one whose answer did not end.
+    std::shared_ptr<std::atomic<bool>> answered;
 };
 
 struct HttpResponse {

@@ -466,6 +466,13 @@ LONG RegistryCheck() {
     return file.Begin();
 }
 
+Status CheckRegistryFile() {
+    if (RegistryCheck() != ERROR_SUCCESS) {
+        return Status::Error(tlsLastError);
+    }
+    return {};
+}
+
 std::string RegistryLastError() {
     return tlsLastError;
 }

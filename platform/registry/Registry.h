@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/registry/RegistryTypes.h"
+#include "platform/status/Status.h"
 
 // A stand-in for the Win32 registry calls, backed by one REGEDIT4 file per
 // user (see RegistryFile.h for where it lives and how it is written). Every
@@ -46,7 +47,10 @@ std::string RegistryFileOverride();
 std::string RegistryFilePath();
 // Reads the file now: ERROR_SUCCESS for a readable (or absent) file, else
 // the error, with RegistryLastError() naming the file and the line.
-[[nodiscard]] [[nodiscard]] LONG RegistryCheck();
+[[nodiscard]] LONG RegistryCheck();
+// The same for callers outside the Win32-shaped code: ok, or the failure
+// whose reason names the file and the line.
+[[nodiscard]] Status CheckRegistryFile();
 // A person-readable text of the last failure on this thread (file, line,
 // reason), or empty when the last failing call had no more to say.
 std::string RegistryLastError();

@@ -269,9 +269,14 @@ LONG RegistryFile::Commit(std::string& error) {
         return MapErrno(rc);
     }
     const std::string text = FormatRegFile(*tree_);
-    Status written = ReplaceFile(target, [&](int fd) {
-        return WriteAll(fd, text) ? Status() : Status::FromErrno(errno, target + ": cannot write");
-    });
+    // A second name would keep the old settings: the file is left as it is.
+    Status written = ReplaceFile(
+        target,
+        [&](int fd) {
+            return WriteAll(fd, text) ? Status()
+                                      : Status::FromErrno(errno, target + ": cannot write");
+        },
+        ReplaceOptions{.refuseHardLinks = true});
     if (!written.ok()) {
         error = written.Message();
         return written.Code() != 0 ? MapErrno(written.Code()) : ERROR_CANTWRITE;

@@ -154,4 +154,20 @@ bool ShellOpenUrl(const std::string& url, ShellOpenDone done) {
     return true;
 }
 
+bool ShellOpenWebPage(const std::string& url, ShellOpenDone done) {
+    if (!StartsWithIgnoringCase(url, "http://") && !StartsWithIgnoringCase(url, "https://")) {
+        Report(done, {url, false, "not an http or https address"});
+        return false;
+    }
+    return ShellOpenUrl(url, std::move(done));
+}
+
+bool ShellOpenMail(const std::string& url, ShellOpenDone done) {
+    if (!StartsWithIgnoringCase(url, "mailto:")) {
+        Report(done, {url, false, "not a mailto address"});
+        return false;
+    }
+    return ShellOpenUrl(url, std::move(done));
+}
+
 }  // namespace qm::platform

@@ -32,5 +32,10 @@ void SetShellHandler(std::string program);
 // once; false when the address is of another kind or the handler could not
 // be started. Failures are not shown to the user; `done` hears of them.
 bool ShellOpenUrl(const std::string& url, ShellOpenDone done = {});
+// The same for a web page (http or https only: a stored address must not
+// make a page button open mail or anything else) and for a mail (mailto
+// only).
+bool ShellOpenWebPage(const std::string& url, ShellOpenDone done = {});
+bool ShellOpenMail(const std::string& url, ShellOpenDone done = {});
 
 }  // namespace qm::platform

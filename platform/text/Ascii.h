@@ -41,6 +41,28 @@ namespace qm::platform {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+[[nodiscard]] constexpr bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+[[nodiscard]] constexpr bool IsAsciiHexDigit(char c) {
+    return IsAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+[[nodiscard]] constexpr bool IsAsciiAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+[[nodiscard]] constexpr bool IsAsciiAlnum(char c) {
+    return IsAsciiAlpha(c) || IsAsciiDigit(c);
+}
+
+// A character of a C identifier: a letter, a digit or '_' (never one of a
+// locale's letters).
+[[nodiscard]] constexpr bool IsIdentifierChar(char c) {
+    return IsAsciiAlnum(c) || c == '_';
+}
+
 [[nodiscard]] constexpr std::string_view AsciiTrimLeft(std::string_view text) {
     while (!text.empty() && IsAsciiSpace(text.front())) {
         text.remove_prefix(1);

@@ -196,4 +196,55 @@ std::size_t Utf8SafeCut(std::string_view text, std::size_t limit) {
     return limit;
 }
 
+void AppendPrintablePath(std::string& out, std::string_view path) {
+    const auto printable = [&path] {
+        for (std::size_t i = 0; i < path.size();) {
+            const auto byte = static_cast<unsigned char>(path[i]);
+            char32_t cp = 0;
+            if (byte < 0x20 || byte == 0x7F) {
+                return false;
+            }
+            const std::size_t len = byte < 0x80 ? 1 : DecodeUtf8(path, i, cp);
+            if (len == 0) {
+                return false;
+            }
+            i += len;
+        }
+        return true;
+    };
+    if (printable()) {
+        out += path;
+        return;
+    }
+    static constexpr char kOctal[] = "01234567";
+    const auto octal = [&out](unsigned char byte) {
+        out += '\\';
+        out += kOctal[byte >> 6];
+        out += kOctal[(byte >> 3) & 7];
+        out += kOctal[byte & 7];
+    };
+    for (std::size_t i = 0; i < path.size();) {
+        const char c = path[i];
+        const auto byte = static_cast<unsigned char>(c);
+        char32_t cp = 0;
+        const std::size_t len = byte < 0x80 ? 1 : DecodeUtf8(path, i, cp);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (byte < 0x20 || byte == 0x7F || len == 0) {
+            octal(byte);
+        } else {
+            out.append(path.substr(i, len));
+            i += len;
+            continue;
+        }
+        ++i;
+    }
+}
+
 }  // namespace qm::platform

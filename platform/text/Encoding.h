@@ -21,4 +21,11 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // does not end inside a valid UTF-8 sequence.
 std::size_t Utf8SafeCut(std::string_view text, std::size_t limit);
 
+// A file name as a line of text shows it: as it is when it is valid UTF-8
+// without control characters; otherwise with C's escapes for control
+// characters and backslashes and three octal digits for each byte that is
+// not UTF-8 ("a\nb.cpp", "caf\351.cpp"), so that no name splits a line or
+// reads as another file's. Appended to `out`.
+void AppendPrintablePath(std::string& out, std::string_view path);
+
 }  // namespace qm::platform

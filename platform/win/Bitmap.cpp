@@ -61,11 +61,10 @@ bool ReadColour(std::string_view entry, COLORREF& colour) {
 
 }  // namespace
 
-bool ParseXpm(std::string_view text, Bitmap& bitmap, std::string& error) {
+StatusOr<Bitmap> ParseXpm(std::string_view text) {
     auto strings = QuotedStrings(text);
-    auto fail = [&error](int line, const std::string& why) {
-        error = "line " + std::to_string(line) + ": " + why;
-        return false;
+    auto fail = [](int line, const std::string& why) {
+        return Status::Error("line " + std::to_string(line) + ": " + why);
     };
     if (strings.empty()) {
         return fail(1, "no XPM header");
@@ -108,8 +107,7 @@ bool ParseXpm(std::string_view text, Bitmap& bitmap, std::string& error) {
             result.pixels.push_back(found->second);
         }
     }
-    bitmap = std::move(result);
-    return true;
+    return result;
 }
 
 ImageList::ImageList(HBITMAP bitmap, int width, int grow, COLORREF mask)

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status/Status.h"
 #include "platform/win/WinTypes.h"
 
 namespace qm::platform {
@@ -23,8 +24,8 @@ using HBITMAP = std::shared_ptr<const Bitmap>;
 
 // Reads an XPM image (the C-array text form) with "#RRGGBB" colours; a
 // transparent ("None") pixel reads as magenta, the transparent colour of
-// our image lists. False with `error` ("line N: ...") when it does not parse.
-bool ParseXpm(std::string_view text, Bitmap& bitmap, std::string& error);
+// our image lists. A failure's reason reads "line N: ...".
+StatusOr<Bitmap> ParseXpm(std::string_view text);
 
 // An image list cut from a bitmap into images `width` pixels wide, with the
 // colour drawn transparent.

@@ -19,12 +19,22 @@ HWND DataExchange::PrepareControl(int id) {
 
 void DataExchange::Fail(const std::string& message) {
     failed_ = true;
+    if (quiet_) {
+        return;
+    }
     MessageBox(dialog_.Handle(), message, kDataExchangeCaption, MB_OK | MB_ICONEXCLAMATION);
     SetFocus(last_);
     auto control = last_.Lock();
     if (auto* edit = dynamic_cast<Edit*>(control.get())) {
         edit->SetSel(0, -1);
     }
+}
+
+void DataExchange::RollBack() {
+    for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
+        (*it)();
+    }
+    undo_.clear();
 }
 
 namespace {
@@ -58,7 +68,7 @@ void DDX_Text(DataExchange& dx, int id, std::string& value) {
         return;
     }
     if (dx.Saving()) {
-        value = GetWindowText(dx.LastControl());
+        dx.Assign(value, GetWindowText(dx.LastControl()));
     } else if (GetWindowText(dx.LastControl()) != value) {
         SetWindowText(dx.LastControl(), value);
     }
@@ -80,13 +90,13 @@ void DDX_Text(DataExchange& dx, int id, int& value) {
         dx.Fail("Please enter an integer.");
         return;
     }
-    value = read;
+    dx.Assign(value, read);
 }
 
 void DDX_Check(DataExchange& dx, int id, int& value) {
     if (auto* button = Prepare<Button>(dx, id)) {
         if (dx.Saving()) {
-            value = button->GetCheck();
+            dx.Assign(value, static_cast<int>(button->GetCheck()));
         } else {
             button->SetCheck(value);
         }
@@ -102,9 +112,7 @@ void DDX_Radio(DataExchange& dx, int id, int& value) {
     const auto& siblings = parent->Children();
     bool inGroup = false;
     int index = 0;
-    if (dx.Saving()) {
-        value = -1;
-    }
+    int checked = -1;
     for (const auto& sibling : siblings) {
         if (sibling.get() == first) {
             inGroup = true;
@@ -117,19 +125,22 @@ void DDX_Radio(DataExchange& dx, int id, int& value) {
         }
         if (dx.Saving()) {
             if (radio->GetCheck() == BST_CHECKED) {
-                value = index;
+                checked = index;
             }
         } else {
             radio->SetCheck(index == value ? BST_CHECKED : BST_UNCHECKED);
         }
         ++index;
     }
+    if (dx.Saving()) {
+        dx.Assign(value, checked);
+    }
 }
 
 void DDX_CBString(DataExchange& dx, int id, std::string& value) {
     if (auto* combo = Prepare<ComboBox>(dx, id)) {
         if (dx.Saving()) {
-            value = combo->Text();
+            dx.Assign(value, combo->Text());
         } else if (combo->SelectString(-1, value) == CB_ERR) {
             combo->SetText(value);
         }
@@ -139,7 +150,7 @@ void DDX_CBString(DataExchange& dx, int id, std::string& value) {
 void DDX_CBIndex(DataExchange& dx, int id, int& index) {
     if (auto* combo = Prepare<ComboBox>(dx, id)) {
         if (dx.Saving()) {
-            index = combo->GetCurSel();
+            dx.Assign(index, static_cast<int>(combo->GetCurSel()));
         } else {
             combo->SetCurSel(index);
         }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/win/Window.h"
 
@@ -13,8 +15,10 @@ class Dialog;
 // puts the focus on its control and stops the rest of the run.
 class DataExchange {
 public:
-    DataExchange(Dialog& dialog, bool saveAndValidate)
-        : dialog_(dialog), saveAndValidate_(saveAndValidate) {}
+    // `quiet`: a refused value shows no box and moves no focus (a dialog
+    // that is going reads its controls so).
+    DataExchange(Dialog& dialog, bool saveAndValidate, bool quiet = false)
+        : dialog_(dialog), saveAndValidate_(saveAndValidate), quiet_(quiet) {}
 
     bool Saving() const { return saveAndValidate_; }
     bool Failed() const { return failed_; }
@@ -25,11 +29,23 @@ public:
     // Refuses the value: message box, focus on the last control.
     void Fail(const std::string& message);
 
+    // Gives `member` the value read from its control, keeping what it held
+    // so that RollBack can give it back.
+    template <typename T>
+    void Assign(T& member, T value) {
+        undo_.push_back([&member, old = member] { member = old; });
+        member = std::move(value);
+    }
+    // Every member assigned in this exchange holds its value from before.
+    void RollBack();
+
 private:
     Dialog& dialog_;
     bool saveAndValidate_;
+    bool quiet_;
     bool failed_ = false;
     HWND last_;
+    std::vector<std::function<void()>> undo_;
 };
 
 // The caption of the refusal boxes.

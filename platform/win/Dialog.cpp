@@ -107,9 +107,12 @@ bool Dialog::CreateFromTemplate(HWND parent, bool child) {
         loadError_ = "no resource module";
         return false;
     }
-    if (!module->LoadDialog(templateId_, template_, loadError_)) {
+    StatusOr<DialogTemplate> loaded = module->LoadDialog(templateId_);
+    if (!loaded) {
+        loadError_ = loaded.status().Message();
         return false;
     }
+    template_ = std::move(loaded).value();
     auto window =
         Window::Create<DialogWindow>(child ? parent : HWND(), this, template_.caption, parent);
     window->State().style = child ? ((template_.style & ~WS_POPUP) | WS_CHILD) : template_.style;
@@ -228,6 +231,15 @@ void Dialog::WindowGone() {
 bool Dialog::UpdateData(bool saveAndValidate) {
     DataExchange dx(*this, saveAndValidate);
     DoDataExchange(dx);
+    return !dx.Failed();
+}
+
+bool Dialog::UpdateDataQuietly() {
+    DataExchange dx(*this, true, true);
+    DoDataExchange(dx);
+    if (dx.Failed()) {
+        dx.RollBack();
+    }
     return !dx.Failed();
 }
 

@@ -59,6 +59,10 @@ public:
     // Controls to members (false) or members to controls after validation
     // (true); false when a value is refused.
     bool UpdateData(bool saveAndValidate = true);
+    // Reads the controls into the members, all or nothing, as a dialog that
+    // is going does: when a control holds a value the dialog refuses, no
+    // box is shown and every member keeps the value it had. False then.
+    bool UpdateDataQuietly();
 
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 

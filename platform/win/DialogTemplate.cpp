@@ -108,7 +108,8 @@ bool ReadNumber(const std::string& word, int& value) {
 
 class Reader {
 public:
-    Reader(const std::string& file, std::string& error) : file_(file), error_(error) {}
+    explicit Reader(const std::string& file) : file_(file) {}
+    const std::string& Error() const { return error_; }
 
     bool Fail(const std::string& why) {
         error_ = file_ + ":" + std::to_string(line_) + ": " + why;
@@ -281,7 +282,7 @@ private:
     }
 
     const std::string& file_;
-    std::string& error_;
+    std::string error_;
     int line_ = 0;
     std::set<int> ids_;
 };
@@ -297,14 +298,13 @@ const DialogItemTemplate* DialogTemplate::Find(int wanted) const {
     return nullptr;
 }
 
-bool ParseDialogTemplate(std::string_view text, const std::string& file, DialogTemplate& result,
-                         std::string& error) {
+StatusOr<DialogTemplate> ParseDialogTemplate(std::string_view text, const std::string& file) {
     DialogTemplate parsed;
-    if (!Reader(file, error).Parse(text, parsed)) {
-        return false;
+    Reader reader(file);
+    if (!reader.Parse(text, parsed)) {
+        return Status::Error(reader.Error());
     }
-    result = std::move(parsed);
-    return true;
+    return parsed;
 }
 
 bool SplitTemplateLine(std::string_view line, std::vector<std::string>& words,

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status/Status.h"
 #include "platform/win/WinTypes.h"
 
 namespace qm::platform {
@@ -40,10 +41,9 @@ struct DialogTemplate {
 };
 
 // Reads the text form of a template (res/dialogs/*.dlg; the format is
-// described at the top of DialogTemplate.cpp). False with `error` as
-// "file:line: reason" when it does not parse.
-bool ParseDialogTemplate(std::string_view text, const std::string& file, DialogTemplate& result,
-                         std::string& error);
+// described at the top of DialogTemplate.cpp). A failure's reason reads
+// "file:line: reason".
+StatusOr<DialogTemplate> ParseDialogTemplate(std::string_view text, const std::string& file);
 
 // Splits one line into words; a quoted word keeps its blanks and takes the
 // escapes \" \\ \n \t. '#' outside quotes starts a comment. False when a

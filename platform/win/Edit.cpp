@@ -79,4 +79,21 @@ bool Edit::UserType(const std::string& text) {
     return true;
 }
 
+bool Edit::UserSelect(int start, int end) {
+    if (!UserCanAct()) {
+        return false;
+    }
+    SetSel(start, end);
+    scrolledTo_ = selEnd_;
+    return true;
+}
+
+bool Edit::UserScroll(int offset) {
+    if (!UserCanAct()) {
+        return false;
+    }
+    scrolledTo_ = std::clamp(offset, 0, static_cast<int>(Text().size()));
+    return true;
+}
+
 }  // namespace qm::platform

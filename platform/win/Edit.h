@@ -42,6 +42,12 @@ public:
     // digits-only drops other characters, the limit cuts the rest, then
     // EN_CHANGE. False when the edit is read-only, disabled or hidden.
     bool UserType(const std::string& text);
+    // The user selects from `start` to `end` (the caret) with the mouse or
+    // the keys; the edit scrolls the caret into view. No notification, as
+    // on the real control. False where the user cannot act.
+    bool UserSelect(int start, int end);
+    // The user scrolled: `offset` is the first character now in view.
+    bool UserScroll(int offset);
 
 private:
     std::size_t limit_ = 0;

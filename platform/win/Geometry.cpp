@@ -47,6 +47,7 @@ bool Place(HWND handle, int x, int y, int cx, int cy, UINT flags) {
     }
     RECT& rect = window->State().rect;
     const SIZE before = ClientSize(*window);
+    const POINT from{rect.left, rect.top};
     if ((flags & SWP_NOMOVE) == 0) {
         rect = RECT{x, y, x + rect.Width(), y + rect.Height()};
     }
@@ -55,6 +56,9 @@ bool Place(HWND handle, int x, int y, int cx, int cy, UINT flags) {
         rect.bottom = rect.top + cy;
     }
     const SIZE after = ClientSize(*window);
+    if (rect.left != from.x || rect.top != from.y) {
+        SendMessage(handle, WM_MOVE, 0, MAKELPARAM(rect.left, rect.top));
+    }
     if (after != before) {
         SendMessage(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(after.cx, after.cy));
     }

@@ -37,7 +37,8 @@ bool ScreenToClient(HWND window, POINT& point);
 bool ScreenToClient(HWND window, RECT& rect);
 
 // x and y in the parent's client coordinates (screen for a top-level
-// window). A change of size sends WM_SIZE with the new client size.
+// window). A change of place sends WM_MOVE, of size WM_SIZE with the new
+// client size.
 bool MoveWindow(HWND window, int x, int y, int width, int height, bool repaint = true);
 bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 

@@ -1,7 +1,8 @@
 #include "platform/win/ItemList.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/text/Ascii.h"
 
 namespace qm::platform {
 
@@ -9,8 +10,8 @@ namespace {
 int CompareNoCase(const std::string& a, const std::string& b) {
     std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        int x = std::tolower(static_cast<unsigned char>(a[i]));
-        int y = std::tolower(static_cast<unsigned char>(b[i]));
+        int x = static_cast<unsigned char>(AsciiLower(a[i]));
+        int y = static_cast<unsigned char>(AsciiLower(b[i]));
         if (x != y) {
             return x < y ? -1 : 1;
         }

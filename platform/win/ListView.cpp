@@ -166,4 +166,27 @@ bool ListView::UserSelect(const std::vector<int>& rows) {
     return true;
 }
 
+bool ListView::UserResizeColumn(int index, int width) {
+    if (!UserCanAct() || index < 0 || index >= GetColumnCount()) {
+        return false;
+    }
+    width = std::max(width, 0);
+    columns_[static_cast<std::size_t>(index)].width = width;
+    NMHEADER header;
+    header.iItem = index;
+    header.cxy = width;
+    NotifyParent(header.hdr, HDN_ENDTRACK);
+    return true;
+}
+
+bool ListView::UserClickColumn(int index) {
+    if (!UserCanAct() || index < 0 || index >= GetColumnCount()) {
+        return false;
+    }
+    NMLISTVIEW click;
+    click.iSubItem = index;
+    NotifyParent(click.hdr, LVN_COLUMNCLICK);
+    return true;
+}
+
 }  // namespace qm::platform

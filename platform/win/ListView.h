@@ -21,6 +21,14 @@ struct NMLISTVIEW {
     UINT uChanged = 0;
 };
 
+// HDN_ENDTRACK's record: the column and its new width.
+struct NMHEADER {
+    NMHDR hdr;
+    int iItem = -1;
+    int iButton = 0;
+    int cxy = 0;
+};
+
 // A list view in report mode: columns with widths, rows of texts with item
 // data, and several selected rows unless LVS_SINGLESEL.
 class ListView : public Control {
@@ -55,6 +63,11 @@ public:
     // The user selects exactly `rows`: LVN_ITEMCHANGED for each row that
     // changes.
     bool UserSelect(const std::vector<int>& rows);
+    // The user dragged the right edge of column `index` to `width`:
+    // HDN_ENDTRACK, as the header sends when the drag ends.
+    bool UserResizeColumn(int index, int width);
+    // A click on the heading of column `index`: LVN_COLUMNCLICK.
+    bool UserClickColumn(int index);
 
 private:
     struct Column {

@@ -81,12 +81,11 @@ int TrackPopupMenu(const HMENU& menu, UINT flags, int x, int y, HWND owner) {
     return chosen != 0;
 }
 
-bool ParseMenu(std::string_view text, const std::string& file, int& id, HMENU& menu,
-               std::string& error) {
+StatusOr<MenuResource> ParseMenu(std::string_view text, const std::string& file) {
     int line = 0;
+    int id = 0;
     auto fail = [&](const std::string& why) {
-        error = file + ":" + std::to_string(line) + ": " + why;
-        return false;
+        return Status::Error(file + ":" + std::to_string(line) + ": " + why);
     };
     auto number = [](const std::string& word, int& value) {
         auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
@@ -138,8 +137,7 @@ bool ParseMenu(std::string_view text, const std::string& file, int& id, HMENU& m
     if (open.size() > 1) {
         return fail("a popup is not ended");
     }
-    menu = open.front();
-    return true;
+    return MenuResource{id, open.front()};
 }
 
 }  // namespace qm::platform

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status/Status.h"
 #include "platform/win/Window.h"
 
 namespace qm::platform {
@@ -61,8 +62,11 @@ int TrackPopupMenu(const HMENU& menu, UINT flags, int x, int y, HWND owner);
 //     item 300 "Show &All..."
 //     separator
 //   end
-// False with `error` as "file:line: reason".
-bool ParseMenu(std::string_view text, const std::string& file, int& id, HMENU& menu,
-               std::string& error);
+// A failure's reason reads "file:line: reason".
+struct MenuResource {
+    int id = 0;
+    HMENU menu;
+};
+StatusOr<MenuResource> ParseMenu(std::string_view text, const std::string& file);
 
 }  // namespace qm::platform

@@ -34,6 +34,7 @@ inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
 // Window messages of the dialog layer.
+inline constexpr UINT WM_MOVE = 0x0003;
 inline constexpr UINT WM_SIZE = 0x0005;
 inline constexpr UINT WM_SETFOCUS = 0x0007;
 inline constexpr UINT WM_SETREDRAW = 0x000B;
@@ -58,6 +59,9 @@ inline constexpr unsigned LBN_SELCHANGE = 1;
 
 // WM_NOTIFY codes of the list view, tree view and up-down controls.
 inline constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
+inline constexpr UINT LVN_COLUMNCLICK = static_cast<UINT>(-108);
+// The list view's header: a column's width dragged to its end.
+inline constexpr UINT HDN_ENDTRACK = static_cast<UINT>(-306);
 inline constexpr UINT TVN_SELCHANGED = static_cast<UINT>(-402);
 inline constexpr UINT UDN_DELTAPOS = static_cast<UINT>(-722);
 

@@ -22,11 +22,12 @@ std::string PropertyPage::Caption() const {
         return Template().caption;
     }
     // A tab shows its page's caption before the page was first shown.
-    DialogTemplate unloaded;
-    std::string error;
     auto module = GetResourceModule();
-    return module && module->LoadDialog(TemplateId(), unloaded, error) ? unloaded.caption
-                                                                       : std::string();
+    if (!module) {
+        return {};
+    }
+    StatusOr<DialogTemplate> unloaded = module->LoadDialog(TemplateId());
+    return unloaded ? unloaded->caption : std::string();
 }
 
 bool PropertyPage::OnSetActive() {

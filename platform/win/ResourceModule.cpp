@@ -9,8 +9,8 @@ namespace {
 std::mutex moduleMutex;
 std::shared_ptr<const ResourceModule> currentModule;
 
-std::string Missing(const std::string& folder, int id) {
-    return folder + ": no resource " + std::to_string(id);
+Status Missing(const std::string& folder, int id) {
+    return Status::Error(folder + ": no resource " + std::to_string(id));
 }
 }  // namespace
 
@@ -33,60 +33,56 @@ std::string ResourceModule::FileOf(const std::string& folder, int id) const {
     return {};
 }
 
-bool ResourceModule::LoadDialog(int id, DialogTemplate& result, std::string& error) const {
+StatusOr<DialogTemplate> ResourceModule::LoadDialog(int id) const {
     std::string name = FileOf("dialogs", id);
     if (name.empty()) {
-        error = Missing("dialogs", id);
-        return false;
+        return Missing("dialogs", id);
     }
-    if (!ParseDialogTemplate(files_.at(name), name, result, error)) {
-        return false;
+    StatusOr<DialogTemplate> result = ParseDialogTemplate(files_.at(name), name);
+    if (result && result->id != id) {
+        return Status::Error(name + ":1: the file holds dialog " + std::to_string(result->id));
     }
-    if (result.id != id) {
-        error = name + ":1: the file holds dialog " + std::to_string(result.id);
-        return false;
-    }
-    return true;
+    return result;
 }
 
-bool ResourceModule::LoadMenu(int id, HMENU& result, std::string& error) const {
+StatusOr<HMENU> ResourceModule::LoadMenu(int id) const {
     std::string name = FileOf("menus", id);
     if (name.empty()) {
-        error = Missing("menus", id);
-        return false;
+        return Missing("menus", id);
     }
-    int found = 0;
-    if (!ParseMenu(files_.at(name), name, found, result, error)) {
-        return false;
+    StatusOr<MenuResource> result = ParseMenu(files_.at(name), name);
+    if (!result) {
+        return result.status();
     }
-    if (found != id) {
-        error = name + ":1: the file holds menu " + std::to_string(found);
-        return false;
+    if (result->id != id) {
+        return Status::Error(name + ":1: the file holds menu " + std::to_string(result->id));
     }
-    return true;
+    return result->menu;
 }
 
-HBITMAP ResourceModule::LoadBitmap(int id, std::string& error) const {
+StatusOr<HBITMAP> ResourceModule::LoadBitmap(int id) const {
     std::string name = FileOf("bitmaps", id);
     if (name.empty()) {
-        error = Missing("bitmaps", id);
-        return nullptr;
+        return Missing("bitmaps", id);
     }
-    auto bitmap = std::make_shared<Bitmap>();
-    if (!ParseXpm(files_.at(name), *bitmap, error)) {
-        error = name + ":" + error.substr(5);  // "line N: ..." -> "file:N: ..."
-        return nullptr;
+    StatusOr<Bitmap> bitmap = ParseXpm(files_.at(name));
+    if (!bitmap) {
+        // "line N: ..." -> "file:N: ..."
+        return Status::Error(name + ":" + bitmap.status().Message().substr(5));
     }
-    return bitmap;
+    return HBITMAP(std::make_shared<Bitmap>(std::move(bitmap).value()));
 }
 
-bool ResourceModule::ReadStrings(std::map<int, std::string>& table, std::string& error) const {
+Status ResourceModule::ReadStrings(std::map<int, std::string>& table) const {
     for (const auto& [name, bytes] : files_) {
         if (name.rfind("strings/", 0) != 0) {
             continue;
         }
         std::string_view text = bytes;
         for (int line = 1; !text.empty(); ++line) {
+            auto fail = [&, &name = name](const std::string& why) {
+                return Status::Error(name + ":" + std::to_string(line) + ": " + why);
+            };
             std::size_t end = text.find('\n');
             std::string_view current = text.substr(0, end);
             text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
@@ -94,8 +90,7 @@ bool ResourceModule::ReadStrings(std::map<int, std::string>& table, std::string&
             std::vector<bool> quoted;
             int id = 0;
             if (!SplitTemplateLine(current, words, quoted)) {
-                error = name + ":" + std::to_string(line) + ": a quote is not closed";
-                return false;
+                return fail("a quote is not closed");
             }
             if (words.empty()) {
                 continue;
@@ -104,29 +99,27 @@ bool ResourceModule::ReadStrings(std::map<int, std::string>& table, std::string&
             auto [stop, ec] = std::from_chars(first.data(), first.data() + first.size(), id);
             if (words.size() != 2 || quoted[0] || !quoted[1] || ec != std::errc() ||
                 stop != first.data() + first.size()) {
-                error = name + ":" + std::to_string(line) + ": expected: id \"text\"";
-                return false;
+                return fail("expected: id \"text\"");
             }
             if (!table.emplace(id, words[1]).second) {
-                error = name + ":" + std::to_string(line) + ": duplicate string " + first;
-                return false;
+                return fail("duplicate string " + first);
             }
         }
     }
-    return true;
+    return {};
 }
 
 std::string ResourceModule::LoadString(int id) const {
     std::map<int, std::string> table;
-    std::string error;
-    ReadStrings(table, error);
+    // A damaged table still gives the strings before the damage.
+    ReadStrings(table).Ignore();
     auto found = table.find(id);
     return found == table.end() ? std::string() : found->second;
 }
 
-bool ResourceModule::CheckStrings(std::string& error) const {
+Status ResourceModule::CheckStrings() const {
     std::map<int, std::string> table;
-    return ReadStrings(table, error);
+    return ReadStrings(table);
 }
 
 void SetResourceModule(std::shared_ptr<const ResourceModule> module) {

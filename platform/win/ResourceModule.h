@@ -22,16 +22,19 @@ public:
     // The file of resource `id` in `folder`, or empty when there is none.
     std::string FileOf(const std::string& folder, int id) const;
 
-    bool LoadDialog(int id, DialogTemplate& result, std::string& error) const;
-    bool LoadMenu(int id, HMENU& result, std::string& error) const;
-    HBITMAP LoadBitmap(int id, std::string& error) const;
+    // A failure's reason reads "file:line: reason", or "folder: no
+    // resource id" when there is no such file.
+    StatusOr<DialogTemplate> LoadDialog(int id) const;
+    StatusOr<HMENU> LoadMenu(int id) const;
+    StatusOr<HBITMAP> LoadBitmap(int id) const;
     // Every "id \"text\"" line of the files in strings/; empty when absent.
     std::string LoadString(int id) const;
-    // Checks the string table (false with "file:line: reason").
-    bool CheckStrings(std::string& error) const;
+    // Checks the string table; a failure reads "file:line: reason".
+    Status CheckStrings() const;
 
 private:
-    bool ReadStrings(std::map<int, std::string>& table, std::string& error) const;
+    // Fills `table` as far as the files read well.
+    Status ReadStrings(std::map<int, std::string>& table) const;
 
     std::map<std::string, std::string_view> files_;  // the bytes live as long as the module
 };

@@ -150,4 +150,11 @@ bool UserResize(HWND window, int width, int height) {
                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+bool UserMove(HWND window, int x, int y) {
+    if (!window || !IsWindowVisible(window)) {
+        return false;
+    }
+    return SetWindowPos(window, HWND(), x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace qm::platform

@@ -40,5 +40,8 @@ bool UserRightClick(HWND window, POINT screen);
 bool UserSelectPage(HWND sheet, int index);
 // Drags the frame to a new size, limited by WM_GETMINMAXINFO.
 bool UserResize(HWND window, int width, int height);
+// Drags the frame to a new place: its top-left corner at (x, y) on the
+// screen (WM_MOVE).
+bool UserMove(HWND window, int x, int y);
 
 }  // namespace qm::platform

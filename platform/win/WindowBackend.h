@@ -1,7 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/win/ModalWait.h"
 
 namespace qm::platform {
 
@@ -26,6 +30,12 @@ public:
     // dialog or sheet: runs until it has ended); false when it does not
     // show this kind, so the model keeps its default.
     virtual bool RunModal(ModalRequest& /*request*/) { return false; }
+    // ModalWait on this thread: the wait's result, or none when the backend
+    // runs no loop here (the wait then only blocks).
+    virtual std::optional<bool> WaitModally(const WaitStep& /*ended*/,
+                                            std::chrono::milliseconds /*limit*/) {
+        return std::nullopt;
+    }
     // A message was posted to `queue`; any thread.
     virtual void MessagePosted(MessageQueue& /*queue*/) {}
     // The desktop's clipboard; false when the backend has none.

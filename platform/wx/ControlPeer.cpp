@@ -20,6 +20,7 @@
 #include "platform/win/UserInput.h"
 #include "platform/wx/ContainerPeer.h"
 #include "platform/wx/WxBackend.h"
+#include "platform/wx/WxFont.h"
 #include "platform/wx/peers/ButtonPeer.h"
 #include "platform/wx/peers/ComboPeer.h"
 #include "platform/wx/peers/EditPeer.h"
@@ -51,14 +52,46 @@ void ControlPeer::Sync() {
     if (widget_->IsShown() != model->Visible()) {
         widget_->Show(model->Visible());
     }
+    SyncFont(*model);
     SyncContent(*model);
     updating_ = false;
+}
+
+void ControlPeer::SyncFont(Window& model) {
+    const HFONT font = model.State().font;
+    if (font == font_) {
+        return;
+    }
+    font_ = font;
+    // A control in its dialog's font keeps the desktop's dialog font; one
+    // the program gave a font of its own (a stored font) draws that.
+    auto parent = model.Parent().Lock();
+    const HFONT dialogFont = parent ? parent->State().font : HFONT();
+    const bool own = font && !(dialogFont && SameFont(*font, *dialogFont));
+    if (own) {
+        widget_->SetFont(ToWxFont(*font));
+        ownFont_ = true;
+    } else if (ownFont_) {
+        widget_->SetFont(widget_->GetParent()->GetFont());
+        ownFont_ = false;
+    }
 }
 
 void ControlPeer::Forward(const std::function<void()>& action) {
     action();
     if (auto* backend = WxBackend::Current()) {
         backend->SyncAll();
+    }
+}
+
+void ControlPeer::ForwardFromSync(const std::function<void()>& action) {
+    action();
+    if (widget_ != nullptr) {
+        widget_->CallAfter([] {
+            if (auto* backend = WxBackend::Current()) {
+                backend->SyncAll();
+            }
+        });
     }
 }
 

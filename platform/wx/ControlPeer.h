@@ -41,9 +41,15 @@ protected:
     virtual void SyncContent(Window& model) = 0;
     // Where the widget goes for the model's rectangle (scaled).
     virtual wxRect Place(const wxRect& rect) const { return rect; }
+    // Place asks another size now (the widget's content changed).
+    void Replace() { placed_ = RECT{-1, -1, -1, -1}; }
     // Runs a user's action on the model, then brings every shown window up
     // to date.
     void Forward(const std::function<void()>& action);
+    // A user's change Sync found in the widget (a selection, a dragged
+    // column) goes to the model; every window catches up right after this
+    // sync, since the dialog may have changed others on the notification.
+    void ForwardFromSync(const std::function<void()>& action);
     // Hooks F1 and the right click of the widget to the model's help.
     void BindHelp();
 
@@ -53,7 +59,11 @@ protected:
     bool updating_ = false;  // changes Sync makes are no user input
 
 private:
+    void SyncFont(Window& model);
+
     RECT placed_{-1, -1, -1, -1};
+    HFONT font_;  // the model's font last drawn
+    bool ownFont_ = false;
 };
 
 // The widget for a model control of any kind the dialog layer has; null for

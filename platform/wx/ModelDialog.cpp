@@ -34,6 +34,7 @@ ModelDialog::ModelDialog(wxWindow* parent, Window& model)
     }
     peer_ = std::make_unique<ContainerPeer>(model.Handle(), this, ScaleFor(*this));
     Bind(wxEVT_SIZE, &ModelDialog::OnSize, this);
+    Bind(wxEVT_MOVE, &ModelDialog::OnMove, this);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         if (event.CanVeto()) {
             event.Veto();  // the model decides whether it closes
@@ -49,10 +50,21 @@ ModelDialog::ModelDialog(wxWindow* parent, Window& model)
         focused != nullptr && focused != this) {
         focused->SetFocus();
     }
+    // A window the program placed (a stored placement) opens there; one
+    // left where it was made opens over its owner, and the model hears
+    // where that is.
     const RECT& rect = model.State().rect;
-    if (parent != nullptr && (model.State().style & WS_CAPTION) == WS_CAPTION) {
+    const std::vector<RECT> screens = GetScreens();
+    const POINT origin =
+        screens.empty() ? POINT{} : POINT{screens.front().left, screens.front().top};
+    const bool placed = rect.left != origin.x || rect.top != origin.y;
+    if (!placed && parent != nullptr && (model.State().style & WS_CAPTION) == WS_CAPTION) {
         CentreOnParent();
+        const wxPoint at = GetPosition();
+        placed_ = POINT{at.x, at.y};
+        SetWindowPos(Model(), HWND(), at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
+        placed_ = POINT{rect.left, rect.top};
         Move(rect.left, rect.top);
     }
 }
@@ -86,6 +98,12 @@ void ModelDialog::Sync() {
         SetClientSize(peer_->GetScale().ToWx(size));
         sizing_ = false;
     }
+    // The program moved the window.
+    const POINT at{model->State().rect.left, model->State().rect.top};
+    if (at != placed_) {
+        placed_ = at;
+        Move(at.x, at.y);
+    }
     if (GetTitle() != wxString::FromUTF8(model->Text().c_str())) {
         SetTitle(wxString::FromUTF8(model->Text().c_str()));
     }
@@ -108,6 +126,21 @@ void ModelDialog::OnSize(wxSizeEvent& event) {
     SetWindowPos(Model(), HWND(), 0, 0, wanted.cx + inset.left + inset.right,
                  wanted.cy + inset.top + inset.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     peer_->Sync();
+}
+
+void ModelDialog::OnMove(wxMoveEvent& event) {
+    event.Skip();
+    // The user (through the window manager) moved the frame: the model
+    // gets its new place, which a stored placement keeps.
+    const wxPoint at = GetPosition();
+    if (!Model().IsWindow() || POINT{at.x, at.y} == placed_) {
+        return;
+    }
+    placed_ = POINT{at.x, at.y};
+    UserMove(Model(), at.x, at.y);
+    if (auto* backend = WxBackend::Current()) {
+        backend->SyncAll();
+    }
 }
 
 }  // namespace qm::platform::wx

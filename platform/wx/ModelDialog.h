@@ -30,10 +30,12 @@ public:
 
 private:
     void OnSize(wxSizeEvent& event);
+    void OnMove(wxMoveEvent& event);
 
     std::unique_ptr<ContainerPeer> peer_;
     std::function<bool()> ended_;
     SIZE client_{-1, -1};
+    POINT placed_;  // where the window was last put, or found moved to
     bool sizing_ = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <wx/app.h>
 #include <wx/clipbrd.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 #include <wx/tipwin.h>
 #include <wx/utils.h>
 
@@ -353,9 +355,12 @@ bool WxBackend::AskFromWorker(ModalRequest& request) {
     }
     std::unique_lock lock(box->mutex);
     using State = PendingBox::State;
-    if (!box->changed.wait_for(lock, kPickUpTime, [&] { return box->state != State::Waiting; })) {
-        box->state = State::Abandoned;
-        return false;
+    while (
+        !box->changed.wait_for(lock, kPickUpTime, [&] { return box->state != State::Waiting; })) {
+        if (modalWaits_ == 0) {
+            box->state = State::Abandoned;
+            return false;
+        }
     }
     box->changed.wait(lock, [&] { return box->state != State::Shown; });
     if (box->state != State::Answered) {
@@ -394,6 +399,44 @@ void WxBackend::ShowPendingBox(const std::shared_ptr<PendingBox>& box) {
         box->state = State::Answered;
     }
     box->changed.notify_all();
+}
+
+std::optional<bool> WxBackend::WaitModally(const WaitStep& ended, std::chrono::milliseconds limit) {
+    if (current != this || !wxIsMainThread() || wxTheApp == nullptr) {
+        return std::nullopt;
+    }
+    if (ended(std::chrono::milliseconds(0))) {
+        return true;
+    }
+    ++modalWaits_;
+    modalRuns_.push_back(nullptr);  // no model dialog's run ends inside it
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool over = false;
+    {
+        // The windows below cannot be clicked meanwhile (a second check);
+        // the boxes shown meanwhile are new windows and can.
+        wxWindowDisabler below;
+        wxGUIEventLoop loop;
+        wxTimer tick;
+        tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            // Only this loop ends: GTK would end whichever loop runs innermost
+            // (a box shown meanwhile).
+            if (wxEventLoopBase::GetActive() != &loop) {
+                return;
+            }
+            over = ended(std::chrono::milliseconds(0));
+            if (over || std::chrono::steady_clock::now() >= deadline) {
+                loop.ScheduleExit();
+            }
+        });
+        tick.Start(10);
+        loop.Run();
+        tick.Stop();
+    }
+    modalRuns_.pop_back();
+    --modalWaits_;
+    SyncAll();
+    return over;
 }
 
 bool WxBackend::RunModal(ModalRequest& request) {

@@ -57,6 +57,8 @@ public:
     void WindowCreated(Window& window) override;
     void WindowDestroyed(Window& window) override;
     bool RunModal(ModalRequest& request) override;
+    std::optional<bool> WaitModally(const WaitStep& ended,
+                                    std::chrono::milliseconds limit) override;
     void MessagePosted(MessageQueue& queue) override;
     bool SetClipboard(const std::string& text) override;
     bool GetClipboard(std::string& text) override;
@@ -101,6 +103,9 @@ private:
     std::atomic<bool> pumpQueued_{false};
     mutable std::mutex boxMutex_;
     std::vector<std::shared_ptr<PendingBox>> pendingBoxes_;
+    // Modal waits the GUI thread is in: its loop runs, so a box another
+    // thread asks for meanwhile is shown, however long that takes.
+    std::atomic<int> modalWaits_{0};
     HWND focusShown_;  // the model's focus the widgets were last brought to
     int syncDepth_ = 0;
     bool busy_ = false;

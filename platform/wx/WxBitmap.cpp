@@ -40,9 +40,11 @@ wxBitmap ToWxBitmap(const Bitmap& bitmap) {
 
 wxBitmap LoadResourceBitmap(int id) {
     auto module = GetResourceModule();
-    std::string error;
-    HBITMAP bitmap = module ? module->LoadBitmap(id, error) : nullptr;
-    return bitmap ? ToWxBitmap(*bitmap) : wxBitmap();
+    if (!module) {
+        return wxBitmap();
+    }
+    StatusOr<HBITMAP> bitmap = module->LoadBitmap(id);
+    return bitmap ? ToWxBitmap(**bitmap) : wxBitmap();
 }
 
 }  // namespace qm::platform::wx

@@ -10,6 +10,7 @@
 
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/MessageBox.h"
+#include "platform/wx/WxFont.h"
 
 namespace qm::platform::wx {
 
@@ -92,14 +93,7 @@ int ShowFontDialog(wxWindow* owner, ModalRequest& request, wxDialog** shown) {
     }
     LOGFONT& font = *request.font;
     wxFontData data;
-    const int points = font.lfHeight == 0 ? 9 : std::abs(font.lfHeight) * 72 / 96;
-    wxFontInfo info(points);
-    info.FaceName(Wx(font.lfFaceName))
-        .Bold(font.lfWeight >= 700)
-        .Italic(font.lfItalic != 0)
-        .Underlined(font.lfUnderline != 0)
-        .Strikethrough(font.lfStrikeOut != 0);
-    data.SetInitialFont(wxFont(info));
+    data.SetInitialFont(ToWxFont(font));
     if (request.colour != nullptr) {
         const COLORREF c = *request.colour;
         data.SetColour(wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));

@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "ModuleFixture.h"
 #include "host/api/IApplicationEvents.h"
+#include "host/api/ViewEndedMessage.h"
 #include "host/standin/addins/StandinIde.h"
 #include "host/standin/debugger/ScriptedDebugger.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/registry/RegistryText.h"
+#include "platform/win/Menu.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/ModalHook.h"
+#include "stlview/dialog/CStlDbgDlg.h"
 
 namespace qm::test {
 namespace {
@@ -22,7 +30,81 @@ const std::vector<std::u16string> kTable = {u"QuillmarkCommandMethod", u"Reparse
 const std::vector<std::u16string> kButtons = {
     u"View", u"Reparse", u"Options", u"Tabify all", u"Untabify all", u"STL Debug help view"};
 
-class ConnectionTest : public ModuleFixture {};
+class ConnectionTest : public ModuleFixture {
+protected:
+    // A workspace of one project whose main.cpp holds `content`, opened.
+    std::string OpenWorkspaceWith(const std::string& content) {
+        const std::string source = dir_.Write("app/main.cpp", content).string();
+        Status opened =
+            ide_->OpenWorkspace(dir_.Write("app/app.dsp", "SOURCE=.\\main.cpp\n").string());
+        EXPECT_TRUE(opened) << opened.Message();
+        return source;
+    }
+    // Answers View's popup with "Show &All..." and leaves every other modal
+    // request unanswered; each is noted in modals_ ("popup", "sheet",
+    // "dialog <template id>").
+    ModalHook AnsweringHook() {
+        return [this](ModalRequest& request) {
+            switch (request.kind) {
+                case ModalKind::PopupMenu:
+                    modals_.push_back("popup");
+                    for (const auto& item : request.menu->Items()) {
+                        if (item.text == "Show &All...") {
+                            request.answer = static_cast<int>(item.id);
+                        }
+                    }
+                    break;
+                case ModalKind::PropertySheet:
+                    modals_.push_back("sheet");
+                    break;
+                case ModalKind::Dialog:
+                    modals_.push_back("dialog " + std::to_string(request.dialog->TemplateId()));
+                    break;
+                default:
+                    modals_.push_back(ModalKindName(request.kind));
+                    break;
+            }
+        };
+    }
+    // Dispatches until the IDE's main window is told that the listing has
+    // ended; the macro pane's findings then (the lines naming a file).
+    std::vector<std::string> ListingWhenEnded() {
+        auto queue = MessageQueue::ForCurrentThread();
+        Message message;
+        bool ended = false;
+        while (!ended && queue->Get(message, 60000)) {
+            ended = message.message == host::kViewEndedMessage &&
+                    message.window == ide_->Frame().main->Handle();
+            if (!ended) {
+                DispatchMessage(message);
+            }
+        }
+        EXPECT_TRUE(ended) << "the View never ended";
+        std::vector<std::string> lines;
+        for (const std::string& line : ide_->Panes().Lines(host::standin::OutputPanes::kMacro)) {
+            if (line.starts_with(dir_.Dir())) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+    // The View button clicked with "Show &All..." chosen.
+    std::vector<std::string> ViewAll() {
+        EXPECT_EQ(ide_->ExecuteCommand(u"QuillmarkCommandMethod"), S_OK);
+        return ListingWhenEnded();
+    }
+    static std::string Finding(const std::string& path, const std::string& text) {
+        return path + "(1): // NOTE:  : " + text;
+    }
+    static std::string ReadBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    std::vector<std::string> modals_;
+};
 
 TEST_F(ConnectionTest, FirstLoadAddsSixCommandsAndButtonsLaterLoadsOnlyTheCommands) {
     RegisterAndEnable();
@@ -77,6 +159,8 @@ TEST_F(ConnectionTest, FirstLoadAddsSixCommandsAndButtonsLaterLoadsOnlyTheComman
 
 TEST_F(ConnectionTest, TheCommandDispatchAnswersByTheTypeLibrarysNamesAndDispids) {
     RegisterAndEnable();
+    ide_->SetDebugger(std::make_shared<host::standin::ScriptedDebugger>());
+    const std::string source = OpenWorkspaceWith("    // NOTE: one\n");
     AddInLoader loader(*ide_);
     loader.LoadEnabled();
     ASSERT_EQ(loader.AddIns().size(), 1u);
@@ -85,16 +169,46 @@ TEST_F(ConnectionTest, TheCommandDispatchAnswersByTheTypeLibrarysNamesAndDispids
     constexpr IID kICommands = MakeGuid("{6645D14F-B9AE-4F92-9CCD-D7432D40D9CF}");
     ComPtr<IUnknown> dual;
     EXPECT_EQ(commands->QueryInterface(kICommands, dual.PutVoid()), S_OK);
+    // What each command shows, and what it leaves behind: no two commands
+    // look alike, so a dispid that reached another command's method fails.
+    struct Effect {
+        std::vector<std::string> modals;
+        std::function<void()> check;
+    };
+    const std::string listedOne = Finding(source, "one ");
+    const std::string listedTwo = Finding(source, "two ");
+    const Effect effects[] = {
+        // View: the popup, then the listing.
+        {{"popup"},
+         [&] {
+             EXPECT_EQ(ListingWhenEnded(), std::vector<std::string>{listedOne});
+             // Changed behind the database's back: only a new parse reads it.
+             std::ofstream(source, std::ios::binary | std::ios::trunc) << "    // NOTE: two\n";
+             EXPECT_EQ(ViewAll(), std::vector<std::string>{listedOne});
+         }},
+        // Reparse: the database goes, the next View parses anew.
+        {{}, [&] { EXPECT_EQ(ViewAll(), std::vector<std::string>{listedTwo}); }},
+        // Options: the sheet.
+        {{"sheet"}, [] {}},
+        // Tabify and Untabify: the workspace's files converted.
+        {{}, [&] { EXPECT_EQ(ReadBytes(source), "\t// NOTE: two\n"); }},
+        {{}, [&] { EXPECT_EQ(ReadBytes(source), "    // NOTE: two\n"); }},
+        // The container viewer.
+        {{"dialog " + std::to_string(stlview::CStlDbgDlg::kTemplateId)}, [] {}},
+    };
+    ASSERT_EQ(std::size(effects), kTable.size());
+    ScopedModalHook hook(AnsweringHook());
     for (std::size_t i = 0; i < kTable.size(); ++i) {
         SCOPED_TRACE(i);
         const char16_t* names[] = {kTable[i].c_str()};
         DISPID id = 0;
         ASSERT_EQ(commands->GetIDsOfNames(names, 1, &id), S_OK);
         EXPECT_EQ(id, static_cast<DISPID>(i + 1));
-        // Headless, each command runs with its popup or dialog unanswered:
-        // View then starts nothing (S_FALSE), the others end at once.
+        modals_.clear();
         DISPPARAMS none;
-        EXPECT_TRUE(SUCCEEDED(commands->Invoke(id, DISPATCH_METHOD, &none, nullptr)));
+        EXPECT_EQ(commands->Invoke(id, DISPATCH_METHOD, &none, nullptr), S_OK);
+        ASSERT_EQ(modals_, effects[i].modals);
+        effects[i].check();
     }
     const char16_t* lower[] = {u"reparseworkspace"};
     DISPID id = 0;
@@ -109,6 +223,8 @@ TEST_F(ConnectionTest, TheCommandDispatchAnswersByTheTypeLibrarysNamesAndDispids
     DISPPARAMS none;
     EXPECT_EQ(commands->Invoke(7, DISPATCH_METHOD, &none, nullptr), DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(commands->Invoke(1, DISPATCH_PROPERTYGET, &none, nullptr), DISP_E_MEMBERNOTFOUND);
+    ide_->DocumentList().CloseAll();
+    ide_->CloseWorkspace();
 }
 
 TEST_F(ConnectionTest, ATakenThirdNameStopsAtTwoAndAddInCommStillRegisters) {
@@ -145,15 +261,23 @@ TEST_F(ConnectionTest, WithoutADebuggerOnlyTheApplicationSinkIsAdvised) {
     EXPECT_EQ(ide_->Events().SinkCount(), 1u);
     EXPECT_EQ(ide_->DebuggerObjectOrNull()->Events().SinkCount(), 1u);
     // Events reach the add-in's sinks while it is connected.
+    ScopedModalHook hook(AnsweringHook());
+    const std::string source = OpenWorkspaceWith("// NOTE: old\n");
+    EXPECT_EQ(ViewAll(), std::vector<std::string>{Finding(source, "old ")});
+    std::ofstream(source, std::ios::binary | std::ios::trunc) << "// NOTE: new\n";
+    // A breakpoint is answered and leaves the database as it was: the file
+    // changed on disk is not read again.
+    std::vector<HRESULT> answers;
+    ide_->DebuggerObjectOrNull()->Events().Fire<host::IDebuggerEvents>(
+        [&](host::IDebuggerEvents* sink) { answers.push_back(sink->BreakpointHit(nullptr)); });
+    EXPECT_EQ(answers, std::vector<HRESULT>{S_OK});
     ide_->DebuggerObjectOrNull()->FireBreakpointHit();
-    auto source = dir_.Write("app/main.cpp", "int main() {}\n");
-    std::string error;
-    ASSERT_TRUE(
-        ide_->OpenWorkspace(dir_.Write("app/app.dsp", "SOURCE=.\\main.cpp\n").string(), error))
-        << error;
-    auto document = ide_->DocumentList().OpenFile(source.string());
+    EXPECT_EQ(ViewAll(), std::vector<std::string>{Finding(source, "old ")});
+    // A save reads the file of the active project again.
+    auto document = ide_->DocumentList().OpenFile(source);
     ASSERT_TRUE(document);
     EXPECT_TRUE(ide_->DocumentList().Save(document));
+    EXPECT_EQ(ViewAll(), std::vector<std::string>{Finding(source, "new ")});
     ide_->DocumentList().CloseAll();
     ide_->CloseWorkspace();
     loader.UnloadAll();

@@ -19,8 +19,8 @@ TEST_F(ModuleLifetimeTest, AThousandConnectionsLeaveNothingBehind) {
     std::size_t threads = BaselineThreadCount();
     AddInLoader loader(*ide_);
     for (int i = 0; i < 1000; ++i) {
-        std::string error;
-        ASSERT_TRUE(loader.Load(kProgId, error)) << error;
+        Status loaded = loader.Load(kProgId);
+        ASSERT_TRUE(loaded) << loaded.Message();
         ASSERT_TRUE(loader.AddIns().back().connected);
         ASSERT_EQ(ide_->Commands().Commands().size(), 6u);
         loader.UnloadAll();
@@ -59,8 +59,8 @@ TEST_F(ModuleLifetimeTest, AFileScannedOnTheIdesThreadLeavesTheModuleUnloadable)
         AddInLoader loader(*ide_);
         loader.LoadEnabled();
         ASSERT_EQ(loader.AddIns().size(), 1u);
-        std::string error;
-        ASSERT_TRUE(ide_->OpenWorkspace(project, error)) << error;
+        Status opened = ide_->OpenWorkspace(project);
+        ASSERT_TRUE(opened) << opened.Message();
         // Tabify all parses the workspace; the save re-scans a.cpp on this,
         // the IDE's, thread.
         ASSERT_EQ(ide_->ClickToolbarButton(u"TabifyAllInProject"), S_OK);

@@ -6,6 +6,7 @@
 #include "platform/win/Dialog.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/MessageQueue.h"
+#include "platform/win/ResourceModule.h"
 
 namespace qm::addin {
 namespace {
@@ -31,7 +32,7 @@ TEST_F(SplashWindowTest, GoesOnceTheIdeWindowIsVisible) {
     // The template's size, centred on the screen, the picture covering it.
     RECT rect;
     ASSERT_TRUE(GetWindowRect(shown.window, rect));
-    const RECT size = MapDialogRect(0, 0, SplashWindow::kWidthUnits, SplashWindow::kHeightUnits);
+    const RECT size = MapDialogRect(0, 0, 267, 86);
     EXPECT_EQ(rect.Width(), size.Width());
     EXPECT_EQ(rect.Height(), size.Height());
     EXPECT_EQ(rect.left + rect.right, GetScreens().front().left + GetScreens().front().right);
@@ -48,6 +49,33 @@ TEST_F(SplashWindowTest, GoesOnceTheIdeWindowIsVisible) {
     EXPECT_EQ(shown.closing.Handle().Wait(kInfinite), kWaitObject0);
     EXPECT_EQ(shown.closing.Handle().ExitCode(), 0u);
     EXPECT_EQ(ComModule::LockCount(), before);
+}
+
+TEST_F(SplashWindowTest, IsMadeFromItsTemplate) {
+    ResourceModule edited;
+    edited.AddFile("dialogs/115_splash.dlg",
+                   "dialog 115 \"\" 0 0 120 40 popup\n"
+                   "font \"MS Sans Serif\" 8\n"
+                   "picture 7 \"\" 10 5 100 30 bitmap=101\n");
+    auto ide = Window::Create<Window>(HWND(), "Frame", 0, "IDE");
+    auto shown = SplashWindow::Show(ide->Handle(), edited);
+    ASSERT_TRUE(shown.window.IsWindow());
+    RECT rect;
+    ASSERT_TRUE(GetWindowRect(shown.window, rect));
+    EXPECT_EQ(rect.Width(), MapDialogRect(0, 0, 120, 40).Width());
+    EXPECT_EQ(rect.Height(), MapDialogRect(0, 0, 120, 40).Height());
+    HWND picture = GetDlgItem(shown.window, 7);
+    ASSERT_TRUE(picture.IsWindow());
+    auto pictureWindow = picture.Lock();
+    ASSERT_NE(pictureWindow, nullptr);
+    EXPECT_EQ(pictureWindow->Text(), "#101");
+    RECT pictureRect;
+    ASSERT_TRUE(GetWindowRect(picture, pictureRect));
+    EXPECT_EQ(pictureRect.Width(), MapDialogRect(0, 0, 100, 30).Width());
+    SplashWindow::Close(shown);
+
+    ResourceModule none;
+    EXPECT_FALSE(SplashWindow::Show(ide->Handle(), none).window.IsWindow());
 }
 
 TEST_F(SplashWindowTest, CloseStopsTheThreadAndDestroysTheSplash) {

@@ -334,9 +334,9 @@ TEST_F(BackendTest, ATreeRefilledWithOtherTextsShowsThemAndKeepsWhatTheUserColla
 }
 
 TEST_F(BackendTest, APopupMenuIsARealMenuAndReturnsTheChosenItem) {
-    HMENU menus;
-    std::string error;
-    ASSERT_TRUE(GetResourceModule()->LoadMenu(122, menus, error)) << error;
+    StatusOr<HMENU> loaded = GetResourceModule()->LoadMenu(122);
+    ASSERT_TRUE(loaded) << loaded.status().Message();
+    HMENU menus = *loaded;
     HMENU popup = GetSubMenu(menus, 0);
     AppendMenu(popup, MF_STRING, 301, "// NOTE: ");
     auto owner = Window::Create<Window>(HWND(), "Owner", 0, "");

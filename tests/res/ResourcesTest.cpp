@@ -14,10 +14,9 @@ namespace {
 using platform::DialogTemplate;
 
 DialogTemplate Load(int id) {
-    DialogTemplate result;
-    std::string error;
-    EXPECT_TRUE(Module()->LoadDialog(id, result, error)) << error;
-    return result;
+    StatusOr<DialogTemplate> result = Module()->LoadDialog(id);
+    EXPECT_TRUE(result) << result.status().Message();
+    return result ? *result : DialogTemplate();
 }
 
 TEST(ResourcesTest, EveryDialogLoadsWithTheIdsItsCodeUses) {
@@ -121,9 +120,9 @@ TEST(ResourcesTest, TheStylesThatMatterAreSet) {
 }
 
 TEST(ResourcesTest, TheViewMenuAndTheStringTable) {
-    platform::HMENU menu;
-    std::string error;
-    ASSERT_TRUE(Module()->LoadMenu(122, menu, error)) << error;
+    StatusOr<platform::HMENU> loaded = Module()->LoadMenu(122);
+    ASSERT_TRUE(loaded) << loaded.status().Message();
+    platform::HMENU menu = *loaded;
     platform::HMENU popup = platform::GetSubMenu(menu, 0);
     ASSERT_TRUE(popup);
     ASSERT_EQ(platform::GetMenuItemCount(popup), 2);
@@ -131,7 +130,8 @@ TEST(ResourcesTest, TheViewMenuAndTheStringTable) {
     EXPECT_EQ(platform::GetMenuString(popup, 0), "Show &All...");
     EXPECT_NE(popup->Items()[1].flags & platform::MF_SEPARATOR, 0u);
 
-    ASSERT_TRUE(Module()->CheckStrings(error)) << error;
+    Status strings = Module()->CheckStrings();
+    ASSERT_TRUE(strings) << strings.Message();
     EXPECT_EQ(Module()->LoadString(120),
               "Adds commands to Developer Studio which perform useful functions");
     EXPECT_EQ(Module()->LoadString(121), "Quillmark Developer Studio Add-in");
@@ -148,14 +148,14 @@ TEST(ResourcesTest, BitmapsHaveTheirSizes) {
         {100, 400, 140}, {101, 120, 120}, {102, 54, 18}, {117, 192, 32}, {118, 96, 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        std::string error;
-        platform::HBITMAP bitmap = Module()->LoadBitmap(c.id, error);
-        ASSERT_TRUE(bitmap) << error;
-        EXPECT_EQ(bitmap->width, c.width);
-        EXPECT_EQ(bitmap->height, c.height);
+        StatusOr<platform::HBITMAP> bitmap = Module()->LoadBitmap(c.id);
+        ASSERT_TRUE(bitmap) << bitmap.status().Message();
+        EXPECT_EQ((*bitmap)->width, c.width);
+        EXPECT_EQ((*bitmap)->height, c.height);
     }
-    std::string error;
-    platform::ImageList tree(Module()->LoadBitmap(102, error), 18, 4, platform::RGB(255, 0, 255));
+    StatusOr<platform::HBITMAP> strip = Module()->LoadBitmap(102);
+    ASSERT_TRUE(strip) << strip.status().Message();
+    platform::ImageList tree(*strip, 18, 4, platform::RGB(255, 0, 255));
     EXPECT_EQ(tree.GetImageCount(), 3);
     EXPECT_FALSE(tree.IsOpaque(0, 0, 0));  // the corner is transparent
     EXPECT_TRUE(tree.IsOpaque(1, 9, 9));   // the page of a source file

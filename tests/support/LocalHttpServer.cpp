@@ -254,6 +254,15 @@ void LocalHttpServer::Answer(int client) {
         head += "Content-Length: " + std::to_string(reply.announced) + "\r\n";
     }
     head += "\r\n";
+    if (!reply.rawHead.empty()) {
+        head = reply.rawHead;
+    }
+    if (reply.hangAfterHead) {
+        SendAll(client, head);
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return stopping_; });
+        return;
+    }
     if (SendAll(client, head)) {
         SendAll(client, reply.body);
     }

@@ -25,11 +25,17 @@ struct HttpReply {
     std::size_t announced = 0;
     // Read the request, then never answer (until the server goes).
     bool hang = false;
+    // Send the status line and headers, then nothing more (until the
+    // server goes): an answer that never ends.
+    bool hangAfterHead = false;
     // "user:password": answered 401 with a Basic challenge until the
     // request carries exactly these credentials.
     std::string basicAuth;
     // Sent as the Location header when not empty.
     std::string location;
+    // Sent as it is in place of the status line and headers when not empty
+    // (a broken server); the body follows.
+    std::string rawHead;
 
     static HttpReply With(int status, std::string body, Length length = Length::kExact,
                           std::size_t announced = 0) {
@@ -43,6 +49,16 @@ struct HttpReply {
     static HttpReply Redirect(std::string location) {
         HttpReply reply = With(301, "moved\n");
         reply.location = std::move(location);
+        return reply;
+    }
+    static HttpReply RawHead(std::string head, std::string body = {}) {
+        HttpReply reply = With(200, std::move(body));
+        reply.rawHead = std::move(head);
+        return reply;
+    }
+    static HttpReply HangingAfterHead() {
+        HttpReply reply = With(200, "version 9.9.9.9\n", Length::kAnnounced, 1000);
+        reply.hangAfterHead = true;
         return reply;
     }
     static HttpReply Hanging() {

@@ -46,52 +46,46 @@ std::vector<std::string> AddInLoader::LoadEnabled() {
     }
     list.Close();
     for (const auto& progId : enabled) {
-        std::string error;
-        if (!Load(progId, error)) {
-            failures.push_back(progId + ": " + error);
+        if (Status loaded = Load(progId); !loaded) {
+            failures.push_back(loaded.Context(progId).Message());
         }
     }
     return failures;
 }
 
-bool AddInLoader::Load(const std::string& progId, std::string& error) {
+Status AddInLoader::Load(const std::string& progId) {
     LoadedAddIn entry;
     entry.progId = progId;
     auto clsidText = RegGetText(HKEY_CLASSES_ROOT, progId + "\\CLSID", nullptr);
     auto clsid = clsidText ? ParseGuid(*clsidText) : std::nullopt;
     if (!clsid) {
-        error = "no class registered for this ProgID";
-        return false;
+        return Status::Error("no class registered for this ProgID");
     }
     entry.clsid = *clsid;
     auto module =
         RegGetText(HKEY_CLASSES_ROOT, "CLSID\\" + *clsidText + "\\InprocServer32", nullptr);
     if (!module || module->find('/') == std::string::npos) {
-        error = "no module file registered for class " + *clsidText;
-        return false;
+        return Status::Error("no module file registered for class " + *clsidText);
     }
     entry.modulePath = *module;
-    entry.module = Library(LoadLibrary(*module));
-    if (!entry.module) {
-        error = DynLibLastError();
-        return false;
+    StatusOr<Library> library = LoadModule(*module, kInProcServerExports);
+    if (!library) {
+        return library.status();
     }
+    entry.module = std::move(library).value();
     auto getClassObject = entry.module.Function<GetClassObjectFunction>("DllGetClassObject");
     if (getClassObject == nullptr) {
-        error = *module + ": not a COM server (no DllGetClassObject)";
-        return false;
+        return Status::Error(*module + ": not a COM server (no DllGetClassObject)");
     }
     ComPtr<IClassFactory> factory;
     HRESULT hr = getClassObject(entry.clsid, IClassFactory::kIid, factory.PutVoid());
     if (FAILED(hr) || !factory) {
-        error = "DllGetClassObject failed: " + Hex(hr);
-        return false;
+        return Status::Error("DllGetClassObject failed: " + Hex(hr));
     }
     hr = factory->CreateInstance(nullptr, IDSAddIn::kIid, entry.addIn.PutVoid());
     factory.Reset();
     if (FAILED(hr) || !entry.addIn) {
-        error = "the class factory made no add-in object: " + Hex(hr);
-        return false;
+        return Status::Error("the class factory made no add-in object: " + Hex(hr));
     }
     entry.firstTime = !RegGetText(HKEY_CURRENT_USER, AddInKey(progId), kFirstLoadDoneValue);
     entry.cookie = nextCookie_++;
@@ -102,7 +96,7 @@ bool AddInLoader::Load(const std::string& progId, std::string& error) {
     entry.connected = connected != VARIANT_FALSE;
     RegSetText(HKEY_CURRENT_USER, AddInKey(progId), kFirstLoadDoneValue, "1");
     addIns_.push_back(std::move(entry));
-    return true;
+    return {};
 }
 
 void AddInLoader::Unload(LoadedAddIn& entry) {

@@ -45,9 +45,9 @@ public:
     // Every enabled add-in of the IDE's list, in key order; the messages of
     // those that could not be loaded.
     std::vector<std::string> LoadEnabled();
-    // One add-in by its ProgID; false with `error` set when it cannot be
-    // loaded (OnConnection refusing is not an error: see `connected`).
-    bool Load(const std::string& progId, std::string& error);
+    // One add-in by its ProgID; fails when it cannot be loaded
+    // (OnConnection refusing is not a failure: see `connected`).
+    Status Load(const std::string& progId);
     // In the reverse order of loading.
     void UnloadAll();
 

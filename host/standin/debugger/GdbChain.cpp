@@ -1,15 +1,15 @@
 #include "host/standin/debugger/GdbChain.h"
 
-#include <cctype>
+#include "platform/text/Ascii.h"
 
 namespace qm::host::standin {
 
 namespace {
 bool IsNameStart(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+    return platform::IsAsciiAlpha(c) || c == '_';
 }
 bool IsNameChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    return platform::IsIdentifierChar(c);
 }
 
 std::size_t NameEnd(std::string_view text, std::size_t pos) {
@@ -48,7 +48,7 @@ bool IsPure(std::string_view group) {
         }
         if (c == '(') {
             std::size_t before = i;
-            while (before > 0 && std::isspace(static_cast<unsigned char>(group[before - 1]))) {
+            while (before > 0 && platform::IsAsciiSpace(group[before - 1])) {
                 --before;
             }
             char p = before > 0 ? group[before - 1] : '\0';

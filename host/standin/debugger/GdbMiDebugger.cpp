@@ -49,12 +49,23 @@ std::uint64_t Hex(const std::string& text) {
 }
 }  // namespace
 
-GdbMiDebugger::GdbMiDebugger(const std::string& gdb, bool snapshot) {
-    process_ =
-        GdbProcess::Start({gdb, "--interpreter=mi", "-nx", "-q"}, {"LC_ALL=C.UTF-8"}, startError_);
-    if (!process_) {
-        return;
+StatusOr<std::shared_ptr<GdbMiDebugger>> GdbMiDebugger::Start(const std::string& gdb,
+                                                              bool snapshot) {
+    StatusOr<std::unique_ptr<GdbProcess>> process =
+        GdbProcess::Start({gdb, "--interpreter=mi", "-nx", "-q"}, {"LC_ALL=C.UTF-8"});
+    if (!process) {
+        return process.status();
     }
+    auto debugger =
+        std::make_shared<GdbMiDebugger>(StartKey(), std::move(process).value(), snapshot);
+    if (!debugger->IsStarted()) {
+        return Status::Error(gdb + ": left while being set up");
+    }
+    return debugger;
+}
+
+GdbMiDebugger::GdbMiDebugger(StartKey, std::unique_ptr<GdbProcess> process, bool snapshot)
+    : process_(std::move(process)) {
     std::lock_guard guard(mutex_);
     for (const char* command : kSetup) {
         if (!Exchange(command, nullptr, nullptr) && !process_) {

@@ -24,14 +24,23 @@ namespace qm::host::standin {
 // of nodes; it is dropped on any write it does not follow, any other
 // expression and any command that runs the program or may change it.
 class GdbMiDebugger : public IDebugger {
+    class StartKey {
+        friend class GdbMiDebugger;
+        StartKey() = default;
+    };
+
 public:
-    // Starts gdb; see IsStarted and StartError. Without `snapshot` (or with
-    // a gdb without Python) every expression goes to gdb as it is.
-    explicit GdbMiDebugger(const std::string& gdb = "gdb", bool snapshot = true);
+    // Starts gdb and sets it up; the failure says why it could not. Without
+    // `snapshot` (or with a gdb without Python) every expression goes to gdb
+    // as it is.
+    static StatusOr<std::shared_ptr<GdbMiDebugger>> Start(const std::string& gdb = "gdb",
+                                                          bool snapshot = true);
+    // For Start alone (make_shared needs it public).
+    GdbMiDebugger(StartKey, std::unique_ptr<GdbProcess> process, bool snapshot);
     ~GdbMiDebugger() override;
 
+    // Whether gdb still runs.
     bool IsStarted() const { return process_ != nullptr; }
-    const std::string& StartError() const { return startError_; }
 
     bool LoadProgram(const std::string& path);
     bool InsertBreakpoint(const std::string& location);
@@ -87,7 +96,6 @@ private:
 
     std::mutex mutex_;
     std::unique_ptr<GdbProcess> process_;
-    std::string startError_;
     bool snapshotOn_ = false;
     GdbSnapshot snapshot_;
     // The root whose walk gdb's side holds, and whether one is to be ended.

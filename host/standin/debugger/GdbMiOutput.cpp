@@ -1,19 +1,17 @@
 #include "host/standin/debugger/GdbMiOutput.h"
 
-#include <cctype>
-
+#include "platform/text/Ascii.h"
 #include "platform/text/Quote.h"
 
 namespace qm::host::standin {
 
 namespace {
 bool IsHex(char c) {
-    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+    return platform::IsAsciiHexDigit(c);
 }
 
 unsigned HexValue(char c) {
-    return static_cast<unsigned>(
-        std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10);
+    return static_cast<unsigned>(platform::IsAsciiDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10);
 }
 
 void AppendUtf8(std::string& out, unsigned code) {
@@ -84,7 +82,7 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 std::optional<MiRecord> ParseMiRecord(std::string_view line) {
     MiRecord record;
     std::size_t pos = 0;
-    while (pos < line.size() && std::isdigit(static_cast<unsigned char>(line[pos]))) {
+    while (pos < line.size() && platform::IsAsciiDigit(line[pos])) {
         ++pos;
     }
     record.token = std::string(line.substr(0, pos));
@@ -253,7 +251,7 @@ std::optional<std::string> AdaptValue(std::string_view value, const GdbExpressio
     if (blank != std::string_view::npos && blank > 0) {
         bool number = true;
         for (std::size_t i = value[0] == '-' ? 1 : 0; i < blank; ++i) {
-            number = number && std::isdigit(static_cast<unsigned char>(value[i]));
+            number = number && platform::IsAsciiDigit(value[i]);
         }
         if (number) {
             return std::string(value.substr(0, blank));

@@ -40,21 +40,18 @@ struct FileActions {
 };
 }  // namespace
 
-std::unique_ptr<GdbProcess> GdbProcess::Start(const std::vector<std::string>& argv,
-                                              const std::vector<std::string>& extraEnv,
-                                              std::string& error) {
+StatusOr<std::unique_ptr<GdbProcess>> GdbProcess::Start(const std::vector<std::string>& argv,
+                                                        const std::vector<std::string>& extraEnv) {
     IgnoreBrokenPipes();
     int toChild[2];
     int fromChild[2];
     if (::pipe2(toChild, O_CLOEXEC) != 0) {
-        error = std::strerror(errno);
-        return nullptr;
+        return Status::FromErrno(errno);
     }
     platform::UniqueFd childIn(toChild[0]);
     platform::UniqueFd parentOut(toChild[1]);
     if (::pipe2(fromChild, O_CLOEXEC) != 0) {
-        error = std::strerror(errno);
-        return nullptr;
+        return Status::FromErrno(errno);
     }
     platform::UniqueFd parentIn(fromChild[0]);
     platform::UniqueFd childOut(fromChild[1]);
@@ -85,8 +82,7 @@ std::unique_ptr<GdbProcess> GdbProcess::Start(const std::vector<std::string>& ar
     int rc =
         ::posix_spawnp(&pid, args[0].c_str(), &files.actions, nullptr, argp.data(), envp.data());
     if (rc != 0) {
-        error = args[0] + ": " + std::strerror(rc);
-        return nullptr;
+        return Status::FromErrno(rc, args[0]);
     }
     return std::unique_ptr<GdbProcess>(
         new GdbProcess(pid, std::move(parentOut), std::move(parentIn)));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/fs/File.h"
+#include "platform/status/Status.h"
 
 namespace qm::host::standin {
 
@@ -17,10 +18,9 @@ namespace qm::host::standin {
 class GdbProcess {
 public:
     // Starts `argv[0]` (searched on PATH) with `extraEnv` ("NAME=value")
-    // added to the environment; nothing on failure, with `error` set.
-    static std::unique_ptr<GdbProcess> Start(const std::vector<std::string>& argv,
-                                             const std::vector<std::string>& extraEnv,
-                                             std::string& error);
+    // added to the environment.
+    static StatusOr<std::unique_ptr<GdbProcess>> Start(const std::vector<std::string>& argv,
+                                                       const std::vector<std::string>& extraEnv);
     ~GdbProcess();
     GdbProcess(const GdbProcess&) = delete;
     GdbProcess& operator=(const GdbProcess&) = delete;

@@ -1,8 +1,9 @@
 #include "host/standin/debugger/GdbSnapshot.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
+
+#include "platform/text/Ascii.h"
 
 namespace qm::host::standin {
 
@@ -272,7 +273,7 @@ bool GdbSnapshot::Store(const Target& target, const std::string& printed) {
     std::string value = printed;
     if (field.kind == 'L') {
         std::size_t end = 2;
-        while (end < value.size() && std::isxdigit(static_cast<unsigned char>(value[end]))) {
+        while (end < value.size() && platform::IsAsciiHexDigit(value[end])) {
             ++end;
         }
         if (value.rfind("0x", 0) != 0 || end == 2) {

@@ -1,6 +1,5 @@
 #include "host/standin/debugger/ScriptedMemory.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -142,8 +141,7 @@ private:
 
     std::string Name() {
         std::size_t start = pos_;
-        while (pos_ < text_.size() &&
-               (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_')) {
+        while (pos_ < text_.size() && platform::IsIdentifierChar(text_[pos_])) {
             ++pos_;
         }
         return std::string(text_.substr(start, pos_ - start));

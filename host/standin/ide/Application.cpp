@@ -1,6 +1,8 @@
 #include "host/standin/ide/Application.h"
 
+#include <filesystem>
 #include <fstream>
+#include <new>
 
 #include "host/api/IApplicationEvents.h"
 #include "platform/text/Encoding.h"
@@ -73,8 +75,12 @@ HRESULT Application::AddCommandBarButton(std::int32_t type, std::u16string_view 
 }
 
 HRESULT Application::ExecuteCommand(std::u16string_view command) {
-    if (RunEditorCommand(command)) {
-        return S_OK;
+    try {
+        if (RunEditorCommand(command)) {
+            return S_OK;
+        }
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;  // an editor command on a text too big to hold
     }
     return commands_.Execute(command);
 }
@@ -124,19 +130,20 @@ HRESULT Application::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
     return S_OK;
 }
 
-bool Application::OpenWorkspace(const std::string& path, std::string& error) {
-    auto workspace = Workspace::Load(path, error);
+Status Application::OpenWorkspace(const std::string& path) {
+    StatusOr<Workspace> workspace = Workspace::Load(path);
     if (!workspace) {
-        return false;
+        return workspace.status();
     }
-    workspace_ = std::move(workspace);
+    workspace_ = std::move(workspace).value();
     std::vector<std::string> paths;
     for (const auto& project : workspace_->Projects()) {
         paths.push_back(project.path);
     }
     projects_ = ComObject<IProjects>::Make<standin::Projects>(paths);
+    ConfineAddInWrites();
     events_->Fire<IApplicationEvents>([](IApplicationEvents* sink) { sink->WorkspaceOpen(); });
-    return true;
+    return {};
 }
 
 void Application::CloseWorkspace() {
@@ -145,28 +152,49 @@ void Application::CloseWorkspace() {
     }
     workspace_.reset();
     projects_.Reset();
+    ConfineAddInWrites();
     events_->Fire<IApplicationEvents>([](IApplicationEvents* sink) { sink->WorkspaceClose(); });
 }
 
-bool Application::NewWorkspace(const std::string& path, std::string& error) {
+Status Application::NewWorkspace(const std::string& path) {
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file << "Microsoft Developer Studio Workspace File, Format Version 6.00\r\n"
                 "# WARNING: DO NOT EDIT OR DELETE THIS WORKSPACE FILE!\r\n\r\n";
         if (!file.flush()) {
-            error = path + ": cannot be written";
-            return false;
+            return Status::Error(path + ": cannot be written");
         }
     }
-    auto workspace = Workspace::Load(path, error);
+    StatusOr<Workspace> workspace = Workspace::Load(path);
     if (!workspace) {
-        return false;
+        return workspace.status();
     }
     CloseWorkspace();
-    workspace_ = std::move(workspace);
+    workspace_ = std::move(workspace).value();
     projects_ = ComObject<IProjects>::Make<standin::Projects>(std::vector<std::string>{});
+    ConfineAddInWrites();
     events_->Fire<IApplicationEvents>([](IApplicationEvents* sink) { sink->NewWorkspace(); });
-    return true;
+    return {};
+}
+
+void Application::AllowAddInWritesOutsideWorkspace(bool allow) {
+    addInWritesAnywhere_ = allow;
+    ConfineAddInWrites();
+}
+
+void Application::ConfineAddInWrites() {
+    if (addInWritesAnywhere_ || !workspace_) {
+        documents_->SetWriteFolders(std::nullopt);
+        return;
+    }
+    std::vector<std::string> folders;
+    for (const WorkspaceProject& project : workspace_->Projects()) {
+        std::error_code ec;
+        folders.push_back(std::filesystem::is_directory(project.path, ec)
+                              ? project.path
+                              : std::filesystem::path(project.path).parent_path().string());
+    }
+    documents_->SetWriteFolders(std::move(folders));
 }
 
 bool Application::SetActiveProject(const std::string& name) {
@@ -217,7 +245,7 @@ bool Application::RunEditorCommand(std::u16string_view command) {
         } else if (command == u"SelectionUntabify") {
             active->TabifySelection(false);
         } else if (command == u"FileSave") {
-            documents_->Save(active);
+            documents_->Save(active).Ignore();  // the documents' report tells of a refusal
         } else {
             documents_->Close(active);
         }

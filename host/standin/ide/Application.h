@@ -49,16 +49,22 @@ public:
     // IOutputLines: the same pane as PrintToOutputWindow
     HRESULT PrintLinesToOutputWindow(std::string_view lines) override;
 
-    // Opens a workspace (.dsw or .dsp) and raises WorkspaceOpen; false with
-    // `error` set when it cannot be read.
-    bool OpenWorkspace(const std::string& path, std::string& error);
+    // Opens a workspace (.dsw or .dsp) and raises WorkspaceOpen; fails when
+    // it cannot be read.
+    Status OpenWorkspace(const std::string& path);
     void CloseWorkspace();
     // Writes an empty workspace file at `path`, opens it and raises
-    // NewWorkspace; false with `error` set when it cannot be written.
-    bool NewWorkspace(const std::string& path, std::string& error);
+    // NewWorkspace; fails when it cannot be written.
+    Status NewWorkspace(const std::string& path);
     // The open workspace, if any.
     const Workspace* OpenedWorkspace() const { return workspace_ ? &*workspace_ : nullptr; }
     bool SetActiveProject(const std::string& name);
+    // Whether a document an add-in opened may be saved outside the folders
+    // of the open workspace's projects; by default it may not (its save is
+    // refused and reported), so that a project listing `..\` paths, an
+    // absolute path or a link to a folder elsewhere cannot have an add-in's
+    // whole-workspace command rewrite files the user did not mean.
+    void AllowAddInWritesOutsideWorkspace(bool allow);
     // The debugger object the add-in reaches; none: no debugger.
     void SetDebugger(std::shared_ptr<IDebugger> debugger);
     DebuggerObject* DebuggerObjectOrNull() const { return debugger_.Get(); }
@@ -91,6 +97,9 @@ private:
     platform::ComPtr<standin::Projects> projects_;
     platform::ComPtr<DebuggerObject> debugger_;
     bool modeless_ = true;
+    bool addInWritesAnywhere_ = false;
+
+    void ConfineAddInWrites();
 };
 
 }  // namespace qm::host::standin

@@ -7,6 +7,7 @@
 
 #include "host/api/IApplicationEvents.h"
 #include "platform/fs/File.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/text/Encoding.h"
 
 namespace qm::host::standin {
@@ -45,7 +46,11 @@ HRESULT Documents::Item(const VARIANT& index, IDispatch** item) {
 
 HRESULT Documents::Open(std::u16string_view path, std::u16string_view, std::u16string_view,
                         IDispatch** document) {
-    auto opened = OpenFile(Utf16ToUtf8(path));
+    const std::size_t before = open_.size();
+    auto opened = OpenDocument(Utf16ToUtf8(path));
+    if (opened && open_.size() > before) {
+        opened->SetOpenedByAddIn(true);
+    }
     if (document != nullptr) {
         *document = opened ? ComPtr<IDispatch>(opened.Get()).Detach() : nullptr;
     }
@@ -53,12 +58,19 @@ HRESULT Documents::Open(std::u16string_view path, std::u16string_view, std::u16s
 }
 
 ComPtr<TextDocument> Documents::OpenFile(const std::string& path) {
-    int error = 0;
+    auto opened = OpenDocument(path);
+    if (opened) {
+        opened->SetOpenedByAddIn(false);  // the user's own from now on
+    }
+    return opened;
+}
+
+ComPtr<TextDocument> Documents::OpenDocument(const std::string& path) {
     std::string resolved;
-    UniqueFd fd = OpenRegularFile(path, error, &resolved);
+    StatusOr<UniqueFd> fd = OpenRegularFile(path, &resolved);
     if (!fd) {
         if (report_) {
-            report_({DocumentReport::Kind::OpenFailed, path, error});
+            report_({DocumentReport::Kind::OpenFailed, path, fd.status()});
         }
         return nullptr;
     }
@@ -72,15 +84,7 @@ ComPtr<TextDocument> Documents::OpenFile(const std::string& path) {
             return document;
         }
     }
-    std::string bytes;
-    char buffer[65536];
-    for (ssize_t n; (n = ::read(fd.Get(), buffer, sizeof buffer)) != 0;) {
-        if (n < 0) {
-            return nullptr;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    auto document = ComObject<ITextDocument>::Make<TextDocument>(full, bytes);
+    auto document = ComObject<ITextDocument>::Make<TextDocument>(full, std::move(*fd));
     open_.push_back(document);
     Raise([&](IApplicationEvents* sink) { sink->DocumentOpen(document.Get()); });
     return document;
@@ -90,22 +94,23 @@ ComPtr<TextDocument> Documents::Active() const {
     return open_.empty() ? nullptr : open_.back();
 }
 
-bool Documents::Save(const ComPtr<TextDocument>& document) {
+Status Documents::Save(const ComPtr<TextDocument>& document) {
     if (!document) {
-        return false;
+        return Status::Error("no document");
     }
     if (document->Modified()) {
-        const bool written = document->Save();
-        if (report_) {
+        Status allowed = MayWrite(*document);
+        StatusOr<bool> written = allowed ? document->Save() : StatusOr<bool>(allowed);
+        if (report_ && (!written || *written)) {
             report_({written ? DocumentReport::Kind::Written : DocumentReport::Kind::SaveFailed,
-                     document->Path(), written ? 0 : document->SaveError()});
+                     document->Path(), written.status()});
         }
         if (!written) {
-            return false;
+            return written.status().Context(document->Path());
         }
     }
     Raise([&](IApplicationEvents* sink) { sink->DocumentSave(document.Get()); });
-    return true;
+    return {};
 }
 
 void Documents::Close(const ComPtr<TextDocument>& document) {
@@ -123,11 +128,52 @@ void Documents::Close(const ComPtr<TextDocument>& document) {
     }
 }
 
+void Documents::SetWriteFolders(std::optional<std::vector<std::string>> folders) {
+    writeFolders_.reset();
+    if (!folders) {
+        return;
+    }
+    writeFolders_.emplace();
+    for (const std::string& folder : *folders) {
+        std::error_code ec;
+        std::filesystem::path real = std::filesystem::canonical(folder, ec);
+        if (!ec) {
+            writeFolders_->push_back(real);
+        }
+    }
+}
+
+Status Documents::MayWrite(const TextDocument& document) const {
+    if (!writeFolders_ || !document.OpenedByAddIn()) {
+        return {};
+    }
+    // Where the bytes would go: the file a link leads to, in its folder
+    // with every link of the folder's path followed.
+    StatusOr<std::string> target = FollowLinks(document.Path());
+    if (!target) {
+        return target.status();
+    }
+    std::error_code ec;
+    const std::filesystem::path folder =
+        std::filesystem::canonical(std::filesystem::path(*target).parent_path(), ec);
+    if (!ec) {
+        for (const std::filesystem::path& allowed : *writeFolders_) {
+            auto [end, unused] =
+                std::mismatch(allowed.begin(), allowed.end(), folder.begin(), folder.end());
+            if (end == allowed.end()) {
+                return {};
+            }
+        }
+    }
+    return Status::Error((*target == document.Path() ? std::string() : *target + ": ") +
+                         "outside the folders of the workspace's projects");
+}
+
 void Documents::SaveAll() {
     auto documents = open_;
     for (const auto& document : documents) {
         if (document->Modified()) {
-            Save(document);
+            Save(document).Ignore();  // the report tells of a refused save
         }
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,12 +14,13 @@
 namespace qm::host::standin {
 
 // What became of a document the IDE was asked to open or save: written
-// (changed bytes reached the file), or refused with an errno value.
+// (changed bytes reached the file), or refused for the reason in `status`
+// (its code an errno value; ok when written).
 struct DocumentReport {
     enum class Kind { Written, SaveFailed, OpenFailed };
     Kind kind = Kind::Written;
     std::string path;
-    int error = 0;
+    Status status;
 };
 
 // The open documents, in the order they were opened; the last one opened
@@ -33,16 +36,17 @@ public:
     platform::HRESULT Open(std::u16string_view path, std::u16string_view type,
                            std::u16string_view readOnly, platform::IDispatch** document) override;
 
-    // Opens a regular file (by its spelling, else matched ignoring case);
-    // a document already open is activated instead. Null on failure.
+    // Opens a regular file (by its spelling, else matched ignoring case)
+    // as the user does; a document already open is activated instead (and
+    // is the user's from then on). Null on failure.
     platform::ComPtr<TextDocument> OpenFile(const std::string& path);
     platform::ComPtr<TextDocument> Active() const;
     const std::vector<platform::ComPtr<TextDocument>>& All() const { return open_; }
 
     // Saves (raising DocumentSave) and closes (raising BeforeDocumentClose).
-    // An unchanged document is not written; one that cannot be written
-    // raises nothing and is reported.
-    bool Save(const platform::ComPtr<TextDocument>& document);
+    // An unchanged document is not written; one that cannot be written, or
+    // may not be, raises nothing, is reported and fails.
+    Status Save(const platform::ComPtr<TextDocument>& document);
     void Close(const platform::ComPtr<TextDocument>& document);
     void SaveAll();
     void CloseAll();
@@ -53,13 +57,22 @@ public:
         report_ = std::move(report);
     }
 
+    // Where documents an add-in opened (IDocuments::Open) may be written:
+    // below one of `folders` once every link is followed, both in the
+    // document's own path and in its folders'; none: anywhere. What the
+    // user opened is always the user's to save.
+    void SetWriteFolders(std::optional<std::vector<std::string>> folders);
+
 private:
     template <typename F>
     void Raise(F&& event);
+    platform::ComPtr<TextDocument> OpenDocument(const std::string& path);
+    Status MayWrite(const TextDocument& document) const;
 
     platform::ComPtr<platform::ConnectionPoint> events_;
     std::vector<platform::ComPtr<TextDocument>> open_;
     std::function<void(const DocumentReport&)> report_;
+    std::optional<std::vector<std::filesystem::path>> writeFolders_;
 };
 
 }  // namespace qm::host::standin

@@ -61,18 +61,16 @@ std::vector<WorkspaceProject> ParseWorkspaceText(const std::string& text, const 
     return projects;
 }
 
-std::optional<Workspace> Workspace::Load(const std::string& path, std::string& error) {
+StatusOr<Workspace> Workspace::Load(const std::string& path) {
     std::optional<std::string> full = platform::FullPath(path, platform::CurrentDirectory());
     if (!full) {
-        error = path + ": not a usable path";
-        return std::nullopt;
+        return Status::Error(path + ": not a usable path");
     }
-    std::string text;
-    int code = 0;
-    if (!platform::ReadTextFile(*full, text, code)) {
-        error = path + ": " + platform::OpenErrorText(code);
-        return std::nullopt;
+    StatusOr<std::string> read = platform::ReadTextFile(*full);
+    if (!read) {
+        return read.status().Context(path);
     }
+    const std::string& text = *read;
     Workspace workspace;
     workspace.path_ = *full;
     if (platform::AsciiEqualsIgnoreCase(platform::PathExtension(*full), ".dsp")) {
@@ -136,14 +134,13 @@ std::vector<std::string> SourcesBelow(const std::filesystem::path& dir, const st
 
 }  // namespace
 
-std::optional<Workspace> Workspace::ScanDirectory(const std::string& path,
-                                                  const std::vector<std::string>& extensions,
-                                                  std::string& error, ScanFilter* filter) {
+StatusOr<Workspace> Workspace::ScanDirectory(const std::string& path,
+                                             const std::vector<std::string>& extensions,
+                                             ScanFilter* filter) {
     std::optional<std::string> full = platform::FullPath(path, platform::CurrentDirectory());
     std::error_code code;
     if (!full || !std::filesystem::is_directory(*full, code)) {
-        error = path + ": not a folder";
-        return std::nullopt;
+        return Status::Error(path + ": not a folder");
     }
     std::string root = *full;
     while (root.size() > 1 && root.back() == '/') {
@@ -176,8 +173,7 @@ std::optional<Workspace> Workspace::ScanDirectory(const std::string& path,
         }
     }
     if (code) {
-        error = path + ": " + code.message();
-        return std::nullopt;
+        return Status::Error(path + ": " + code.message(), code.value());
     }
     std::sort(top.sources.begin(), top.sources.end());
     std::sort(folders.begin(), folders.end());

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/status/Status.h"
+
 namespace qm::host::standin {
 
 // One project of a workspace: its name and the full path of its project file.
@@ -31,17 +33,17 @@ public:
 // with the path relative to the .dsw; a single .dsp is a workspace of one.
 class Workspace {
 public:
-    // Reads `path`; on failure returns nothing and sets `error` to a message
-    // naming the file and the reason.
-    static std::optional<Workspace> Load(const std::string& path, std::string& error);
+    // Reads `path`; a failure's reason names the file.
+    static StatusOr<Workspace> Load(const std::string& path);
     // A folder as a workspace of its own: every file below it with one of
     // `extensions` (ignoring case), hidden folders skipped; one project per
     // first-level folder, the files at the top one project named after the
     // folder; projects and files in byte order of their names. What
-    // `filter` skips is left out (a skipped folder is not entered).
-    static std::optional<Workspace> ScanDirectory(const std::string& path,
-                                                  const std::vector<std::string>& extensions,
-                                                  std::string& error, ScanFilter* filter = nullptr);
+    // `filter` skips is left out (a skipped folder is not entered). A
+    // failure's reason names the folder.
+    static StatusOr<Workspace> ScanDirectory(const std::string& path,
+                                             const std::vector<std::string>& extensions,
+                                             ScanFilter* filter = nullptr);
 
     // False for a file that holds no project line (a .dsw) or no SOURCE=
     // line (a .dsp): most likely not a workspace at all.

@@ -104,44 +104,22 @@ private:
         }
         if (widget_->GetLabel() != Wx(model.Text())) {
             widget_->SetLabel(Wx(model.Text()));
-            fittedWidth_ = -1;
+            Replace();
         }
-        FitLabel();
     }
-    // A check box's or radio button's label that is wider than its place
-    // (the desktop's indicator is larger than the template counted on) is
-    // drawn smaller instead of cut.
-    void FitLabel() {
-        const int room = widget_->GetSize().x;
-        if ((check_ == nullptr && radio_ == nullptr) || room <= 0 || room == fittedWidth_) {
-            return;
+    // A check box's or radio button's label keeps the dialog's font: where
+    // the desktop's indicator makes it wider than its template place, the
+    // widget grows to the right as far as the dialog has room.
+    wxRect Place(const wxRect& rect) const override {
+        if (check_ == nullptr && radio_ == nullptr) {
+            return rect;
         }
-        fittedWidth_ = room;
-        const wxString label = widget_->GetLabel();
-        auto textWidth = [&](const wxFont& font) {
-            int width = 0;
-            int height = 0;
-            widget_->GetTextExtent(label, &width, &height, nullptr, nullptr, &font);
-            return width;
-        };
-        if (!font_.IsOk()) {
-            // The indicator and its gap, measured once in the label's own font.
-            font_ = widget_->GetFont();
-            indicator_ = std::max(0, widget_->GetBestSize().x - textWidth(font_));
-        }
-        constexpr int kLeastPoints = 6;
-        wxFont font = font_;
-        while (indicator_ + textWidth(font) > room && font.GetPointSize() > kLeastPoints) {
-            font.SetPointSize(font.GetPointSize() - 1);
-        }
-        if (font != widget_->GetFont()) {
-            widget_->SetFont(font);
-        }
+        wxRect placed = rect;
+        const int room = widget_->GetParent()->GetClientSize().x - rect.x;
+        placed.width = std::max(rect.width, std::min(widget_->GetBestSize().x, room));
+        return placed;
     }
 
-    int fittedWidth_ = -1;
-    int indicator_ = 0;
-    wxFont font_;  // the label's own font, before any fitting
     wxCheckBox* check_ = nullptr;
     wxRadioButton* radio_ = nullptr;
     wxRadioButton* cleared_ = nullptr;  // the hidden first button of the group

@@ -13,6 +13,13 @@ namespace qm::platform::wx {
 
 namespace {
 
+// The selection as a widget shows it, in characters: the anchor and the caret.
+struct Selection {
+    long anchor = -1;
+    long caret = -1;
+    friend bool operator==(const Selection&, const Selection&) = default;
+};
+
 class EditPeer : public ControlPeer {
 public:
     EditPeer(ContainerPeer& owner, wxWindow* parent, Edit& model)
@@ -46,6 +53,14 @@ public:
     }
 
 private:
+    Selection Shown() const {
+        long from = 0;
+        long to = 0;
+        text_->GetSelection(&from, &to);
+        const long caret = text_->GetInsertionPoint();
+        return caret == from ? Selection{to, caret} : Selection{from, caret};
+    }
+
     void SyncContent(Window& model) override {
         auto& edit = dynamic_cast<Edit&>(model);
         const wxString text = Wx(edit.Text());
@@ -53,13 +68,46 @@ private:
             const long caret = text_->GetInsertionPoint();
             text_->ChangeValue(text);
             text_->SetInsertionPoint(std::min<long>(caret, text_->GetLastPosition()));
+            modelSelection_ = {-1, -1};
+            scrolledTo_ = -1;
+        } else if (const Selection now = Shown(); synced_ && now != shown_) {
+            // The user selected or moved the caret since the last sync (the
+            // mouse, the keys, GTK's select-on-focus): the model hears it first.
+            ForwardFromSync([&] {
+                edit.UserSelect(BytesBefore(edit.Text(), now.anchor),
+                                BytesBefore(edit.Text(), now.caret));
+            });
+            modelSelection_ = {edit.SelStart(), edit.SelEnd()};
+            scrolledTo_ = edit.ScrolledTo();
         }
         if (text_->IsEditable() == edit.IsReadOnly()) {
             text_->SetEditable(!edit.IsReadOnly());
         }
+        // The program's selection (a match found) and scroll are shown.
+        const Selection wanted{edit.SelStart(), edit.SelEnd()};
+        if (wanted != modelSelection_) {
+            modelSelection_ = wanted;
+            const long anchor = CharsBefore(edit.Text(), wanted.anchor);
+            const long caret = CharsBefore(edit.Text(), wanted.caret);
+            if (anchor == caret) {
+                text_->SetInsertionPoint(caret);
+            } else {
+                text_->SetSelection(anchor, caret);
+            }
+        }
+        if (edit.ScrolledTo() != scrolledTo_) {
+            scrolledTo_ = edit.ScrolledTo();
+            text_->ShowPosition(CharsBefore(edit.Text(), scrolledTo_));
+        }
+        shown_ = Shown();
+        synced_ = true;
     }
 
     wxTextCtrl* text_;
+    Selection shown_;           // what the widget showed after the last sync
+    Selection modelSelection_;  // the model's selection last shown (bytes)
+    int scrolledTo_ = -1;       // the model's scroll last shown
+    bool synced_ = false;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <wx/listctrl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,37 @@ public:
         }
         list_ = new ModelListCtrl(parent, model.Handle(), style);
         widget_ = list_;
-        auto selected = [this](wxListEvent&) { SelectionChanged(); };
+        // Every way a selection changes (a click, Ctrl and Shift clicks, the
+        // keys) is read back by Sync; these make it reach the model at once.
+        auto selected = [this](wxListEvent& event) {
+            event.Skip();
+            if (!updating_) {
+                Forward([] {});
+            }
+        };
         list_->Bind(wxEVT_LIST_ITEM_SELECTED, selected);
         list_->Bind(wxEVT_LIST_ITEM_DESELECTED, selected);
+        // The width reaches the model once, when the drag ends, as the
+        // header's HDN_ENDTRACK does; the header sets it after the event.
+        list_->Bind(wxEVT_LIST_COL_BEGIN_DRAG, [this](wxListEvent& event) {
+            event.Skip();
+            dragging_ = true;
+        });
+        list_->Bind(wxEVT_LIST_COL_END_DRAG, [this](wxListEvent& event) {
+            event.Skip();
+            list_->CallAfter([this] {
+                dragging_ = false;
+                Forward([] {});
+            });
+        });
+        list_->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& event) {
+            const int column = event.GetColumn();
+            Forward([this, column] {
+                if (auto target = model_.Lock(); target && column >= 0) {
+                    dynamic_cast<ListView&>(*target).UserClickColumn(column);
+                }
+            });
+        });
         BindHelp();
     }
 
@@ -60,31 +89,54 @@ public:
     }
 
 private:
-    void SelectionChanged() {
-        if (updating_) {
-            return;
-        }
+    std::vector<int> ShownSelection() const {
         std::vector<int> rows;
         for (long row = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row >= 0;
              row = list_->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
             rows.push_back(static_cast<int>(row));
         }
-        Forward([this, rows] {
-            if (auto target = model_.Lock()) {
-                dynamic_cast<ListView&>(*target).UserSelect(rows);
-            }
-        });
+        return rows;
     }
-    void SyncContent(Window& model) override {
-        auto& view = dynamic_cast<ListView&>(model);
+
+    // What the user changed in the widget since the last sync reaches the
+    // model before the model is drawn.
+    void TakeUserChanges(ListView& view) {
+        if (!synced_) {
+            return;
+        }
+        const Scale& scale = owner_.GetScale();
+        const int columns = std::min<int>(view.GetColumnCount(), list_->GetColumnCount());
+        for (int c = 0;
+             !dragging_ && c < columns && static_cast<std::size_t>(c) < shownWidths_.size(); ++c) {
+            const int shown = list_->GetColumnWidth(c);
+            if (shown != shownWidths_[static_cast<std::size_t>(c)] && shown >= 0) {
+                const int width = static_cast<int>(std::lround(shown / scale.x));
+                ForwardFromSync([&] { view.UserResizeColumn(c, width); });
+                widths_[static_cast<std::size_t>(c)] = view.GetColumnWidth(c);
+                shownWidths_[static_cast<std::size_t>(c)] = shown;
+            }
+        }
+        if (list_->GetItemCount() == view.GetItemCount()) {
+            const std::vector<int> rows = ShownSelection();
+            if (rows != shownRows_ && rows != view.GetSelectedRows()) {
+                ForwardFromSync([&] { view.UserSelect(rows); });
+            }
+        }
+    }
+
+    void SyncColumns(ListView& view) {
         const Scale& scale = owner_.GetScale();
         while (list_->GetColumnCount() > view.GetColumnCount()) {
             list_->DeleteColumn(list_->GetColumnCount() - 1);
         }
+        widths_.resize(static_cast<std::size_t>(view.GetColumnCount()), -1);
+        shownWidths_.resize(static_cast<std::size_t>(view.GetColumnCount()), -1);
         for (int c = 0; c < view.GetColumnCount(); ++c) {
-            const int width = static_cast<int>(view.GetColumnWidth(c) * scale.x);
+            const auto at = static_cast<std::size_t>(c);
+            const int width = static_cast<int>(std::lround(view.GetColumnWidth(c) * scale.x));
             if (c >= list_->GetColumnCount()) {
                 list_->AppendColumn(Wx(view.GetColumnText(c)), wxLIST_FORMAT_LEFT, width);
+                widths_[at] = view.GetColumnWidth(c);
                 continue;
             }
             wxListItem column;
@@ -94,17 +146,20 @@ private:
                 column.SetText(Wx(view.GetColumnText(c)));
                 list_->SetColumn(c, column);
             }
-            if (widths_.size() <= static_cast<std::size_t>(c)) {
-                widths_.resize(static_cast<std::size_t>(c) + 1, -1);
-            }
-            if (widths_[static_cast<std::size_t>(c)] != view.GetColumnWidth(c)) {
+            if (widths_[at] != view.GetColumnWidth(c)) {
+                widths_[at] = view.GetColumnWidth(c);
                 list_->SetColumnWidth(c, width);
             }
         }
-        widths_.clear();
-        for (int c = 0; c < view.GetColumnCount(); ++c) {
-            widths_.push_back(view.GetColumnWidth(c));
+        for (int c = 0; !dragging_ && c < view.GetColumnCount(); ++c) {
+            shownWidths_[static_cast<std::size_t>(c)] = list_->GetColumnWidth(c);
         }
+    }
+
+    void SyncContent(Window& model) override {
+        auto& view = dynamic_cast<ListView&>(model);
+        TakeUserChanges(view);
+        SyncColumns(view);
         if (list_->GetItemCount() != view.GetItemCount()) {
             list_->SetItemCount(view.GetItemCount());
         }
@@ -115,6 +170,8 @@ private:
                                     wxLIST_STATE_SELECTED);
             }
         }
+        shownRows_ = ShownSelection();
+        synced_ = true;
         // The rows in view are drawn again only when their texts changed.
         std::size_t shown = static_cast<std::size_t>(view.GetItemCount());
         const long top = list_->GetTopItem();
@@ -125,15 +182,19 @@ private:
                         std::hash<std::string>()(view.GetItemText(static_cast<int>(row), c));
             }
         }
-        if (shown != shownRows_) {
-            shownRows_ = shown;
+        if (shown != shownHash_) {
+            shownHash_ = shown;
             list_->Refresh();
         }
     }
 
     ModelListCtrl* list_;
-    std::vector<int> widths_;
-    std::size_t shownRows_ = 0;
+    std::vector<int> widths_;       // the model's widths last drawn
+    std::vector<int> shownWidths_;  // the widget's widths after the last sync
+    std::vector<int> shownRows_;    // the widget's selection after the last sync
+    std::size_t shownHash_ = 0;
+    bool synced_ = false;
+    bool dragging_ = false;  // the user drags a column's edge now
 };
 
 }  // namespace

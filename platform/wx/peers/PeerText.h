@@ -3,6 +3,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,27 @@ inline wxString Wx(const std::string& text) {
 
 inline std::string Utf8(const wxString& text) {
     return std::string(text.utf8_str());
+}
+
+// Offsets: the model counts bytes of UTF-8, a widget characters.
+inline long CharsBefore(const std::string& text, int bytes) {
+    long chars = 0;
+    const auto end =
+        std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(bytes, 0)));
+    for (std::size_t i = 0; i < end; ++i) {
+        chars += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return chars;
+}
+
+inline int BytesBefore(const std::string& text, long chars) {
+    std::size_t i = 0;
+    for (long seen = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == chars) {
+            break;
+        }
+    }
+    return static_cast<int>(i);
 }
 
 inline wxArrayString ToArray(const std::vector<std::string>& items) {

@@ -62,8 +62,8 @@ void CommandsFixture::OpenWorkspace(const std::vector<Project>& projects) {
                ".dsp - Package Owner=<4>\n";
     }
     dir_.Write("ws/ws.dsw", dsw);
-    std::string error;
-    ASSERT_TRUE(ide_->OpenWorkspace(WorkspaceDir() + "ws.dsw", error)) << error;
+    Status opened = ide_->OpenWorkspace(WorkspaceDir() + "ws.dsw");
+    ASSERT_TRUE(opened) << opened.Message();
 }
 
 HRESULT CommandsFixture::View(const std::string& choice) {

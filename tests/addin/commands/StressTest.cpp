@@ -45,14 +45,15 @@ TEST_F(StressTest, CommandsEventsAndTimeOutsLoseNothing) {
         ASSERT_EQ(ide_->ClickToolbarButton(u"QuillmarkCommandMethod"), S_OK);
         switch (roomy ? -1 : i % 5) {
             case 0:
-                ide_->DocumentList().Save(saved);  // re-scans f0.cpp of the active project
+                // Re-scans f0.cpp of the active project.
+                ide_->DocumentList().Save(saved).Ignore();
                 break;
             case 1:
                 Commands().ReparseWorkspace();
                 break;
             case 2: {
-                std::string error;
-                ASSERT_TRUE(ide_->OpenWorkspace(workspace, error)) << error;
+                Status opened = ide_->OpenWorkspace(workspace);
+                ASSERT_TRUE(opened) << opened.Message();
                 break;
             }
             case 3:

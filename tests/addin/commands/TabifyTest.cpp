@@ -191,5 +191,38 @@ TEST_F(TabifyTest, WithoutAWorkspaceTheDocumentsAreSavedClosedAndReopened) {
     EXPECT_EQ(OpenPaths(), std::vector<std::string>{notes.string()});
 }
 
+TEST_F(TabifyTest, AParseBeyondTheParseTimeIsStoppedAndNothingIsConverted) {
+    OpenWorkspace({{"app", {{"a.cpp", "    a;\n"}}}});
+    auto notes = dir_.Write("notes.cpp", "    n;\n");
+    auto document = ide_->DocumentList().OpenFile(notes.string());
+    ASSERT_TRUE(document);
+    document->SelectAll();
+    document->TabifySelection(true);  // an unsaved edit
+    const std::vector<std::string> before = OpenPaths();
+    // The parse stays at the gate until it is asked to stop: the test never
+    // opens it.
+    auto gate = std::make_shared<Gate>();
+    GateParses(gate);
+    Commands().Settings().SetInt(options::Keys::kParseTime, 1);
+    EXPECT_EQ(Commands().TabifyAllInProject(), S_OK);
+    // The parse was held (still running) when the time ran out, and was
+    // asked to stop: only the stop opens this gate.
+    EXPECT_TRUE(gate->WasHeld());
+    EXPECT_TRUE(gate->IsOpen());
+    // Gave up before touching the IDE: nothing saved, closed or converted.
+    EXPECT_EQ(ReadBytes(PathOf("app", "a.cpp")), "    a;\n");
+    EXPECT_EQ(ReadBytes(notes.string()), "    n;\n");
+    EXPECT_TRUE(reports_.empty());
+    EXPECT_EQ(OpenPaths(), before);
+    // The partial database is gone, so the next command parses anew and
+    // converts every file.
+    EXPECT_FALSE(State().ParseStarted());
+    EXPECT_FALSE(State().Database());
+    State().SetDatabaseFactory({});
+    Commands().Settings().SetInt(options::Keys::kParseTime, 600000);
+    EXPECT_EQ(Commands().TabifyAllInProject(), S_OK);
+    EXPECT_EQ(ReadBytes(PathOf("app", "a.cpp")), "\ta;\n");
+}
+
 }  // namespace
 }  // namespace qm::test

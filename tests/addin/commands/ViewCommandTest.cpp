@@ -90,6 +90,43 @@ TEST_F(ViewCommandTest, TheThirdKeywordChosenListsOnlyItsFindings) {
                                         Line(PathOf("app", "b.cpp"), 1, "HACK: ", "four ")}));
 }
 
+TEST_F(ViewCommandTest, ThePopupOffersTheScannedKeywordsEachUnderItsOwnId) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> stored;
+        std::string choice;
+        std::vector<std::string> offered;  // after "Show &All...", "-"
+    };
+    std::vector<std::string> many;
+    std::string text;
+    for (int i = 1; i <= 300; ++i) {
+        many.push_back("K" + std::to_string(i) + ": ");
+        text += "// K" + std::to_string(i) + ": x\n";
+    }
+    const Case cases[] = {
+        {"an empty stored keyword is no item",
+         {"TODO: ", "", "HACK: "},
+         "HACK: ",
+         {"TODO: ", "HACK: "}},
+        {"the 300th of 300 keywords", many, "K300: ", many},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        popups_.clear();
+        Commands().Settings().SetList(options::Keys::kKeywords, c.stored);
+        Commands().ReparseWorkspace();
+        OpenWorkspace({{"app", {{"a.cpp", "// TODO: one\n// HACK: two\n" + text}}}});
+        EXPECT_EQ(View(c.choice), S_OK);
+        ASSERT_EQ(popups_.size(), 1u);
+        std::vector<std::string> items{"Show &All...", "-"};
+        items.insert(items.end(), c.offered.begin(), c.offered.end());
+        EXPECT_EQ(popups_[0].items, items);
+        const std::vector<std::string> findings = Findings();
+        ASSERT_EQ(findings.size(), 1u);
+        EXPECT_NE(findings[0].find(c.choice), std::string::npos) << findings[0];
+    }
+}
+
 TEST_F(ViewCommandTest, ActiveOnlyListsTheActiveProjectAloneUnderTheMend) {
     struct Case {
         const char* name;

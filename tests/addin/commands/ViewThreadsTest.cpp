@@ -85,37 +85,60 @@ TEST_F(ViewThreadsTest, TheWatchdogStopsAWaitForTheParseAndDiscardsTheDatabase) 
 }
 
 TEST_F(ViewThreadsTest, TheWatchdogStopsAPrintingJobWhichKeepsItsDatabase) {
+    // Findings enough for several blocks of output: a stopped job leaves
+    // after the block it is printing.
+    constexpr int kMany = 30000;
+    std::string many;
+    for (int i = 0; i < kMany; ++i) {
+        many += "// NOTE: many " + std::to_string(i) + "\nx;\n";
+    }
+    OpenWorkspace({{"app",
+                    {{"a.cpp", "// NOTE: one\n// NOTE: two\n"},
+                     {"b.cpp", "// NOTE: three\n// TODO: four\n"},
+                     {"c.cpp", many}}}});
     Limits(kLong, kLong);
     EXPECT_EQ(View(), S_OK);  // parsed: the next request goes straight to printing
     const std::vector<std::string> full = Findings();
-    ASSERT_EQ(full.size(), 3u);
+    ASSERT_EQ(full.size(), 3u + kMany);
 
     // Shared with the hook: a printing thread may still leave the gate after
     // the test has gone on.
     auto print = std::make_shared<Gate>();
-    ide_->Panes().SetAppendHook([print](const std::string&, const std::string& line) {
-        if (line.find("one") != std::string::npos) {
+    ide_->Panes().SetAppendHook([print](const std::string&, const std::string& lines) {
+        if (lines.find("one") != std::string::npos) {
             print->Hold();
         }
     });
+    // Also when an assertion ends the test early: the threads can leave.
+    struct OpenAtEnd {
+        std::shared_ptr<Gate> gate;
+        ~OpenAtEnd() { gate->Open(); }
+    } openAtEnd{print};
     Limits(kLong, 20);
     EXPECT_EQ(StartView(), S_OK);
-    // Whether the job reached its first line or not, the wait thread is
-    // held past the show time, so the watchdog fires.
+    // Whether the job reached its first block or not, it cannot pass it
+    // before the gate opens, which is after the watchdog and the wait it
+    // stopped have ended: the job is still printing when the show time runs
+    // out.
     State().WatchdogThread().Wait(kInfinite);
+    EXPECT_FALSE(print->IsOpen());
     EXPECT_EQ(State().WatchdogThread().ExitCode(), 0u);
     EXPECT_FALSE(State().Database());  // discarded, though the job may still read it
     EXPECT_FALSE(State().ParseStarted());
-    print->Open();
+    ASSERT_TRUE(State().WaitThread().StopRequested());
     State().WaitThread().Wait(kInfinite);
+    EXPECT_EQ(State().WaitThread().ExitCode(), kGaveUp);
+    // The wait passed the stop on to the job's thread before it ended.
+    ThreadHandle output = State().Lock()->outputJob->Start();
+    EXPECT_TRUE(output.StopRequested());
+    print->Open();
+    output.Wait(kInfinite);
     ide_->Panes().SetAppendHook(nullptr);
-    // Stopped: what went out is a beginning of the listing, line by whole line.
+    // Stopped: what went out is a beginning of the listing, line by whole
+    // line, and not all of it.
     std::vector<std::string> lines = Findings();
-    ASSERT_LE(lines.size(), full.size());
+    ASSERT_LT(lines.size(), full.size());
     EXPECT_TRUE(std::equal(lines.begin(), lines.end(), full.begin()));
-    if (lines.size() < full.size()) {
-        EXPECT_EQ(State().WaitThread().ExitCode(), kGaveUp);
-    }
 }
 
 TEST_F(ViewThreadsTest, ASecondViewStopsTheFirstJobBeforeItsOwn) {

@@ -26,8 +26,8 @@ protected:
         dir_.Write("ws/app.dsp", "SOURCE=.\\main.cpp\n");
         dir_.Write("ws/main.cpp", "// NOTE: one\n");
         ide_ = ComObject<host::IApplication>::Make<Application>();
-        std::string error;
-        ASSERT_TRUE(ide_->OpenWorkspace(dir_.Dir() + "ws/app.dsp", error)) << error;
+        Status opened = ide_->OpenWorkspace(dir_.Dir() + "ws/app.dsp");
+        ASSERT_TRUE(opened) << opened.Message();
         commands_ = ComObject<ICommands>::Make<Commands>();
         commands_->AttachApplication(ide_);
     }

@@ -41,8 +41,8 @@ protected:
     std::string LogPath() const { return dir_.Dir() + "quillmark.log"; }
     void Load(const std::string& workspace = "ws/app.dsp") {
         RegisterAndEnable();
-        std::string error;
-        ASSERT_TRUE(ide_->OpenWorkspace(dir_.Dir() + workspace, error)) << error;
+        Status opened = ide_->OpenWorkspace(dir_.Dir() + workspace);
+        ASSERT_TRUE(opened) << opened.Message();
         loader_ = std::make_unique<AddInLoader>(*ide_);
         ASSERT_TRUE(loader_->LoadEnabled().empty());
     }
@@ -95,7 +95,7 @@ TEST_F(OptionsCommandTest, TheSheetShowsTheSevenPagesInOrderOnTheParsedWorkspace
         EXPECT_EQ(GetWindowText(GetDlgItem(workspace, 231)), "2");
         EXPECT_EQ(GetWindowText(GetDlgItem(workspace, 238)), "2");
         HWND about = PageWindow(sheet, kAbout);
-        EXPECT_EQ(GetWindowText(GetDlgItem(about, 278)), "version 1.2.3.267");
+        EXPECT_EQ(GetWindowText(GetDlgItem(about, 278)), "version 1.2.3.0");
     }));
     EXPECT_EQ(captions, kCaptions);
     EXPECT_FALSE(modeless);
@@ -141,6 +141,35 @@ TEST_F(OptionsCommandTest, TheLoggingSwitchOpensAndClosesTheLogWhenTheSheetClose
     EXPECT_TRUE(LogOpen());
     EXPECT_TRUE(Options(
         [&](ModalRequest& sheet) { EXPECT_TRUE(UserClick(PageWindow(sheet, kBugReport), 250)); }));
+    EXPECT_FALSE(LogOpen());
+}
+
+TEST_F(OptionsCommandTest, EitherWayTheSheetClosesTheNextCommandParsesAnew) {
+    Load();
+    // Each sheet counts the findings of the file as it is when the sheet
+    // opens, so none may see a database an earlier sheet kept.
+    const int closers[] = {IDCANCEL, IDOK, IDCANCEL};
+    std::string notes;
+    for (int i = 0; i < static_cast<int>(std::size(closers)); ++i) {
+        SCOPED_TRACE(i);
+        notes += "// NOTE: " + std::to_string(i) + "\n";
+        dir_.Write("ws/main.cpp", notes);
+        EXPECT_TRUE(Options(
+            [&](ModalRequest& sheet) {
+                EXPECT_EQ(GetWindowText(GetDlgItem(PageWindow(sheet, kWorkspace), 238)),
+                          std::to_string(i + 1));
+            },
+            closers[i]));
+    }
+}
+
+TEST_F(OptionsCommandTest, WithLoggingOnTheLogOpensWhenTheAddInConnects) {
+    RegSetText(HKEY_CURRENT_USER, std::string(kSettings) + "\\update_optdlg", "activelog", "1");
+    ASSERT_FALSE(std::filesystem::exists(LogPath()));
+    Load();
+    EXPECT_TRUE(LogOpen());
+    EXPECT_TRUE(std::filesystem::exists(LogPath()));
+    loader_->UnloadAll();
     EXPECT_FALSE(LogOpen());
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -88,11 +89,24 @@ TEST_F(ModuleVerbTest, AMissingOrForeignModuleIsAClearError) {
         std::string module;
         std::string message;
     };
+    // Copies of the real module: cut short (dlopen would end in a bus
+    // error), and writable by anyone.
+    const std::string real =
+        (std::filesystem::path(QM_CLI_BINARY).parent_path() / "Quillmark.so").string();
+    std::ifstream in(real, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string truncated =
+        dir_.Write("truncated/Quillmark.so", bytes.str().substr(0, 300000)).string();
+    const std::string open = dir_.Write("open/Quillmark.so", bytes.str()).string();
+    std::filesystem::permissions(open, static_cast<std::filesystem::perms>(0666));
     const Case cases[] = {
         {dir_.Dir() + "none/Quillmark.so", "no add-in module at"},
         {dir_.Dir(), "no add-in module at"},
         {dir_.Write("junk.so", "not a module").string(), "cannot be loaded"},
-        {QM_FOREIGN_MODULE, "is not an add-in module"},
+        {QM_FOREIGN_MODULE, "not the module expected: it has no DllGetClassObject"},
+        {truncated, "not a complete shared object"},
+        {open, "is writable by others"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.module);

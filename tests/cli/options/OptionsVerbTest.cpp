@@ -69,7 +69,7 @@ TEST_F(OptionsVerbTest, OnAFreshMachineItPrintsTheSevenPagesAndClosesWithOk) {
              "Max size of expand container:  [400]\n",
              "[ ] Use Proxy\nProxy: (disabled)  [] (disabled)  Port: (disabled)  [] (disabled)\n",
              "  | Installed in system add-on's : Quillmark; \n",
-             "Current add-on version:  version 1.2.3.267\n",
+             "Current add-on version:  version 1.2.3.0\n",
          }) {
         Find(result.out, shown);
     }

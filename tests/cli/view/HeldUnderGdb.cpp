@@ -185,12 +185,13 @@ HeldRun RunHeldUnderGdb(const HeldRunRequest& request) {
         run.failure = error;
         return run;
     }
-    std::unique_ptr<GdbProcess> gdb = GdbProcess::Start({"gdb", "--interpreter=mi", "-nx", "-q"},
-                                                        {"LC_ALL=C.UTF-8", "SHELL=/bin/sh"}, error);
-    if (!gdb) {
-        run.failure = "cannot start gdb: " + error;
+    StatusOr<std::unique_ptr<GdbProcess>> started = GdbProcess::Start(
+        {"gdb", "--interpreter=mi", "-nx", "-q"}, {"LC_ALL=C.UTF-8", "SHELL=/bin/sh"});
+    if (!started) {
+        run.failure = "cannot start gdb: " + started.status().Message();
         return run;
     }
+    std::unique_ptr<GdbProcess> gdb = std::move(started).value();
     HangGuard guard(request.hangLimit, gdb->Pid());
 
     std::vector<Library> libraries;

@@ -349,6 +349,26 @@ TEST_F(ViewVerbTest, AFolderIsAWorkspaceOfItsOwn) {
               (std::vector<std::string>{"b/deep/x.HPP(1): // NOTE:  : b deep "}));
 }
 
+// A folder with nothing to scan (empty, or no file of a listed
+// extension) lists its banner and says so, through the add-in and directly.
+TEST_F(ViewVerbTest, AFolderWithNothingToScanListsNothingOnEveryPath) {
+    std::filesystem::create_directories(dir_.Path() / "empty");
+    dir_.Write("texts/a/notes.txt", "// NOTE: not a source\n");
+    for (const char* folder : {"empty", "texts"}) {
+        const std::string path = dir_.Dir() + folder;
+        for (const std::vector<std::string>& form :
+             {std::vector<std::string>{}, std::vector<std::string>{"--format", "gnu"}}) {
+            std::vector<std::string> args = form;
+            args.push_back(path);
+            Result r = View(args);
+            SCOPED_TRACE(path + (form.empty() ? "" : " --format gnu"));
+            EXPECT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(r.out, "Quillmark " QM_VERSION_FOR_TEST ": findings of " + path + "\n");
+            EXPECT_EQ(r.err, "quillmark view: 0 files scanned\n");
+        }
+    }
+}
+
 TEST_F(ViewVerbTest, NamesUnreadableSourcesUnlessQuiet) {
     Result r = View({workspace_});
     ASSERT_EQ(r.code, 0);

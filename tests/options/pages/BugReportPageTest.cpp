@@ -86,7 +86,7 @@ TEST_F(BugReportPageTest, AboutListsTheAddinsSortedByTheirFirstNamePart) {
             items.push_back(list->GetText(i));
         }
         EXPECT_EQ(items, (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
-        EXPECT_EQ(TextOf(about, CShtAbout::kVersionStatic), "version 1.2.3.267");
+        EXPECT_EQ(TextOf(about, CShtAbout::kVersionStatic), "version 1.2.3.0");
     });
     EXPECT_EQ(about.helpId, 0x30000001u);
 }

@@ -110,6 +110,21 @@ TEST_F(SortingPageTest, TheDoubleArrowsMoveEverySelectedItemInPositionOrder) {
               (Strings{"file extension", "file name", "file directory", "search results"}));
 }
 
+TEST_F(SortingPageTest, CancelWithARefusedValueStoresNoneOfItsValuesAndShowsNoBox) {
+    store_.SetInt(options::Keys::kParseTime, 12000);
+    store_.SetInt(options::Keys::kShowTime, 30000);
+    Show(
+        {&page_},
+        [&](ModalRequest&) {
+            EXPECT_TRUE(UserType(page_.Handle(), Page::kShowTimeEdit, "50000"));
+            EXPECT_TRUE(UserType(page_.Handle(), Page::kParseTimeEdit, "5"));
+        },
+        IDCANCEL);
+    EXPECT_EQ(Boxes(), Strings{});
+    EXPECT_EQ(store_.GetInt(options::Keys::kParseTime), 12000);
+    EXPECT_EQ(store_.GetInt(options::Keys::kShowTime), 30000);
+}
+
 TEST_F(SortingPageTest, AValueOutOfRangeKeepsTheSheetOpenAndTheParseTimeBoundsTheShowSpin) {
     int refusals = 0;
     Show({&page_}, [&](ModalRequest& sheet) {

@@ -261,5 +261,21 @@ TEST_F(UpdatePageTest, TheWebButtonsOpenTheProductsPages) {
     }
 }
 
+TEST_F(UpdatePageTest, AWebButtonOpensNothingButAWebPage) {
+    test::RecordingUrlHandler handler;
+    store_.SetString(options::Keys::kHomePage, "mailto:x@y.example?body=hi");
+    Page page(&store_);
+    auto waiter = test::RecordingUrlHandler::Wait();
+    Show({&page}, [&](ModalRequest& sheet) {
+        HearShell(page, waiter);
+        EXPECT_TRUE(UserClick(page.Handle(), Page::kHomeButton));
+        ASSERT_TRUE(PumpUntilReady(sheet, waiter.report));
+    });
+    const platform::ShellOpenReport report = waiter.report.get();
+    EXPECT_FALSE(report.opened);
+    EXPECT_EQ(report.reason, "not an http or https address");
+    EXPECT_FALSE(handler.Ran());
+}
+
 }  // namespace
 }  // namespace qm::options

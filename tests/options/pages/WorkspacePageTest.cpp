@@ -87,6 +87,29 @@ TEST_F(WorkspacePageTest, TheTreeShowsProjectsAndFilesWithTheirImagesAndTheCount
     EXPECT_EQ(store_.GetInt(options::Keys::kActiveOnly), 1);
 }
 
+TEST_F(WorkspacePageTest, PathsAreShownAsSpelledOnDiskNotAsTheDatabaseKeysThem) {
+    // The project names its file in another case than the disk has it.
+    const std::string project = dir_.Write("ws/App/App.dsp", "SOURCE=.\\main.CPP\n").string();
+    dir_.Write("ws/App/Main.cpp", "// NOTE: one\n");
+    auto database = std::make_shared<engine::CKeywordDatabase>(
+        std::vector<std::string>{project}, std::vector<std::string>{"// NOTE: "});
+    ASSERT_EQ(database->RunParse().Wait(kInfinite), kWaitObject0);
+    Page page(&store_, database);
+    Show({&page}, [&](ModalRequest&) {
+        auto* tree = &ItemOf<TreeView>(page, Page::kTree);
+        std::vector<HTREEITEM> roots = tree->GetChildren(TVI_ROOT);
+        ASSERT_EQ(roots.size(), 1u);
+        EXPECT_EQ(tree->GetItemText(roots[0]), "App.dsp");
+        ASSERT_EQ(tree->GetChildren(roots[0]).size(), 1u);
+        HTREEITEM file = tree->GetChildren(roots[0])[0];
+        EXPECT_EQ(tree->GetItemText(file), "Main.cpp");
+        EXPECT_TRUE(UserSelectTreeItem(page.Handle(), Page::kTree, file));
+        EXPECT_EQ(TextOf(page, Page::kFilePathEdit), dir_.Dir() + "ws/App/Main.cpp");
+        EXPECT_TRUE(UserSelectTreeItem(page.Handle(), Page::kTree, roots[0]));
+        EXPECT_EQ(TextOf(page, Page::kFilePathEdit), project);
+    });
+}
+
 TEST_F(WorkspacePageTest, WithoutADatabaseTheTreeAndCountsStayEmpty) {
     store_.SetInt(options::Keys::kActiveOnly, 1);
     Page page(&store_, nullptr);

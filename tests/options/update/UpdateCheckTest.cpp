@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <thread>
 
 #include "options/update/UpdateCheck.h"
 #include "options/update/UpdateMessages.h"
@@ -84,6 +85,29 @@ TEST(UpdateCheck, AServerThatNeverAnswersIsAbandonedAtTheLimit) {
     UpdateCheckResult result = check.Wait();  // returns only once the worker is joined
     EXPECT_EQ(result.outcome, UpdateOutcome::kAbandoned);
     EXPECT_STREQ(UpdateOutcomeText(result.outcome), "Connection can not be established!");
+}
+
+TEST(UpdateCheck, AnAnswerThatNeverEndsIsAbandonedAsBegun) {
+    LocalHttpServer server;
+    server.Route(kReleaseFilePath, HttpReply::HangingAfterHead());
+    UpdateCheck check(RequestFor(server, kReleaseFilePath), std::chrono::milliseconds(50));
+    check.Start();
+    // In flight: the status line has arrived, the body never will.
+    while (!check.AnswerBegun()) {
+        std::this_thread::yield();
+    }
+    UpdateCheckResult result = check.Wait();
+    EXPECT_EQ(result.outcome, UpdateOutcome::kAbandoned);
+    EXPECT_TRUE(result.answerBegun);
+
+    LocalHttpServer silentServer;  // one client at a time: the first still hangs
+    silentServer.Route(kReleaseFilePath, HttpReply::Hanging());
+    UpdateCheck silent(RequestFor(silentServer, kReleaseFilePath), std::chrono::milliseconds(50));
+    silent.Start();
+    silentServer.WaitForRequests(1);
+    result = silent.Wait();
+    EXPECT_EQ(result.outcome, UpdateOutcome::kAbandoned);
+    EXPECT_FALSE(result.answerBegun);
 }
 
 TEST(UpdateCheck, CredentialsReachTheServerOnlyWhenAuthenticationIsOn) {

@@ -19,9 +19,8 @@ coclass Sink {86306CA0-7398-404F-A23F-6135E56F119D} hidden IQuiet
 )";
 
 TEST(TypeLib, ParsesInterfacesMethodsAndClasses) {
-    std::string error;
-    auto library = ParseTypeLib(kLibrary, &error);
-    ASSERT_TRUE(library) << error;
+    auto library = ParseTypeLib(kLibrary);
+    ASSERT_TRUE(library) << library.status().Message();
     EXPECT_EQ(library->name, "Shapes");
     EXPECT_EQ(library->major, 1);
     EXPECT_EQ(library->minor, 0);
@@ -61,9 +60,9 @@ TEST(TypeLib, RefusesMalformedText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string error;
-        EXPECT_FALSE(ParseTypeLib(c.text, &error));
-        EXPECT_FALSE(error.empty());
+        StatusOr<TypeLib> library = ParseTypeLib(c.text);
+        EXPECT_FALSE(library);
+        EXPECT_FALSE(library.status().Message().empty());
     }
 }
 

@@ -42,16 +42,56 @@ TEST(DynLib, LoadsOnlyRegularFiles) {
     EXPECT_EQ(LoadLibrary("no-such-module-anywhere.mod"), nullptr);
 }
 
-TEST(ModuleSection, ReadsANamedSectionOfAModuleFile) {
-    EXPECT_EQ(ReadModuleSection(QM_PROBE_MODULE, ".qm_probe"), "probe resource");
-    EXPECT_FALSE(ReadModuleSection(QM_PROBE_MODULE, ".qm_none"));
+TEST(DynLib, LoadModuleSaysWhyAModuleCannotBeLoaded) {
+    StatusOr<Library> probe = LoadModule(QM_PROBE_MODULE);
+    ASSERT_TRUE(probe) << probe.status().Message();
+    EXPECT_NE(probe->Function<int (*)()>("ProbeAnswer"), nullptr);
     test::TempDir dir;
-    EXPECT_FALSE(ReadModuleSection(dir.Write("text",
-                                             "\x7f"
-                                             "ELF short")
-                                       .string(),
-                                   ".qm_probe"));
-    EXPECT_FALSE(ReadModuleSection(dir.Dir() + "missing", ".qm_probe"));
+    const std::string junk = dir.Write("junk.mod", "not a module").string();
+    struct Case {
+        std::string file;
+        std::string reason;  // a part of it
+    };
+    const Case cases[] = {
+        {dir.Dir(), dir.Dir() + ": Is a directory"},
+        {junk, junk},
+        {"no-such-module-anywhere.mod", "no-such-module-anywhere.mod"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        StatusOr<Library> library = LoadModule(c.file);
+        EXPECT_FALSE(library);
+        EXPECT_NE(library.status().Message().find(c.reason), std::string::npos)
+            << library.status().Message();
+    }
+}
+
+TEST(ModuleSection, ReadsANamedSectionOfAModuleFile) {
+    StatusOr<std::string> probe = ReadModuleSection(QM_PROBE_MODULE, ".qm_probe");
+    ASSERT_TRUE(probe) << probe.status().Message();
+    EXPECT_EQ(*probe, "probe resource");
+    test::TempDir dir;
+    struct Case {
+        std::string path;
+        std::string section;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {QM_PROBE_MODULE, ".qm_none", "no section .qm_none"},
+        {dir.Write("text",
+                   "\x7f"
+                   "ELF short")
+             .string(),
+         ".qm_probe", "not a 64-bit ELF file"},
+        {dir.Dir() + "missing", ".qm_probe", "No such file or directory"},
+        {dir.Dir(), ".qm_probe", "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        StatusOr<std::string> section = ReadModuleSection(c.path, c.section);
+        EXPECT_FALSE(section);
+        EXPECT_EQ(section.status().Message(), c.reason);
+    }
 }
 
 }  // namespace

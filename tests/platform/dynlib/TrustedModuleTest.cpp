@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dynlib/DynLib.h"
 #include "platform/dynlib/TrustedModule.h"
 #include "support/TempDir.h"
 
@@ -127,7 +128,7 @@ TEST(TrustedModule, RefusesEveryModuleItCannotTrustWithoutRunningIt) {
             << checked.status().Message();
         EXPECT_NE(checked.status().Message().find(path), std::string::npos)
             << "the refusal names the file: " << checked.status().Message();
-        EXPECT_FALSE(LoadTrustedModule(path, c.entryPoints).ok());
+        EXPECT_FALSE(LoadModule(path, c.entryPoints).ok());
     }
 }
 
@@ -164,7 +165,7 @@ TEST(TrustedModule, LoadsASoundModuleByItsCanonicalPathAlsoThroughALink) {
     ASSERT_TRUE(checked.ok()) << checked.status().Message();
     EXPECT_EQ(*checked, fs::canonical(file).string());
 
-    StatusOr<Library> loaded = LoadTrustedModule((dir.Path() / "open/link.mod").string(), entry);
+    StatusOr<Library> loaded = LoadModule((dir.Path() / "open/link.mod").string(), entry);
     ASSERT_TRUE(loaded.ok()) << loaded.status().Message();
     auto answer = loaded->Function<int (*)()>("ProbeAnswer");
     ASSERT_NE(answer, nullptr);

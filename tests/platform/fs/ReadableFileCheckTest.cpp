@@ -45,10 +45,12 @@ TEST(ReadableFileCheck, GivesWhatOpeningTheFileGives) {
     ReadableFileCheck check;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        int opened = 0;
-        static_cast<void>(OpenRegularFile(c.path, opened));
-        EXPECT_EQ(opened, c.error);
-        EXPECT_EQ(check.ErrorOf(c.path), c.error);
+        const Status opened = OpenRegularFile(c.path).status();
+        EXPECT_EQ(opened.Code(), c.error);
+        const Status checked = check.Check(c.path);
+        EXPECT_EQ(checked.Code(), c.error);
+        EXPECT_EQ(checked.ok(), c.error == 0);
+        EXPECT_EQ(checked.Message(), opened.Message());
     }
 }
 
@@ -58,8 +60,8 @@ TEST(ReadableFileCheck, TakesPathsWithoutAFolderFromTheCurrentOne) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(dir.Dir());
     ReadableFileCheck check;
-    const int found = check.ErrorOf("here.cpp");
-    const int missing = check.ErrorOf("gone.cpp");
+    const int found = check.Check("here.cpp").Code();
+    const int missing = check.Check("gone.cpp").Code();
     std::filesystem::current_path(before);
     EXPECT_EQ(found, 0);
     EXPECT_EQ(missing, ENOENT);

@@ -56,10 +56,9 @@ TEST(HelpFileTest, EveryControlWithAnIdHasAPopupText) {
         if (name.rfind("dialogs/", 0) != 0) {
             continue;
         }
-        DialogTemplate dialog;
-        std::string error;
-        ASSERT_TRUE(ParseDialogTemplate(bytes, name, dialog, error)) << error;
-        for (const auto& item : dialog.items) {
+        StatusOr<DialogTemplate> dialog = ParseDialogTemplate(bytes, name);
+        ASSERT_TRUE(dialog) << dialog.status().Message();
+        for (const auto& item : dialog->items) {
             if (item.id > 0) {
                 EXPECT_TRUE(FindPopupText(popups, static_cast<std::uint32_t>(item.id)))
                     << name << " control " << item.id;

@@ -123,6 +123,21 @@ TEST(HttpGet, OnlyWebAddressesAreFetched) {
     }
 }
 
+TEST(HttpGet, AReplyThatIsNotHttpIsABrokenTransferNotABadAddressOrNoMemory) {
+    LocalHttpServer server;
+    server.Route("/status", HttpReply::RawHead("HTTP/1.1 abc\r\n\r\n", "version 1.2.3.4\n"));
+    server.Route(
+        "/huge",
+        HttpReply::RawHead("HTTP/1.1 200 OK\r\nX-Big: " + std::string(20 << 20, 'x') + "\r\n\r\n",
+                           "version 1.2.3.4\n"));
+    for (const char* target : {"/status", "/huge"}) {
+        SCOPED_TRACE(target);
+        HttpResponse response = HttpGet(Get(server.Url() + target));
+        EXPECT_EQ(response.error, HttpError::kTransfer) << HttpErrorText(response.error);
+        EXPECT_FALSE(response.detail.empty());
+    }
+}
+
 TEST(HttpGet, CredentialsReachTheServerOnlyWhenGiven) {
     LocalHttpServer server;
     server.Route("/addon/version.txt", HttpReply::NeedingLogin("version 2.0.0.0", "anna:s3cr&t"));

@@ -206,6 +206,8 @@ TEST_F(RegistryTest, LongNamesFailEnumerationButNotTheFile) {
 }
 
 TEST_F(RegistryTest, UnreadableFileFailsNamingFileAndLineAndStaysUntouched) {
+    const Status absent = CheckRegistryFile();
+    EXPECT_TRUE(absent) << absent.Message();  // an absent file is an empty registry
     const std::string bad = "REGEDIT4\n[HKEY_CURRENT_USER\\S]\n\"a\"=\"1\"\nthis is junk\n";
     dir_.Write("registry.reg", bad);
     RegKey key;
@@ -214,6 +216,9 @@ TEST_F(RegistryTest, UnreadableFileFailsNamingFileAndLineAndStaysUntouched) {
     EXPECT_EQ(RegistryLastError(), File() + ":4: line is neither a [key] nor a \"value\"=");
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "S", 0, KEY_READ, key.Put()), ERROR_BADDB);
     EXPECT_EQ(RegistryCheck(), ERROR_BADDB);
+    const Status checked = CheckRegistryFile();
+    EXPECT_FALSE(checked);
+    EXPECT_EQ(checked.Message(), File() + ":4: line is neither a [key] nor a \"value\"=");
     EXPECT_EQ(FileText(), bad);
 }
 
@@ -224,6 +229,7 @@ TEST_F(RegistryTest, AFifoIsRefusedWithoutBlockingAndStaysAFifo) {
         RegKey key;
         if (RegistryCheck() != ERROR_CANTREAD ||
             RegistryLastError() != File() + ": not a regular file" ||
+            CheckRegistryFile().Message() != File() + ": not a regular file" ||
             RegCreateKeyEx(HKEY_CURRENT_USER, "S", 0, KEY_ALL_ACCESS, key.Put(), nullptr) !=
                 ERROR_CANTREAD ||
             RegOpenKeyEx(HKEY_CURRENT_USER, "S", 0, KEY_READ, key.Put()) != ERROR_CANTREAD) {

@@ -14,6 +14,30 @@ TEST(Ascii, LowerCasesAndComparesAsciiLettersOnly) {
     EXPECT_FALSE(AsciiEqualsIgnoreCase("\xC3\x89", "\xC3\xA9"));  // not ASCII: exact
 }
 
+TEST(Ascii, ClassifiesAsciiCharactersOnlyWhateverTheLocale) {
+    // A Latin-1 locale calls 0xE9 a letter; a C identifier never has one.
+    struct Case {
+        char c;
+        bool digit, hex, alpha, identifier;
+    };
+    const Case cases[] = {
+        {'0', true, true, false, true},       {'9', true, true, false, true},
+        {'a', false, true, true, true},       {'F', false, true, true, true},
+        {'g', false, false, true, true},      {'Z', false, false, true, true},
+        {'_', false, false, false, true},     {' ', false, false, false, false},
+        {'\xE9', false, false, false, false}, {'\xB2', false, false, false, false},
+        {'/', false, false, false, false},    {':', false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(c.c)));
+        EXPECT_EQ(IsAsciiDigit(c.c), c.digit);
+        EXPECT_EQ(IsAsciiHexDigit(c.c), c.hex);
+        EXPECT_EQ(IsAsciiAlpha(c.c), c.alpha);
+        EXPECT_EQ(IsAsciiAlnum(c.c), c.alpha || c.digit);
+        EXPECT_EQ(IsIdentifierChar(c.c), c.identifier);
+    }
+}
+
 TEST(Ascii, TrimsAsciiWhiteSpaceOnly) {
     struct Case {
         std::string_view text, both, left, right;

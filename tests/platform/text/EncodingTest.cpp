@@ -77,3 +77,31 @@ TEST(Encoding, NarrowToUtf8InOneStepEqualsTheRoundTripThroughUtf16) {
 
 }  // namespace
 }  // namespace qm::platform
+
+namespace qm::platform {
+namespace {
+
+TEST(PrintablePath, EscapesOnlyNamesThatWouldSplitOrMisreadALine) {
+    const struct {
+        const char* name;
+        std::string path;
+        std::string shown;
+    } cases[] = {
+        {"plain", "/w/src/main.cpp", "/w/src/main.cpp"},
+        {"UTF-8 and a backslash stay", "/w/caf\xC3\xA9\\x.cpp", "/w/caf\xC3\xA9\\x.cpp"},
+        {"a line feed", "/w/a\nb.cpp", "/w/a\\nb.cpp"},
+        {"a carriage return and a tab", "/w/\ra\tb.cpp", "/w/\\ra\\tb.cpp"},
+        {"a byte that is not UTF-8", "/w/caf\xE9.cpp", "/w/caf\\351.cpp"},
+        {"then a backslash is doubled", "/w/a\\b\x01.cpp", "/w/a\\\\b\\001.cpp"},
+        {"DEL", std::string("/w/x\x7F"), "/w/x\\177"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out = "> ";
+        AppendPrintablePath(out, c.path);
+        EXPECT_EQ(out, "> " + c.shown);
+    }
+}
+
+}  // namespace
+}  // namespace qm::platform

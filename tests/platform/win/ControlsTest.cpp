@@ -125,9 +125,9 @@ TEST_F(ControlsTest, TreeItemsCarryImagesAndDataAndNotifyTheirSelection) {
     RecordingDialog dialog(112);
     ASSERT_TRUE(dialog.Create());
     auto* tree = dialog.Item<TreeView>(258);
-    std::string error;
-    tree->SetImageList(std::make_shared<ImageList>(res::Module()->LoadBitmap(102, error), 18, 4,
-                                                   RGB(255, 0, 255)));
+    StatusOr<HBITMAP> bitmap = res::Module()->LoadBitmap(102);
+    ASSERT_TRUE(bitmap) << bitmap.status().Message();
+    tree->SetImageList(std::make_shared<ImageList>(*bitmap, 18, 4, RGB(255, 0, 255)));
     EXPECT_EQ(tree->GetImageList()->GetImageCount(), 3);
     HTREEITEM project = tree->InsertItem("demo.dsp", 0, 0);
     HTREEITEM header = tree->InsertItem("main.h", 2, 2, project);

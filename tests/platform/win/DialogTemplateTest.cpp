@@ -17,9 +17,9 @@ TEST(DialogTemplateTest, ReadsHeaderFontAndControls) {
         "edit 254 \"\" 50 7 128 12 tabstop password anchor=7\n"
         "updown 0x100 \"\" 0 0 10 12 buddy=254 setbuddyint\n"
         "button 1 \"OK\" 74 28 50 14 tabstop default\n";
-    DialogTemplate dialog;
-    std::string error;
-    ASSERT_TRUE(ParseDialogTemplate(text, "113.dlg", dialog, error)) << error;
+    StatusOr<DialogTemplate> parsed = ParseDialogTemplate(text, "113.dlg");
+    ASSERT_TRUE(parsed) << parsed.status().Message();
+    const DialogTemplate& dialog = *parsed;
     EXPECT_EQ(dialog.id, 113);
     EXPECT_EQ(dialog.caption, "Please \"Enter\" Password");
     EXPECT_EQ(dialog.x, 1);
@@ -73,43 +73,40 @@ TEST(DialogTemplateTest, ErrorsNameTheFileAndTheLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DialogTemplate dialog;
-        std::string error;
-        EXPECT_FALSE(ParseDialogTemplate(c.text, "t.dlg", dialog, error));
+        StatusOr<DialogTemplate> dialog = ParseDialogTemplate(c.text, "t.dlg");
+        EXPECT_FALSE(dialog);
+        const std::string& error = dialog.status().Message();
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
 }
 
 TEST(DialogTemplateTest, RepeatedMinusOneIdsAreLabels) {
-    DialogTemplate dialog;
-    std::string error;
-    EXPECT_TRUE(ParseDialogTemplate(
-        "dialog 5 \"\" 0 0 1 1\nstatic -1 \"a\" 0 0 1 1\nstatic -1 \"b\" 0 0 1 1\n", "t.dlg",
-        dialog, error))
-        << error;
-    EXPECT_EQ(dialog.items.size(), 2u);
+    StatusOr<DialogTemplate> dialog = ParseDialogTemplate(
+        "dialog 5 \"\" 0 0 1 1\nstatic -1 \"a\" 0 0 1 1\nstatic -1 \"b\" 0 0 1 1\n", "t.dlg");
+    ASSERT_TRUE(dialog) << dialog.status().Message();
+    EXPECT_EQ(dialog->items.size(), 2u);
 }
 
 TEST(DialogTemplateTest, MenusReadWithNestedPopupsAndReportTheirLine) {
-    HMENU menu;
-    int id = 0;
-    std::string error;
-    ASSERT_TRUE(
-        ParseMenu("menu 7\npopup \"A\"\n item 1 \"One\"\n popup \"B\"\n  item 2 \"Two\"\n "
-                  "end\n separator\nend\n",
-                  "m.menu", id, menu, error))
-        << error;
-    EXPECT_EQ(id, 7);
+    StatusOr<MenuResource> parsed = ParseMenu(
+        "menu 7\npopup \"A\"\n item 1 \"One\"\n popup \"B\"\n  item 2 \"Two\"\n "
+        "end\n separator\nend\n",
+        "m.menu");
+    ASSERT_TRUE(parsed) << parsed.status().Message();
+    EXPECT_EQ(parsed->id, 7);
+    HMENU menu = parsed->menu;
     HMENU a = GetSubMenu(menu, 0);
     ASSERT_EQ(GetMenuItemCount(a), 3);
     EXPECT_EQ(GetMenuItemID(GetSubMenu(a, 1), 0), 2u);
     EXPECT_TRUE(menu->HasCommand(2));
 
-    EXPECT_FALSE(
-        ParseMenu("menu 7\npopup \"A\"\n item x \"One\"\nend\n", "m.menu", id, menu, error));
-    EXPECT_EQ(error, "m.menu:3: bad item id 'x'");
-    EXPECT_FALSE(ParseMenu("menu 7\npopup \"A\"\n", "m.menu", id, menu, error));
-    EXPECT_EQ(error, "m.menu:2: a popup is not ended");
+    StatusOr<MenuResource> badId =
+        ParseMenu("menu 7\npopup \"A\"\n item x \"One\"\nend\n", "m.menu");
+    EXPECT_FALSE(badId);
+    EXPECT_EQ(badId.status().Message(), "m.menu:3: bad item id 'x'");
+    StatusOr<MenuResource> open = ParseMenu("menu 7\npopup \"A\"\n", "m.menu");
+    EXPECT_FALSE(open);
+    EXPECT_EQ(open.status().Message(), "m.menu:2: a popup is not ended");
 }
 
 }  // namespace

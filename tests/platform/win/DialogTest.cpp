@@ -222,9 +222,9 @@ TEST_F(DialogTest, AMessageBoxAnswerMustBeOneOfItsButtons) {
 }
 
 TEST_F(DialogTest, APopupMenuReturnsOrPostsTheChosenCommand) {
-    std::string error;
-    HMENU menu;
-    ASSERT_TRUE(res::Module()->LoadMenu(122, menu, error)) << error;
+    StatusOr<HMENU> loaded = res::Module()->LoadMenu(122);
+    ASSERT_TRUE(loaded) << loaded.status().Message();
+    HMENU menu = *loaded;
     HMENU popup = GetSubMenu(menu, 0);
     AppendMenu(popup, MF_STRING, 1, "// NOTE: ");
     std::vector<std::string> seen;

@@ -224,6 +224,34 @@ TEST_F(CStlDbgDlgTest, AGarbageSizeShowsOnlyTheRangeAsked) {
     });
 }
 
+TEST_F(CStlDbgDlgTest, TheListShowsTheStoredFontOrTheDefaultOne) {
+    struct Case {
+        const char* stored;  // nullptr: nothing stored yet
+        const char* face;
+        int height;
+        int weight;
+        int italic;
+    };
+    const Case cases[] = {
+        {nullptr, "", -12, 400, 0},
+        {"-20,0,0,0,700,1,0,0,0,0,0,2,18,Courier New,255", "Courier New", -20, 700, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored != nullptr ? c.stored : "none");
+        if (c.stored != nullptr) {
+            store_->SetString(options::Keys::kViewerFont, c.stored);
+        }
+        RunViewer("nothing", [&](HWND viewer, CStlDbgDlg&) {
+            platform::HFONT font = platform::GetFont(platform::GetDlgItem(viewer, kList));
+            ASSERT_TRUE(font);
+            EXPECT_STREQ(font->lfFaceName, c.face);
+            EXPECT_EQ(font->lfHeight, c.height);
+            EXPECT_EQ(font->lfWeight, c.weight);
+            EXPECT_EQ(font->lfItalic, c.italic);
+        });
+    }
+}
+
 TEST_F(CStlDbgDlgTest, ANameNoKindKnowsLeavesTheRangeAndCopyOff) {
     RunViewer("nothing", [&](HWND viewer, CStlDbgDlg& dialog) {
         EXPECT_EQ(SelectedKind(viewer), "std::string");

@@ -245,8 +245,9 @@ TEST_F(GdbFixtureTest, AWalkPastWhatTheSnapshotHoldsStaysCheap) {
 // but char values: nothing learnt of the first program may shape the
 // second one's answers.
 TEST(GdbReloadTest, AProgramLoadedAfterAnotherIsPrintedByItsOwnTypes) {
-    auto gdb = std::make_shared<GdbMiDebugger>();
-    ASSERT_TRUE(gdb->IsStarted()) << gdb->StartError();
+    auto started = GdbMiDebugger::Start();
+    ASSERT_TRUE(started) << started.status().Message();
+    std::shared_ptr<GdbMiDebugger> gdb = *started;
     CEvaluatorSet set(gdb);
     test::FakeViewer viewer;
     struct Program {

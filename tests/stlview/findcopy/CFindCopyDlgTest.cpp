@@ -284,5 +284,33 @@ TEST_F(CFindCopyDlgTest, TheWindowHasAMinimumSizeAndIsRemembered) {
               200);
 }
 
+TEST_F(CFindCopyDlgTest, TheTextShowsTheStoredFontOrTheDefaultOne) {
+    struct Case {
+        const char* stored;  // nullptr: nothing stored yet
+        const char* face;
+        int height;
+        int weight;
+        int underline;
+    };
+    const Case cases[] = {
+        {nullptr, "", -12, 400, 0},
+        {"-16,0,0,0,300,0,1,0,0,0,0,2,49,Lucida Console,0", "Lucida Console", -16, 300, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored != nullptr ? c.stored : "none");
+        if (c.stored != nullptr) {
+            store_->SetString(options::Keys::kFindFont, c.stored);
+        }
+        Run({"x"}, [&](HWND dialog) {
+            platform::HFONT font = platform::GetFont(platform::GetDlgItem(dialog, kText));
+            ASSERT_TRUE(font);
+            EXPECT_STREQ(font->lfFaceName, c.face);
+            EXPECT_EQ(font->lfHeight, c.height);
+            EXPECT_EQ(font->lfWeight, c.weight);
+            EXPECT_EQ(font->lfUnderline, c.underline);
+        });
+    }
+}
+
 }  // namespace
 }  // namespace qm::stlview

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cerrno>
+#include <csignal>
 #include <functional>
 #include <regex>
 
@@ -189,8 +192,9 @@ TEST_F(GdbMiDebuggerTest, ReadsTheOutputRadix) {
 }
 
 TEST(GdbMiDebuggerLifeTest, TheStateIsNonZeroOnlyWhileTheProgramIsStopped) {
-    GdbMiDebugger gdb;
-    ASSERT_TRUE(gdb.IsStarted()) << gdb.StartError();
+    auto started = GdbMiDebugger::Start();
+    ASSERT_TRUE(started) << started.status().Message();
+    GdbMiDebugger& gdb = **started;
     EXPECT_EQ(StateOf(gdb), 0);
     ASSERT_TRUE(gdb.LoadProgram(QM_FIXTURE_PATH));
     EXPECT_EQ(StateOf(gdb), 0) << "loaded, not running";
@@ -207,8 +211,9 @@ TEST(GdbMiDebuggerLifeTest, TheStateIsNonZeroOnlyWhileTheProgramIsStopped) {
 // Running again kills the first program, whose exit is reported inside
 // the new run's exchange: the debugger must still wait for the new stop.
 TEST(GdbMiDebuggerLifeTest, ASecondRunStopsAgainAndEvaluates) {
-    GdbMiDebugger gdb;
-    ASSERT_TRUE(gdb.IsStarted()) << gdb.StartError();
+    auto started = GdbMiDebugger::Start();
+    ASSERT_TRUE(started) << started.status().Message();
+    GdbMiDebugger& gdb = **started;
     ASSERT_TRUE(gdb.LoadProgram(QM_FIXTURE_PATH));
     ASSERT_TRUE(gdb.InsertBreakpoint("Checkpoint"));
     for (int run = 0; run < 3; ++run) {
@@ -219,10 +224,26 @@ TEST(GdbMiDebuggerLifeTest, ASecondRunStopsAgainAndEvaluates) {
     }
 }
 
-TEST(GdbMiDebuggerLifeTest, AMissingGdbIsReportedNotFatal) {
-    GdbMiDebugger gdb("/nonexistent/gdb");
+TEST(GdbMiDebuggerLifeTest, AMissingGdbIsReported) {
+    auto started = GdbMiDebugger::Start("/nonexistent/gdb");
+    EXPECT_FALSE(started);
+    EXPECT_EQ(started.status().Message(), "/nonexistent/gdb: No such file or directory");
+    EXPECT_EQ(started.status().Code(), ENOENT);
+}
+
+// A debugger whose gdb went away answers as one with no program.
+TEST(GdbMiDebuggerLifeTest, AGdbThatLeftIsNotFatal) {
+    auto started = GdbMiDebugger::Start();
+    ASSERT_TRUE(started) << started.status().Message();
+    GdbMiDebugger& gdb = **started;
+    const pid_t pid = gdb.Pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    // Until it is gone, leaving it for the debugger to reap.
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT), 0);
+    EXPECT_FALSE(gdb.Command("-list-features"));
     EXPECT_FALSE(gdb.IsStarted());
-    EXPECT_FALSE(gdb.StartError().empty());
     EXPECT_EQ(StateOf(gdb), 0);
     std::u16string value;
     EXPECT_NE(gdb.Evaluate(u"x", &value), platform::S_OK);

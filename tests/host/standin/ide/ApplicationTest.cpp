@@ -21,8 +21,8 @@ TEST(Application, ProjectsOfTheWorkspaceAndTheActiveOne) {
     ComPtr<IDispatch> none;
     ide->Projects(none.Put());
     EXPECT_FALSE(none);
-    std::string error;
-    ASSERT_TRUE(ide->OpenWorkspace(workspace.string(), error)) << error;
+    Status opened = ide->OpenWorkspace(workspace.string());
+    ASSERT_TRUE(opened) << opened.Message();
     ComPtr<IDispatch> object;
     ide->Projects(object.Put());
     auto projects = object.As<IProjects>();

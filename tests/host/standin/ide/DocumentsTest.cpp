@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -168,10 +169,11 @@ TEST_F(DocumentsTest, TheSelectionGivesColumnLineAndText) {
 
 TEST_F(DocumentsTest, ANewWorkspaceIsWrittenOpenedAndAnnounced) {
     auto old = dir_.Write("old.dsw", "Project: \"a\"=.\\a.dsp - Package Owner=<4>\n");
-    std::string error;
-    ASSERT_TRUE(ide_->OpenWorkspace(old.string(), error)) << error;
+    Status first = ide_->OpenWorkspace(old.string());
+    ASSERT_TRUE(first) << first.Message();
     const std::string made = (dir_.Path() / "made.dsw").string();
-    ASSERT_TRUE(ide_->NewWorkspace(made, error)) << error;
+    Status fresh = ide_->NewWorkspace(made);
+    ASSERT_TRUE(fresh) << fresh.Message();
     EXPECT_EQ(log_->events,
               (std::vector<std::string>{"WorkspaceOpen", "WorkspaceClose", "NewWorkspace"}));
     const Workspace* opened = ide_->OpenedWorkspace();
@@ -179,8 +181,9 @@ TEST_F(DocumentsTest, ANewWorkspaceIsWrittenOpenedAndAnnounced) {
     EXPECT_EQ(opened->Projects().size(), 0u);
     EXPECT_NE(ReadFile(made).find("Microsoft Developer Studio Workspace File"), std::string::npos);
     // A place that cannot be written changes nothing.
-    EXPECT_FALSE(ide_->NewWorkspace((dir_.Path() / "no" / "such.dsw").string(), error));
-    EXPECT_NE(error.find("such.dsw"), std::string::npos);
+    Status refused = ide_->NewWorkspace((dir_.Path() / "no" / "such.dsw").string());
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.Message().find("such.dsw"), std::string::npos);
     EXPECT_EQ(log_->events.size(), 3u);
 }
 
@@ -196,6 +199,31 @@ TEST_F(DocumentsTest, AnEditorsTextReplacesTheContentAndIsSaved) {
     EXPECT_EQ(document->CaretLine(), 1);  // kept inside the text
     ASSERT_TRUE(ide_->DocumentList().Save(document));
     EXPECT_EQ(ReadFile(path.string()), "uno\n");
+}
+
+// A refused save and a failed open are reported with their reason, and the
+// save fails with it, the path in front.
+TEST_F(DocumentsTest, ARefusedSaveOrOpenCarriesItsReason) {
+    std::vector<DocumentReport> reports;
+    ide_->DocumentList().SetReport(
+        [&](const DocumentReport& report) { reports.push_back(report); });
+    auto path = dir_.Write("kept.cpp", "one\n");
+    auto document = ide_->DocumentList().OpenFile(path.string());
+    ASSERT_TRUE(document);
+    ::chmod(path.c_str(), 0444);
+    document->ReplaceContent("two\n");
+    Status saved = ide_->DocumentList().Save(document);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.Code(), EACCES);
+    EXPECT_EQ(saved.Message(), path.string() + ": Permission denied");
+    EXPECT_FALSE(ide_->DocumentList().OpenFile(dir_.Dir() + "none.cpp"));
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].kind, DocumentReport::Kind::SaveFailed);
+    EXPECT_EQ(reports[0].status.Code(), EACCES);
+    EXPECT_EQ(reports[1].kind, DocumentReport::Kind::OpenFailed);
+    EXPECT_EQ(reports[1].status.Code(), ENOENT);
+    EXPECT_EQ(ReadFile(path.string()), "one\n");
+    EXPECT_EQ(log_->events, (std::vector<std::string>{"DocumentOpen kept.cpp"}));
 }
 
 }  // namespace

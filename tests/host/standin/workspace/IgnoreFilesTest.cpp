@@ -28,9 +28,8 @@ std::vector<std::string> Scanned(const std::string& root, bool ignoreFiles) {
             ignore = std::move(*rules);
         }
     }
-    std::string error;
-    std::optional<Workspace> ws = Workspace::ScanDirectory(root, {".cpp"}, error, ignore.get());
-    EXPECT_TRUE(ws) << error;
+    StatusOr<Workspace> ws = Workspace::ScanDirectory(root, {".cpp"}, ignore.get());
+    EXPECT_TRUE(ws) << ws.status().Message();
     std::vector<std::string> files;
     if (ws) {
         for (const WorkspaceProject& project : ws->Projects()) {

@@ -17,9 +17,8 @@ TEST(Workspace, ReadsTheProjectLinesOfADswInFileOrder) {
               "Project: \"My Lib\"=\"..\\libs\\My Lib.dsp\" - Package Owner=<4>\r\n"
               "Project: \"Tool\"=tools/tool.dsp - Package Owner=<4>\r\n"
               "Project: broken line without equals\r\n");
-    std::string error;
-    auto workspace = Workspace::Load(dir.Dir() + "ws/all.dsw", error);
-    ASSERT_TRUE(workspace) << error;
+    auto workspace = Workspace::Load(dir.Dir() + "ws/all.dsw");
+    ASSERT_TRUE(workspace) << workspace.status().Message();
     ASSERT_EQ(workspace->Projects().size(), 3u);
     EXPECT_EQ(workspace->Projects()[0].name, "App");
     EXPECT_EQ(workspace->Projects()[0].path, dir.Dir() + "ws/App/App.dsp");
@@ -37,9 +36,8 @@ TEST(Workspace, ReadsTheProjectLinesOfADswInFileOrder) {
 TEST(Workspace, ASingleDspIsAWorkspaceOfOneProject) {
     test::TempDir dir;
     dir.Write("App.DSP", "SOURCE=a.cpp\n");
-    std::string error;
-    auto workspace = Workspace::Load(dir.Dir() + "App.DSP", error);
-    ASSERT_TRUE(workspace) << error;
+    auto workspace = Workspace::Load(dir.Dir() + "App.DSP");
+    ASSERT_TRUE(workspace) << workspace.status().Message();
     ASSERT_EQ(workspace->Projects().size(), 1u);
     EXPECT_EQ(workspace->Projects()[0].name, "App");
     EXPECT_EQ(workspace->Projects()[0].path, dir.Dir() + "App.DSP");
@@ -47,18 +45,21 @@ TEST(Workspace, ASingleDspIsAWorkspaceOfOneProject) {
 
 TEST(Workspace, ErrorsNameTheFileAndTheReason) {
     test::TempDir dir;
-    std::string error;
-    EXPECT_FALSE(Workspace::Load(dir.Dir() + "missing.dsw", error));
-    EXPECT_EQ(error, dir.Dir() + "missing.dsw: No such file or directory");
-    EXPECT_FALSE(Workspace::Load(dir.Dir(), error));
-    EXPECT_NE(error.find("Is a directory"), std::string::npos);
+    StatusOr<Workspace> missing = Workspace::Load(dir.Dir() + "missing.dsw");
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.status().Message(), dir.Dir() + "missing.dsw: No such file or directory");
+    StatusOr<Workspace> folder = Workspace::Load(dir.Dir());
+    EXPECT_FALSE(folder);
+    EXPECT_NE(folder.status().Message().find("Is a directory"), std::string::npos);
+    StatusOr<Workspace> scanned = Workspace::ScanDirectory(dir.Dir() + "missing", {".cpp"});
+    EXPECT_FALSE(scanned);
+    EXPECT_EQ(scanned.status().Message(), dir.Dir() + "missing: not a folder");
 }
 
 TEST(Workspace, AnEmptyOrJunkFileHasNoProjects) {
     test::TempDir dir;
     dir.Write("junk.dsw", std::string("\0\x01Project:\xff\n", 12));
-    std::string error;
-    auto workspace = Workspace::Load(dir.Dir() + "junk.dsw", error);
+    auto workspace = Workspace::Load(dir.Dir() + "junk.dsw");
     ASSERT_TRUE(workspace);
     EXPECT_TRUE(workspace->Projects().empty());
     EXPECT_EQ(workspace->ActiveProject(), nullptr);
@@ -72,9 +73,8 @@ TEST(Workspace, AFolderScanFollowsNoLinkToAFolderAtAnyDepth) {
     std::filesystem::create_directory_symlink("..", dir.Path() / "tree/lib/parent");
     std::filesystem::create_directory_symlink(dir.Path() / "tree/lib", dir.Path() / "libcopy");
     std::filesystem::create_symlink(dir.Path() / "tree/lib/a.cpp", dir.Path() / "tree/lib/b.cpp");
-    std::string error;
-    std::optional<Workspace> ws = Workspace::ScanDirectory(dir.Dir() + "tree", {".cpp"}, error);
-    ASSERT_TRUE(ws) << error;
+    StatusOr<Workspace> ws = Workspace::ScanDirectory(dir.Dir() + "tree", {".cpp"});
+    ASSERT_TRUE(ws) << ws.status().Message();
     ASSERT_EQ(ws->Projects().size(), 2u);
     EXPECT_EQ(ws->Projects()[0].sources, (std::vector<std::string>{dir.Dir() + "tree/top.cpp"}));
     EXPECT_EQ(ws->Projects()[1].name, "lib");
@@ -82,8 +82,8 @@ TEST(Workspace, AFolderScanFollowsNoLinkToAFolderAtAnyDepth) {
     EXPECT_EQ(ws->Projects()[1].sources, (std::vector<std::string>{dir.Dir() + "tree/lib/a.cpp",
                                                                    dir.Dir() + "tree/lib/b.cpp"}));
     // The folder asked for may itself be a link.
-    ws = Workspace::ScanDirectory(dir.Dir() + "libcopy", {".cpp"}, error);
-    ASSERT_TRUE(ws) << error;
+    ws = Workspace::ScanDirectory(dir.Dir() + "libcopy", {".cpp"});
+    ASSERT_TRUE(ws) << ws.status().Message();
     ASSERT_EQ(ws->Projects().size(), 1u);
     EXPECT_EQ(ws->Projects()[0].sources,
               (std::vector<std::string>{dir.Dir() + "libcopy/a.cpp", dir.Dir() + "libcopy/b.cpp"}));
