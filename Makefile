@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= default
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: all deps configure build run gui codeblocks test test-gui test-asan test-tsan fuzz bench format tidy clean
+.PHONY: all deps configure build run gui codeblocks test test-gui test-asan test-tsan fuzz bench format tidy clean install deb
 
 all: build
 
@@ -56,6 +56,17 @@ fuzz:
 
 bench: build
 	scripts/run-benchmarks.sh $(BUILD_DIR)
+
+# The programs, the module, the help, the demo, the man page, the
+# completions and the desktop file under PREFIX (DESTDIR for a staging root).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The Debian package, in build/<preset>/packages/ (dpkg -i installs it).
+deb: build
+	cpack -G DEB --config $(BUILD_DIR)/CPackConfig.cmake -B $(BUILD_DIR)/packages
+	@ls $(BUILD_DIR)/packages/*.deb
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -44,6 +44,29 @@ StatusOr<std::optional<std::string>> CommandLine::Value(const std::string& name)
     return std::optional<std::string>();
 }
 
+StatusOr<std::vector<std::string>> CommandLine::Values(const std::string& name) {
+    std::vector<std::string> values;
+    for (;;) {
+        auto end = std::find(args_.begin(), args_.end(), kEndOfOptions);
+        auto it = std::find_if(args_.begin(), end, [&](const std::string& arg) {
+            return arg == name || arg.starts_with(name + "=");
+        });
+        if (it == end) {
+            return values;
+        }
+        if (*it == name) {
+            if (it + 1 == end) {
+                return Status::Error("option " + name + " needs a value");
+            }
+            values.push_back(*(it + 1));
+            args_.erase(it, it + 2);
+        } else {
+            values.push_back(it->substr(name.size() + 1));
+            args_.erase(it);
+        }
+    }
+}
+
 Status CommandLine::RefuseSecond(const std::string& name) const {
     auto end = std::find(args_.begin(), args_.end(), kEndOfOptions);
     for (auto it = args_.begin(); it != end; ++it) {

@@ -19,6 +19,9 @@ public:
     // Takes the option's value if present (none when it is absent); fails
     // when it has no value or is given twice.
     StatusOr<std::optional<std::string>> Value(const std::string& name);
+    // Takes every value of an option that may be given more than once, in
+    // the order given; fails when one has no value.
+    StatusOr<std::vector<std::string>> Values(const std::string& name);
     // What is left: the positional arguments; fails on a flag given twice
     // or on the first unknown option (call after taking every known one).
     StatusOr<std::vector<std::string>> Positional() const;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of scripts/packages.txt that are not installed
-# yet. Does nothing (and needs no network) when all are present.
+# yet, and the npm tools of scripts/npm-tools.txt into build/tools. Does
+# nothing (and needs no network) when all are present.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+"$here/install-npm-tools.sh"
 missing=()
 while read -r pkg; do
   [[ -z "$pkg" || "$pkg" == \#* ]] && continue

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "cli/settings/SettingsCommand.h"
 #include "cli/stl/StlVerb.h"
 #include "cli/update/CheckUpdateVerb.h"
+#include "cli/view/ViewOptions.h"
 #include "cli/view/ViewVerb.h"
 #include "qm/Version.h"
 
@@ -87,8 +89,13 @@ int CheckUpdate(const VerbCall& call) {
 }
 
 int Gui(const VerbCall& call) {
+    std::vector<std::string> args = call.args;
+    if (std::all_of(args.begin(), args.end(),
+                    [](const std::string& arg) { return arg.starts_with('-'); })) {
+        args.push_back(DemoWorkspace());  // the installed demo, where there is one
+    }
     std::cout.flush();  // the desktop program takes over this process
-    return LaunchGuiProgram(call.args, std::cerr);
+    return LaunchGuiProgram(args, std::cerr);
 }
 
 int CodeBlocks(const VerbCall& call) {

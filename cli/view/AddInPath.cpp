@@ -1,5 +1,6 @@
 #include "cli/view/AddInPath.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -31,7 +32,7 @@ ViewOutcome ListThroughAddIn(const ViewRun& view, const std::string& module,
     request.folderProjects = std::move(folderProjects);
     request.registry = options.registry;
     request.settings = view.runSettings;
-    request.keyword = options.keyword;
+    request.keyword = ListedKeyword(options);
     request.active = options.active;
     request.activeOnly = options.activeOnly;
     for (engine::FindingColumn column : options.sortKeys) {
@@ -72,6 +73,7 @@ ViewOutcome ListThroughAddIn(const ViewRun& view, const std::string& module,
                                 [&] { return ReportOfProjects(view.workspace, view.extensions); });
     }
     bool begun = false;
+    std::size_t listed = 0;  // under terminal
     auto begin = [&] {
         if (!begun) {
             begun = true;
@@ -88,6 +90,7 @@ ViewOutcome ListThroughAddIn(const ViewRun& view, const std::string& module,
         clearProgress();
         begin();
         view.out.write(findings.data(), static_cast<std::streamsize>(findings.size()));
+        listed += static_cast<std::size_t>(std::count(findings.begin(), findings.end(), '\n'));
         if (progress) {
             view.out.flush();  // before the progress comes back below it
         }
@@ -127,7 +130,7 @@ ViewOutcome ListThroughAddIn(const ViewRun& view, const std::string& module,
     if (listingLimit) {
         return ViewOutcome::ListingTimeLimit(view.settings.showTimeMs);
     }
-    return ViewOutcome::Listed();
+    return ViewOutcome::Listed(listed);
 }
 
 }  // namespace qm::cli

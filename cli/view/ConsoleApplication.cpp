@@ -1,5 +1,7 @@
 #include "cli/view/ConsoleApplication.h"
 
+#include <algorithm>
+
 #include "platform/text/Encoding.h"
 
 namespace qm::cli {
@@ -14,6 +16,7 @@ host::HRESULT ConsoleApplication::PrintToOutputWindow(std::u16string_view text) 
 host::HRESULT ConsoleApplication::PrintLinesToOutputWindow(std::string_view lines) {
     std::lock_guard guard(mutex_);
     out_.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+    blockLines_ += static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n'));
     return out_ ? platform::S_OK : platform::E_FAIL;
 }
 

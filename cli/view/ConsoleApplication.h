@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <mutex>
 #include <ostream>
 
@@ -16,9 +17,16 @@ public:
     host::HRESULT PrintToOutputWindow(std::u16string_view text) override;
     host::HRESULT PrintLinesToOutputWindow(std::string_view lines) override;
 
+    // The lines printed in blocks so far: the listing's findings.
+    std::size_t BlockLines() const {
+        std::lock_guard guard(mutex_);
+        return blockLines_;
+    }
+
 private:
-    std::mutex mutex_;  // the output thread prints, the banner comes from the caller
+    mutable std::mutex mutex_;  // the output thread prints, the banner comes from the caller
     std::ostream& out_;
+    std::size_t blockLines_ = 0;  // under mutex_
 };
 
 }  // namespace qm::cli

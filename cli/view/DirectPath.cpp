@@ -3,18 +3,23 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/view/ConsoleApplication.h"
-#include "cli/view/UnreadableSources.h"
 #include "addin/view/ApplicationOutput.h"
+#include "cli/view/ConsoleApplication.h"
+#include "cli/view/SarifConsole.h"
+#include "cli/view/UnreadableSources.h"
 #include "engine/COutputJob.h"
 #include "engine/FindingColumn.h"
+#include "options/update/ProductAddresses.h"
+#include "platform/fs/Path.h"
 #include "platform/text/Ascii.h"
 #include "platform/text/Encoding.h"
+#include "qm/Version.h"
 
 namespace qm::cli {
 
@@ -71,6 +76,27 @@ std::vector<engine::FindingColumn> SortKeysOf(const ViewRun& view) {
     return keys;
 }
 
+// One rule per keyword listed; file URIs below the workspace's folder
+// (the folder itself for a folder workspace).
+engine::SarifPrinter SarifPrinterOf(const ViewRun& view) {
+    std::vector<std::string> keywords;
+    if (std::optional<std::string> one = ListedKeyword(view.options)) {
+        keywords.push_back(*one);
+    } else {
+        for (const std::string& keyword : view.runSettings.keywords) {
+            if (!keyword.empty() && keyword != engine::kAllComments) {
+                keywords.push_back(keyword);
+            }
+        }
+    }
+    const std::string& path = view.workspace.Path();
+    std::error_code error;
+    const std::string root =
+        std::filesystem::is_directory(path, error) ? path : platform::DirectoryOf(path);
+    return engine::SarifPrinter(version::kText, options::DefaultProductAddresses().productPage,
+                                keywords, root);
+}
+
 }  // namespace
 
 ViewOutcome ListDirectly(const ViewRun& view, bool progressToTerminal,
@@ -125,14 +151,24 @@ ViewOutcome ListDirectly(const ViewRun& view, bool progressToTerminal,
         projectFilter = platform::AsciiLower(active->path);
     }
 
-    auto console = std::make_shared<ConsoleApplication>(view.out);
-    if (options.format != engine::FindingListing::Format::Json) {
-        // JSON lines stay JSON from the first line on.
-        console->PrintToOutputWindow(platform::NarrowToUtf16(BannerOf(workspace)));
+    // The compiler's and grep's forms start with the banner; JSON lines stay
+    // JSON from the first line on, and SARIF is one document.
+    std::shared_ptr<host::BlockPrintingApplication> console;
+    std::shared_ptr<ConsoleApplication> lines;
+    std::shared_ptr<SarifConsole> sarif;
+    if (options.format == ListingForm::Sarif) {
+        sarif = std::make_shared<SarifConsole>(view.out, SarifPrinterOf(view));
+        console = sarif;
+    } else {
+        lines = std::make_shared<ConsoleApplication>(view.out);
+        if (options.format != ListingForm::Json) {
+            lines->PrintToOutputWindow(platform::NarrowToUtf16(BannerOf(workspace)));
+        }
+        console = lines;
     }
     engine::COutputJob job(std::make_shared<addin::ApplicationOutput>(console), database,
-                           options.keyword.value_or(""), projectFilter);
-    job.SetFormat(options.format);
+                           ListedKeyword(options).value_or(""), projectFilter);
+    job.SetFormat(EngineFormat(options.format));
     job.SetProjectNames(std::move(projectNames));
     for (engine::FindingColumn key : SortKeysOf(view)) {
         job.AddSortKey(key);
@@ -153,7 +189,11 @@ ViewOutcome ListDirectly(const ViewRun& view, bool progressToTerminal,
     if (keepUntilExit != nullptr) {
         *keepUntilExit = database;
     }
-    return ViewOutcome::Listed();
+    if (sarif) {
+        sarif->Finish();
+        return ViewOutcome::Listed(sarif->Results());
+    }
+    return ViewOutcome::Listed(lines->BlockLines());
 }
 
 }  // namespace qm::cli

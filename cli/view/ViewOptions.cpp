@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <string_view>
 
 #include "cli/CommandLine.h"
@@ -38,17 +39,13 @@ StatusOr<std::vector<engine::FindingColumn>> ParseSortKeys(const std::string& li
     return keys;
 }
 
-StatusOr<engine::FindingListing::Format> ParseFormat(const std::string& form) {
-    if (form == "msvc") {
-        return engine::FindingListing::Format::Msvc;
+StatusOr<ListingForm> ParseFormat(const std::string& form) {
+    for (std::size_t i = 0; i < std::size(kListingFormNames); ++i) {
+        if (form == kListingFormNames[i]) {
+            return static_cast<ListingForm>(i);
+        }
     }
-    if (form == "gnu") {
-        return engine::FindingListing::Format::Gnu;
-    }
-    if (form == "json") {
-        return engine::FindingListing::Format::Json;
-    }
-    return Status::Error("--format: unknown form \"" + form + "\" (forms: msvc, gnu, json)");
+    return Status::Error("--format: unknown form \"" + form + "\" (forms: msvc, gnu, json, sarif)");
 }
 
 StatusOr<std::uint32_t> ParseMilliseconds(const std::string& text) {
@@ -62,6 +59,34 @@ StatusOr<std::uint32_t> ParseMilliseconds(const std::string& text) {
 
 }  // namespace
 
+std::string DemoWorkspace() {
+    // Installed, the program lies in PREFIX/libexec/quillmark and the demo in
+    // PREFIX/share/quillmark; in the build folder it is the source tree's.
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed =
+            self.parent_path() / "../../share/quillmark/examples/demo/demo.dsw";
+        if (std::filesystem::is_regular_file(installed, error)) {
+            return std::filesystem::weakly_canonical(installed, error).string();
+        }
+    }
+    return QM_DEMO_WORKSPACE;
+}
+
+engine::FindingListing::Format EngineFormat(ListingForm form) {
+    switch (form) {
+        case ListingForm::Gnu:
+            return engine::FindingListing::Format::Gnu;
+        case ListingForm::Json:
+        case ListingForm::Sarif:
+            return engine::FindingListing::Format::Json;
+        case ListingForm::Msvc:
+            break;
+    }
+    return engine::FindingListing::Format::Msvc;
+}
+
 StatusOr<ViewOptions> ParseViewOptions(const std::vector<std::string>& args) {
     ViewOptions options;
     CommandLine line(args);
@@ -69,23 +94,25 @@ StatusOr<ViewOptions> ParseViewOptions(const std::vector<std::string>& args) {
     options.activeOnly = line.Flag("--active-only");
     options.storedLimits = line.Flag("--stored-limits");
     options.quiet = line.Flag("--quiet") || line.Flag("-q");
+    options.failOnFindings = line.Flag("--fail-on-findings");
+    options.relative = line.Flag("--relative");
+    options.noIgnore = line.Flag("--no-ignore");
     // Read in this order: the first that fails is the one told.
     StatusOr<std::optional<std::string>> format = line.Value("--format");
     if (!format) {
         return format.status();
     }
     if (*format) {
-        StatusOr<engine::FindingListing::Format> form = ParseFormat(**format);
+        StatusOr<ListingForm> form = ParseFormat(**format);
         if (!form) {
             return form.status();
         }
         options.format = *form;
     }
-    StatusOr<std::optional<std::string>> keyword = line.Value("--keyword");
-    if (!keyword) {
-        return keyword.status();
+    StatusOr<std::vector<std::string>> keywords = line.Values("--keyword");
+    if (!keywords) {
+        return keywords.status();
     }
-    options.keyword = *keyword;
     StatusOr<std::optional<std::string>> active = line.Value("--active");
     if (!active) {
         return active.status();
@@ -105,13 +132,19 @@ StatusOr<ViewOptions> ParseViewOptions(const std::vector<std::string>& args) {
     }
     options.registry = registry->value_or("");
 
-    if (options.keyword && options.keyword->empty()) {
-        return Status::Error("--keyword: the keyword is empty");
-    }
-    if (options.keyword && *options.keyword == engine::kAllComments) {
-        return Status::Error(
-            "--keyword: \"// \" matches every comment; it only adds the lines that follow "
-            "a finding and is never listed itself");
+    for (const std::string& keyword : *keywords) {
+        if (keyword.empty()) {
+            return Status::Error("--keyword: the keyword is empty");
+        }
+        if (keyword == engine::kAllComments) {
+            return Status::Error(
+                "--keyword: \"// \" matches every comment; it only adds the lines that follow "
+                "a finding and is never listed itself");
+        }
+        if (std::find(options.keywords.begin(), options.keywords.end(), keyword) ==
+            options.keywords.end()) {
+            options.keywords.push_back(keyword);
+        }
     }
     if (*sort) {
         StatusOr<std::vector<engine::FindingColumn>> keys = ParseSortKeys(**sort);
@@ -137,7 +170,7 @@ StatusOr<ViewOptions> ParseViewOptions(const std::vector<std::string>& args) {
     if (positional->size() > 1) {
         return Status::Error("more than one workspace given: " + (*positional)[1]);
     }
-    options.workspace = positional->empty() ? QM_DEMO_WORKSPACE : positional->front();
+    options.workspace = positional->empty() ? DemoWorkspace() : positional->front();
     return options;
 }
 

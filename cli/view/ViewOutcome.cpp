@@ -4,6 +4,7 @@ namespace qm::cli {
 
 namespace {
 constexpr int kExitError = 1;
+constexpr int kExitFindings = 1;  // a CI gate's failure, as linters give
 constexpr int kExitUsage = 2;
 constexpr int kExitTimeLimit = 3;
 }  // namespace
@@ -13,12 +14,19 @@ int ExitWith(const ViewOutcome& outcome, std::ostream& out, std::ostream& err) {
     constexpr char kName[] = "quillmark view: ";
     switch (outcome.kind) {
         case Kind::Listed:
+        case Kind::FindingsListed:
             out.flush();
             if (!out) {
                 err << kName << "cannot write the findings to standard output\n";
                 return kExitError;
             }
-            return 0;
+            if (outcome.kind == Kind::Listed) {
+                return 0;
+            }
+            if (!outcome.reason.empty()) {
+                err << kName << outcome.reason << "\n";
+            }
+            return kExitFindings;
         case Kind::HelpShown:
             return 0;
         case Kind::ParseTimeLimit:

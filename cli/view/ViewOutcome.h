@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -12,6 +13,7 @@ namespace qm::cli {
 struct ViewOutcome {
     enum class Kind {
         Listed,            // 0, once the findings are written out
+        FindingsListed,    // 1 with --fail-on-findings, once they are written out
         HelpShown,         // 0
         ParseTimeLimit,    // 3
         ListingTimeLimit,  // 3
@@ -22,8 +24,14 @@ struct ViewOutcome {
     Kind kind = Kind::Listed;
     std::uint32_t limitMs = 0;  // the limit that passed
     std::string reason;         // why it failed or was refused
+    std::size_t findings = 0;   // how many were listed
 
-    static ViewOutcome Listed() { return {}; }
+    static ViewOutcome Listed(std::size_t findings = 0) { return {Kind::Listed, 0, {}, findings}; }
+    // The listing of --fail-on-findings that found something; `reason` is
+    // told on standard error unless it is empty.
+    static ViewOutcome FindingsListed(std::size_t findings, std::string reason) {
+        return {Kind::FindingsListed, 0, std::move(reason), findings};
+    }
     static ViewOutcome HelpShown() { return {Kind::HelpShown, 0, {}}; }
     static ViewOutcome ParseTimeLimit(std::uint32_t ms) { return {Kind::ParseTimeLimit, ms, {}}; }
     static ViewOutcome ListingTimeLimit(std::uint32_t ms) {

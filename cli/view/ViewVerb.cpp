@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "cli/view/AddInPath.h"
 #include "cli/view/DirectPath.h"
+#include "cli/view/RelativePaths.h"
 #include "cli/view/ViewUsage.h"
 #include "engine/CProjectReader.h"
+#include "host/standin/workspace/IgnoreFiles.h"
 #include "platform/fs/File.h"
+#include "platform/fs/Path.h"
 
 namespace qm::cli {
 
@@ -47,32 +51,35 @@ void WarnAboutTheSettingsAndProjects(const ViewSettings& settings,
     }
 }
 
-ViewOutcome View(const std::vector<std::string>& args, const std::string& module, std::ostream& out,
+ViewOutcome List(const ViewOptions& options, const std::string& module, std::ostream& out,
                  std::ostream& err, bool progressToTerminal, const engine::ParseGate& gate,
                  std::shared_ptr<void>* keepUntilExit) {
-    StatusOr<ViewOptions> parsed = ParseViewOptions(args);
-    if (!parsed) {
-        return ViewOutcome::BadCommandLine(parsed.status());
-    }
-    const ViewOptions& options = *parsed;
-    if (options.help) {
-        out << ViewUsage();
-        return ViewOutcome::HelpShown();
-    }
-
     const ViewSettings settings = LoadViewSettings(options.registry);
     const std::vector<std::string> extensions =
         engine::CProjectReader::ParseExtensions(settings.extensions);
     std::error_code folderCheck;
     const bool folder = std::filesystem::is_directory(options.workspace, folderCheck);
+    std::ostream& warn = options.quiet ? NullStream() : err;
+    // A folder's ignore files, unless --no-ignore.
+    std::unique_ptr<host::standin::IgnoreFiles> ignore;
+    if (folder && !options.noIgnore) {
+        StatusOr<std::unique_ptr<host::standin::IgnoreFiles>> rules =
+            host::standin::IgnoreFiles::For(options.workspace);
+        if (rules) {
+            ignore = std::move(*rules);
+        } else {
+            warn << "quillmark view: warning: " << rules.status().Message()
+                 << "; scanning every file\n";
+        }
+    }
     StatusOr<host::standin::Workspace> workspace =
-        folder ? host::standin::Workspace::ScanDirectory(options.workspace, extensions)
-               : host::standin::Workspace::Load(options.workspace);
+        folder
+            ? host::standin::Workspace::ScanDirectory(options.workspace, extensions, ignore.get())
+            : host::standin::Workspace::Load(options.workspace);
     if (!workspace) {
         return ViewOutcome::Failed(
             Status::Error("cannot read workspace " + workspace.status().Message()));
     }
-    std::ostream& warn = options.quiet ? NullStream() : err;
     if (!workspace->Recognised()) {
         warn << "quillmark view: warning: " << workspace->Path()
              << " is not a workspace or project file (no project line, no SOURCE= line)\n";
@@ -81,25 +88,33 @@ ViewOutcome View(const std::vector<std::string>& args, const std::string& module
         return ViewOutcome::NoSuchProject(workspace->Path(), *options.active);
     }
     WarnAboutTheSettingsAndProjects(settings, *workspace, warn);
-    if (folder && std::all_of(workspace->Projects().begin(), workspace->Projects().end(),
-                              [](const auto& project) { return project.sources.empty(); })) {
-        // A folder with nothing to scan lists nothing, the same on every path.
-        if (options.format != engine::FindingListing::Format::Json) {
+    if (folder && options.format != ListingForm::Sarif &&
+        std::all_of(workspace->Projects().begin(), workspace->Projects().end(),
+                    [](const auto& project) { return project.sources.empty(); })) {
+        // A folder with nothing to scan lists nothing, the same on every
+        // path (a SARIF document says so itself).
+        if (options.format != ListingForm::Json) {
             out << BannerOf(*workspace) << '\n';
         }
         warn << "quillmark view: 0 files scanned\n";
         return ViewOutcome::Listed();
     }
 
-    const RunSettings runSettings =
+    RunSettings runSettings =
         RunSettingsOf(settings.keywords, settings.parseTimeMs, settings.showTimeMs,
-                      {options.keyword, options.storedLimits, options.parseTimeMs});
+                      {ListedKeyword(options), options.storedLimits, options.parseTimeMs});
+    if (options.keywords.size() > 1) {
+        // Several keywords: the run searches for those alone and lists all
+        // it finds, on either path.
+        runSettings.keywords = options.keywords;
+        runSettings.keywordAdded = true;
+    }
     const ViewRun view{options, settings, runSettings, *workspace, extensions, out, err, warn};
     // The add-in lists in the compiler's form; the other forms, a folder no
     // workspace file can name, and a given gate (tests) take the engine
     // directly.
     std::vector<AddInViewRequest::FolderProject> folderProjects;
-    bool throughAddIn = options.format == engine::FindingListing::Format::Msvc && !gate;
+    bool throughAddIn = options.format == ListingForm::Msvc && !gate;
     if (throughAddIn && folder) {
         folderProjects = FolderProjectsOf(*workspace);
         throughAddIn =
@@ -110,6 +125,38 @@ ViewOutcome View(const std::vector<std::string>& args, const std::string& module
                                 progressToTerminal && !options.quiet, keepUntilExit);
     }
     return ListDirectly(view, progressToTerminal, gate, keepUntilExit);
+}
+
+// The listing, and with --fail-on-findings a failure when it holds anything.
+ViewOutcome View(const std::vector<std::string>& args, const std::string& module, std::ostream& out,
+                 std::ostream& err, bool progressToTerminal, const engine::ParseGate& gate,
+                 std::shared_ptr<void>* keepUntilExit) {
+    StatusOr<ViewOptions> options = ParseViewOptions(args);
+    if (!options) {
+        return ViewOutcome::BadCommandLine(options.status());
+    }
+    if (options->help) {
+        out << ViewUsage();
+        return ViewOutcome::HelpShown();
+    }
+    ViewOutcome outcome;
+    if (options->relative && options->format != ListingForm::Sarif) {
+        RelativePathsBuffer relative(out, platform::CurrentDirectory());
+        std::ostream listing(&relative);
+        outcome = List(*options, module, listing, err, progressToTerminal, gate, keepUntilExit);
+        listing.flush();
+    } else {
+        outcome = List(*options, module, out, err, progressToTerminal, gate, keepUntilExit);
+    }
+    if (outcome.kind != ViewOutcome::Kind::Listed || outcome.findings == 0 ||
+        !options->failOnFindings) {
+        return outcome;
+    }
+    const std::size_t n = outcome.findings;
+    return ViewOutcome::FindingsListed(n, options->quiet ? std::string()
+                                                         : std::to_string(n) +
+                                                               (n == 1 ? " finding" : " findings") +
+                                                               " listed (--fail-on-findings)");
 }
 
 }  // namespace

@@ -93,23 +93,38 @@ bool Listed(const std::filesystem::path& file, const std::vector<std::string>& e
     });
 }
 
-// Every listed file below `dir`, hidden folders skipped, in byte order.
-std::vector<std::string> SourcesBelow(const std::filesystem::path& dir,
-                                      const std::vector<std::string>& extensions) {
+// Every listed file below `dir` (`relative` below the scanned folder),
+// hidden folders and what `filter` skips left out, in byte order.
+std::vector<std::string> SourcesBelow(const std::filesystem::path& dir, const std::string& relative,
+                                      const std::vector<std::string>& extensions,
+                                      ScanFilter* filter) {
     std::vector<std::string> sources;
     std::error_code error;
     std::filesystem::recursive_directory_iterator it(
         dir, std::filesystem::directory_options::skip_permission_denied, error);
+    const std::size_t base = dir.string().size() + 1;
+    auto below = [&](const std::filesystem::path& path) {
+        return relative + "/" + path.string().substr(base);
+    };
     for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         const std::string name = it->path().filename().string();
         std::error_code kind;
         if (it->is_directory(kind)) {
+            // Links to folders are not followed (the iterator's default).
             if (name.starts_with('.')) {
                 it.disable_recursion_pending();
+            } else if (filter != nullptr && !it->is_symlink(kind)) {
+                const std::string folder = below(it->path());
+                if (filter->Skips(folder, true)) {
+                    it.disable_recursion_pending();
+                } else {
+                    filter->Enter(folder);
+                }
             }
             continue;
         }
-        if (it->is_regular_file(kind) && Listed(it->path(), extensions)) {
+        if (it->is_regular_file(kind) && Listed(it->path(), extensions) &&
+            (filter == nullptr || !filter->Skips(below(it->path()), false))) {
             sources.push_back(it->path().string());
         }
     }
@@ -120,7 +135,8 @@ std::vector<std::string> SourcesBelow(const std::filesystem::path& dir,
 }  // namespace
 
 StatusOr<Workspace> Workspace::ScanDirectory(const std::string& path,
-                                             const std::vector<std::string>& extensions) {
+                                             const std::vector<std::string>& extensions,
+                                             ScanFilter* filter) {
     std::optional<std::string> full = platform::FullPath(path, platform::CurrentDirectory());
     std::error_code code;
     if (!full || !std::filesystem::is_directory(*full, code)) {
@@ -132,6 +148,12 @@ StatusOr<Workspace> Workspace::ScanDirectory(const std::string& path,
     }
     Workspace workspace;
     workspace.path_ = root;
+    if (filter != nullptr) {
+        filter->Enter("");
+    }
+    auto skips = [&](const std::string& name, bool folder) {
+        return filter != nullptr && filter->Skips(name, folder);
+    };
     // The files at the top: a project named after the folder.
     WorkspaceProject top{std::filesystem::path(root).filename().string(), root, {}};
     std::vector<std::filesystem::path> folders;
@@ -142,10 +164,11 @@ StatusOr<Workspace> Workspace::ScanDirectory(const std::string& path,
         if (it->is_directory(kind)) {
             // A link to a folder is not followed here either, as below: a
             // link back up would list the same files twice.
-            if (!name.starts_with('.') && !it->is_symlink(kind)) {
+            if (!name.starts_with('.') && !it->is_symlink(kind) && !skips(name, true)) {
                 folders.push_back(it->path());
             }
-        } else if (it->is_regular_file(kind) && Listed(it->path(), extensions)) {
+        } else if (it->is_regular_file(kind) && Listed(it->path(), extensions) &&
+                   !skips(name, false)) {
             top.sources.push_back(it->path().string());
         }
     }
@@ -158,10 +181,13 @@ StatusOr<Workspace> Workspace::ScanDirectory(const std::string& path,
         workspace.projects_.push_back(std::move(top));
     }
     for (const std::filesystem::path& folder : folders) {
-        std::vector<std::string> sources = SourcesBelow(folder, extensions);
+        const std::string name = folder.filename().string();
+        if (filter != nullptr) {
+            filter->Enter(name);
+        }
+        std::vector<std::string> sources = SourcesBelow(folder, name, extensions, filter);
         if (!sources.empty()) {
-            workspace.projects_.push_back(
-                {folder.filename().string(), folder.string(), std::move(sources)});
+            workspace.projects_.push_back({name, folder.string(), std::move(sources)});
         }
     }
     return workspace;

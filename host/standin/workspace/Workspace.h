@@ -17,6 +17,17 @@ struct WorkspaceProject {
     std::vector<std::string> sources;
 };
 
+// What a folder scan leaves out (ignore files): asked with paths relative
+// to the scanned folder, '/'-separated; a folder is entered before anything
+// below it is asked about.
+class ScanFilter {
+public:
+    virtual ~ScanFilter() = default;
+    // `folder` ("" for the scanned folder itself) will be scanned.
+    virtual void Enter(const std::string& folder) = 0;
+    virtual bool Skips(const std::string& path, bool folder) = 0;
+};
+
 // A Visual C++ workspace: a .dsw lists its projects on lines of the form
 //   Project: "name"=path - Package Owner=<4>
 // with the path relative to the .dsw; a single .dsp is a workspace of one.
@@ -27,10 +38,12 @@ public:
     // A folder as a workspace of its own: every file below it with one of
     // `extensions` (ignoring case), hidden folders skipped; one project per
     // first-level folder, the files at the top one project named after the
-    // folder; projects and files in byte order of their names.
-    // A failure's reason names the folder.
+    // folder; projects and files in byte order of their names. What
+    // `filter` skips is left out (a skipped folder is not entered). A
+    // failure's reason names the folder.
     static StatusOr<Workspace> ScanDirectory(const std::string& path,
-                                             const std::vector<std::string>& extensions);
+                                             const std::vector<std::string>& extensions,
+                                             ScanFilter* filter = nullptr);
 
     // False for a file that holds no project line (a .dsw) or no SOURCE=
     // line (a .dsp): most likely not a workspace at all.

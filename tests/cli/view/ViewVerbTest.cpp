@@ -253,7 +253,7 @@ TEST_F(ViewVerbTest, BadInputFailsWithAMessageAndAnExitCode) {
         {"bad time", {"--parse-time", "soon"}, 2, "not a number of milliseconds: soon"},
         {"unknown project", {"--active", "Nope", workspace_}, 2, "no project named \"Nope\""},
         {"two workspaces", {workspace_, workspace_}, 2, "more than one workspace"},
-        {"repeated option", {"--keyword", "a", "--keyword=b"}, 2, "--keyword given twice"},
+        {"repeated option", {"--active", "a", "--active=b"}, 2, "--active given twice"},
         {"repeated flag", {"--quiet", "--quiet"}, 2, "--quiet given twice"},
         {"unknown form", {"--format", "xml"}, 2, "--format: unknown form \"xml\""},
         {"the all-comments keyword", {"--keyword", "// "}, 2, "is never listed itself"},
@@ -284,7 +284,7 @@ TEST_F(ViewVerbTest, HelpDocumentsEveryOption) {
     std::stringstream source;
     source << in.rdbuf();
     const std::string code = source.str();
-    const std::regex taken(R"re((?:Flag|Value)\("(-[-a-z]+)")re");
+    const std::regex taken(R"re((?:Flag|Values?)\("(-[-a-z]+)")re");
     std::vector<std::string> options;
     for (auto it = std::sregex_iterator(code.begin(), code.end(), taken);
          it != std::sregex_iterator(); ++it) {
