@@ -7,7 +7,7 @@
 #include "engine/CProjectReader.h"
 #include "engine/CQuillException.h"
 #include "engine/ParallelFor.h"
-#include "engine/SourceText.h"
+#include "engine/ScanBuffers.h"
 #include "platform/fs/Path.h"
 #include "platform/thread/Cores.h"
 
@@ -159,7 +159,7 @@ void ScanFiles(CKeywordDatabase::Shared& shared, CKeywordDatabase::State& state,
     std::atomic<std::size_t> next{0};
     auto work = [&](const std::stop_token& ownStop) -> std::uint32_t {
         tParse = &shared;
-        SourceText buffer;  // files are read whole, and a parse reads thousands
+        ScanBuffers buffers;  // a parse reads thousands of files
         for (;;) {
             if (stop.stop_requested() || ownStop.stop_requested()) {
                 return 0;
@@ -175,7 +175,7 @@ void ScanFiles(CKeywordDatabase::Shared& shared, CKeywordDatabase::State& state,
                 }
             }
             try {
-                scanners[i]->Run(buffer);
+                scanners[i]->Run(buffers);
             } catch (const std::exception&) {
                 // Not an engine failure (out of memory): the file stays empty.
             }

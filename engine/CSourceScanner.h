@@ -11,6 +11,7 @@
 namespace qm::engine {
 
 class SourceText;
+struct ScanBuffers;
 
 // The keyword that matches every "// " comment; its results supply the
 // continuation lines of findings and are never printed.
@@ -45,12 +46,12 @@ public:
     // Throws CQuillNoElements without results for the keyword or for "// ".
     CKeywordResults MergeContinuation(const std::string& keyword);
 
-    // Scans text already read, as Execute does after reading the file.
+    // Scans a whole text already read, as Execute scans a file window by
+    // window.
     std::int32_t ScanText(const SourceText& text);
-    // Run with `buffer` to read the file into: a thread that scans many
-    // files reuses one (a thread-local one would keep a module that links
-    // the engine from ever being unloaded).
-    std::int32_t Run(SourceText& buffer);
+    // Run with `buffers` to read and scan the file in: a thread that scans
+    // many files reuses one.
+    std::int32_t Run(ScanBuffers& buffers);
     using CParseTask::Run;
 
 protected:
@@ -58,11 +59,15 @@ protected:
     std::int32_t Execute() override;
 
 private:
+    // The scan of the windows of the file open in `buffers.reader`, or of
+    // `whole` when given.
+    std::int32_t Scan(ScanBuffers& buffers, const SourceText* whole);
+
     std::vector<std::string> keywords_;
     std::string spelling_;
     std::string diskPath_;
     int openError_ = 0;
-    SourceText* buffer_ = nullptr;  // for the run in progress; null: a text of its own
+    ScanBuffers* buffers_ = nullptr;  // for the run in progress; null: its own
 };
 
 }  // namespace qm::engine

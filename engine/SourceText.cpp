@@ -17,23 +17,35 @@ bool SourceText::Load(const std::string& path, int* error) {
     if (!read) {
         diskPath_.clear();
         content_.clear();
+        view_ = {};
+        firstLine_ = 1;
         hasNul_ = false;
         blockLines_.assign(1, 1);
         return false;
     }
+    view_ = content_;
+    firstLine_ = 1;
     Loaded();
     return true;
 }
 
 void SourceText::Assign(std::string content) {
     content_ = std::move(content);
+    view_ = content_;
+    firstLine_ = 1;
     diskPath_.clear();
     Loaded();
 }
 
+void SourceText::View(std::string_view content, std::int32_t firstLine) {
+    view_ = content;
+    firstLine_ = firstLine;
+    Loaded();
+}
+
 void SourceText::Loaded() {
-    hasNul_ = std::memchr(content_.data(), '\0', content_.size()) != nullptr;
-    blockLines_.assign(1, 1);
+    hasNul_ = !view_.empty() && std::memchr(view_.data(), '\0', view_.size()) != nullptr;
+    blockLines_.assign(1, firstLine_);
 }
 
 std::size_t CountNewlines(const char* begin, const char* end) {

@@ -13,8 +13,9 @@ namespace qm::engine {
 
 // Finds the first occurrence of `keyword` in every read and stores the text
 // after it, to the end of the read, under the read's line number; when two
-// reads of one long line match, the first stays. Returns the number of lines
-// that matched. Bytes are compared exactly; an empty keyword matches nothing.
+// reads of one long line match, the first stays (also a read of an earlier
+// window already stored in `out`). Returns the number of lines stored. Bytes
+// are compared exactly; an empty keyword matches nothing.
 std::int32_t ScanKeyword(const SourceText& text, std::string_view keyword, LineTextMap& out);
 
 // ScanKeyword for several keywords in one pass over the text; `outs[i]`
@@ -29,5 +30,14 @@ std::vector<std::int32_t> ScanKeywords(const SourceText& text,
 // Lines are numbered as lines, whatever their length; of two reads of one
 // line, the first stays. Returns the number of lines stored.
 std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out);
+
+// Whether the window scanned last ended inside a block comment.
+struct BlockCommentState {
+    bool inside = false;
+};
+// ScanBlockComments for one window of a text read a window at a time:
+// `state` comes from the window before (it starts inside a comment when
+// that one ended inside one) and is left for the next.
+std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out, BlockCommentState& state);
 
 }  // namespace qm::engine

@@ -262,8 +262,8 @@ bool ReadTextFile(const std::string& path, std::string& out, int& error, std::st
     if (!fd) {
         return false;
     }
-    // One byte more than the file holds: a read that does not fill the
-    // buffer has reached the end (a regular file reads short only there).
+    // One byte more than the file holds, and reads until read() gives 0:
+    // a read may end short anywhere (Linux gives at most 0x7ffff000 bytes).
     out.resize(size + 1);
     std::size_t used = 0;
     for (;;) {
@@ -284,9 +284,6 @@ bool ReadTextFile(const std::string& path, std::string& out, int& error, std::st
             break;
         }
         used += static_cast<std::size_t>(got);
-        if (static_cast<std::size_t>(got) < asked) {
-            break;
-        }
     }
     out.resize(used);
     ConvertCrLf(out);
