@@ -7,8 +7,8 @@
 #include "engine/CBlockCommentScanner.h"
 #include "engine/CQuillException.h"
 #include "engine/CommentLines.h"
-#include "engine/ScanBuffers.h"
 #include "engine/ContinuationLines.h"
+#include "engine/ScanBuffers.h"
 #include "engine/SourceText.h"
 #include "engine/TextScan.h"
 

@@ -25,7 +25,8 @@ std::size_t ConvertCrLf(char* data, std::size_t size) {
     while (in < size) {
         const void* next = std::memchr(data + in, '\r', size - in);
         const std::size_t stop =
-            next == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(next) - data);
+            next == nullptr ? size
+                            : static_cast<std::size_t>(static_cast<const char*>(next) - data);
         if (stop > in) {
             std::memmove(data + out, data + in, stop - in);
             out += stop - in;
@@ -120,7 +121,8 @@ bool SourceReader::Next(SourceText& text) {
         // of the line after it (a window always starts a read).
         const void* last = ::memrchr(data, '\n', converted_);
         const std::size_t lineStart =
-            last == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1;
+            last == nullptr ? 0
+                            : static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1;
         end = lineStart + (converted_ - lineStart) / kReadLimit * kReadLimit;
     }
     if (end == 0 && done_) {
