@@ -107,19 +107,27 @@ std::int32_t CSourceScanner::Scan(ScanBuffers& buffers, const SourceText* whole)
     CommentLines comments;
     BlockCommentState blockState;
     std::vector<std::int32_t> counts(distinct.size(), 0);
-    auto scan = [&](const SourceText& text, std::int32_t settledBelow) {
-        const std::vector<std::int32_t> found = ScanKeywords(text, distinct, outs);
+    // One pass over each window finds every keyword, the block comments'
+    // openers and the line ends (TextIndex); the scans take their hits.
+    std::vector<std::string_view> literals = distinct;
+    literals.emplace_back("/*");
+    auto scan = [&](SourceText& text, std::int32_t settledBelow) {
+        buffers.index.Build(text, literals);
+        const std::vector<std::int32_t> found = ScanKeywords(text, distinct, outs, &buffers.index);
         for (std::size_t k = 0; k < found.size(); ++k) {
             counts[k] += found[k];
         }
         if (allIndex < distinct.size()) {
-            ScanBlockComments(text, buffers.blocks, blockState);
+            const std::span<const std::uint32_t> openers = buffers.index.Hits(distinct.size());
+            ScanBlockComments(text, buffers.blocks, blockState, &openers);
             comments.Settle(buffers.slashes, buffers.blocks, settledBelow, findings);
         }
     };
     constexpr std::int32_t kEveryLine = std::numeric_limits<std::int32_t>::max();
     if (whole != nullptr) {
-        scan(*whole, kEveryLine);
+        SourceText view;  // the index gives its text the lines it counts
+        view.View(whole->Content(), whole->FirstLine());
+        scan(view, kEveryLine);
     } else {
         SourceReader& reader = buffers.reader;
         while (reader.Next(buffers.window)) {

@@ -3,6 +3,7 @@
 #include "engine/LineTextMap.h"
 #include "engine/SourceReader.h"
 #include "engine/SourceText.h"
+#include "engine/TextIndex.h"
 
 namespace qm::engine {
 
@@ -14,6 +15,7 @@ namespace qm::engine {
 struct ScanBuffers {
     SourceReader reader;
     SourceText window;
+    TextIndex index;
     LineTextMap slashes;
     LineTextMap blocks;
 };

@@ -36,6 +36,7 @@ public:
 
 private:
     friend class ReadCursor;
+    friend class TextIndex;
     void Loaded();
 
     std::string content_;  // the text when it is the object's own

@@ -14,7 +14,7 @@ std::int32_t ScanKeyword(const SourceText& text, std::string_view keyword, LineT
 
 std::vector<std::int32_t> ScanKeywords(const SourceText& text,
                                        std::span<const std::string_view> keywords,
-                                       std::span<LineTextMap* const> outs) {
+                                       std::span<LineTextMap* const> outs, const TextIndex* index) {
     const std::string_view content = text.Content();
     // One stream of hits per keyword, taken in offset order, so one cursor
     // counts the lines for all of them.
@@ -24,15 +24,33 @@ std::vector<std::int32_t> ScanKeywords(const SourceText& text,
         std::size_t hit;
         std::int32_t lastLine;  // of the last read that matched
         std::int32_t stored;
+        std::span<const std::uint32_t> hits;  // from the index
+        std::size_t nextHit;
+
+        // The first occurrence at or after `from`.
+        std::size_t Find(std::string_view content, std::size_t from, bool indexed) {
+            if (!indexed) {
+                return from < content.size() ? searcher.Find(content, from, content.size())
+                                             : std::string_view::npos;
+            }
+            while (nextHit < hits.size() && hits[nextHit] < from) {
+                ++nextHit;
+            }
+            return nextHit < hits.size() ? hits[nextHit] : std::string_view::npos;
+        }
     };
+    const bool indexed = index != nullptr;
     std::vector<Stream> streams;
     streams.reserve(keywords.size());
-    for (std::string_view keyword : keywords) {
-        KeywordSearcher searcher(keyword);
+    for (std::size_t k = 0; k < keywords.size(); ++k) {
+        const std::string_view keyword = keywords[k];
+        streams.push_back(Stream{KeywordSearcher(keyword), keyword.size(), std::string_view::npos,
+                                 0, 0, indexed ? index->Hits(k) : std::span<const std::uint32_t>(),
+                                 0});
         // An empty keyword would match every line; it is ignored.
-        const std::size_t hit =
-            keyword.empty() ? std::string_view::npos : searcher.Find(content, 0, content.size());
-        streams.push_back(Stream{searcher, keyword.size(), hit, 0, 0});
+        if (!keyword.empty()) {
+            streams.back().hit = streams.back().Find(content, 0, indexed);
+        }
     }
     ReadCursor cursor(text);
     for (;;) {
@@ -62,8 +80,7 @@ std::vector<std::int32_t> ScanKeywords(const SourceText& text,
                 ++next->stored;
             }
         }
-        next->hit = resume < content.size() ? next->searcher.Find(content, resume, content.size())
-                                            : std::string_view::npos;
+        next->hit = next->Find(content, resume, indexed);
     }
     std::vector<std::int32_t> counts;
     counts.reserve(streams.size());
@@ -78,7 +95,8 @@ std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out) {
     return ScanBlockComments(text, out, state);
 }
 
-std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out, BlockCommentState& state) {
+std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out, BlockCommentState& state,
+                               const std::span<const std::uint32_t>* openers) {
     const std::string_view content = text.Content();
     static const KeywordSearcher opener("/*");
     static const KeywordSearcher closer("*/");
@@ -91,6 +109,7 @@ std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out, BlockCo
         return 0;  // the state stays as it was
     }
     std::size_t pos = 0;
+    std::size_t nextOpener = 0;
     bool inside = state.inside;
     state.inside = false;
     while (pos < content.size()) {
@@ -103,7 +122,17 @@ std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out, BlockCo
             from = read.start;
         } else {
             // Outside a comment: the next "/*" that lies inside one read.
-            const std::size_t open = opener.Find(content, pos, content.size());
+            std::size_t open = std::string_view::npos;
+            if (openers == nullptr) {
+                open = opener.Find(content, pos, content.size());
+            } else {
+                while (nextOpener < openers->size() && (*openers)[nextOpener] < pos) {
+                    ++nextOpener;
+                }
+                if (nextOpener < openers->size()) {
+                    open = (*openers)[nextOpener];
+                }
+            }
             if (open == std::string_view::npos) {
                 break;
             }

@@ -7,6 +7,7 @@
 
 #include "engine/LineTextMap.h"
 #include "engine/SourceText.h"
+#include "engine/TextIndex.h"
 
 // The two searches a source file gets; pure functions over a file's text.
 namespace qm::engine {
@@ -19,10 +20,13 @@ namespace qm::engine {
 std::int32_t ScanKeyword(const SourceText& text, std::string_view keyword, LineTextMap& out);
 
 // ScanKeyword for several keywords in one pass over the text; `outs[i]`
-// receives the lines of `keywords[i]`. Returns the count of each.
+// receives the lines of `keywords[i]`. Returns the count of each. With
+// `index` (built on `text` with the keywords as its first literals, in
+// order) the hits come from it instead of a search each.
 std::vector<std::int32_t> ScanKeywords(const SourceText& text,
                                        std::span<const std::string_view> keywords,
-                                       std::span<LineTextMap* const> outs);
+                                       std::span<LineTextMap* const> outs,
+                                       const TextIndex* index = nullptr);
 
 // Stores the lines of block comments: from the first "/*" of a line to the
 // first "*/" after it, each line inside the comment whole. Nested comments
@@ -38,6 +42,9 @@ struct BlockCommentState {
 // ScanBlockComments for one window of a text read a window at a time:
 // `state` comes from the window before (it starts inside a comment when
 // that one ended inside one) and is left for the next.
-std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out, BlockCommentState& state);
+// With `openers`, the places of "/*" in `text` (a TextIndex's hits), those
+// are taken instead of a search.
+std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out, BlockCommentState& state,
+                               const std::span<const std::uint32_t>* openers = nullptr);
 
 }  // namespace qm::engine

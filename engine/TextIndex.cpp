@@ -1,0 +1,127 @@
+#include "engine/TextIndex.h"
+
+#include <bit>
+#include <cstring>
+
+#include "engine/KeywordSearcher.h"
+#include "engine/SourceText.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace qm::engine {
+
+namespace {
+
+// A literal as the pass tests it: its first byte and, for longer ones, the
+// rarest of its other bytes (by how common bytes are in source code); only
+// where both match is the whole literal compared.
+struct Probe {
+    std::string_view literal;
+    char first;
+    char second;
+    std::size_t at;    // of `second`; 0 for a one-byte literal
+    bool wholeByPair;  // the two bytes are the whole literal
+};
+
+Probe ProbeOf(std::string_view literal) {
+    Probe probe{literal, literal.empty() ? '\0' : literal[0], '\0', 0, literal.size() <= 2};
+    for (std::size_t i = 1; i < literal.size(); ++i) {
+        if (probe.at == 0 ||
+            KeywordSearcher::Commonness(static_cast<unsigned char>(literal[i])) <
+                KeywordSearcher::Commonness(static_cast<unsigned char>(literal[probe.at]))) {
+            probe.at = i;
+        }
+    }
+    probe.second = literal.size() > 1 ? literal[probe.at] : '\0';
+    return probe;
+}
+
+bool MatchesAt(const char* data, std::size_t size, std::size_t pos, const Probe& probe) {
+    const std::size_t length = probe.literal.size();
+    return pos + length <= size && std::memcmp(data + pos, probe.literal.data(), length) == 0;
+}
+
+#if defined(__SSE2__)
+// One bit a byte of [p, p + 64): set where the byte equals `byte`.
+inline std::uint64_t Equal64(const char* p, __m128i byte) {
+    auto lane = [&](int k) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        return static_cast<std::uint64_t>(
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, byte))));
+    };
+    return lane(0) | lane(1) << 16 | lane(2) << 32 | lane(3) << 48;
+}
+#endif
+
+}  // namespace
+
+void TextIndex::Build(SourceText& text, std::span<const std::string_view> literals) {
+    const std::string_view content = text.Content();
+    const char* data = content.data();
+    const std::size_t size = content.size();
+    hits_.resize(literals.size());
+    std::vector<Probe> probes;
+    probes.reserve(literals.size());
+    std::size_t reach = 0;  // the farthest byte a probe looks at past its start
+    for (std::size_t i = 0; i < literals.size(); ++i) {
+        hits_[i].clear();
+        probes.push_back(ProbeOf(literals[i]));
+        reach = std::max(reach, probes.back().at);
+    }
+    std::vector<std::int32_t>& lines = text.blockLines_;
+    lines.clear();
+    std::int32_t line = text.FirstLine();
+    bool nul = false;
+    std::size_t pos = 0;
+    static_assert(kLineBlock % 64 == 0);
+#if defined(__SSE2__)
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    for (; pos + 64 + reach <= size; pos += 64) {
+        if (pos % kLineBlock == 0) {
+            lines.push_back(line);
+        }
+        line += std::popcount(Equal64(data + pos, newline));
+        nul = nul || Equal64(data + pos, zero) != 0;
+        for (std::size_t i = 0; i < probes.size(); ++i) {
+            const Probe& probe = probes[i];
+            if (probe.literal.empty()) {
+                continue;
+            }
+            std::uint64_t candidates = Equal64(data + pos, _mm_set1_epi8(probe.first));
+            if (candidates != 0 && probe.at != 0) {
+                candidates &= Equal64(data + pos + probe.at, _mm_set1_epi8(probe.second));
+            }
+            for (; candidates != 0; candidates &= candidates - 1) {
+                const std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(candidates));
+                if (probe.wholeByPair ? at + probe.literal.size() <= size
+                                      : MatchesAt(data, size, at, probe)) {
+                    hits_[i].push_back(static_cast<std::uint32_t>(at));
+                }
+            }
+        }
+    }
+#endif
+    // The rest byte by byte.
+    for (; pos < size; ++pos) {
+        if (pos % kLineBlock == 0) {
+            lines.push_back(line);
+        }
+        line += data[pos] == '\n' ? 1 : 0;
+        nul = nul || data[pos] == '\0';
+        for (std::size_t i = 0; i < probes.size(); ++i) {
+            if (!probes[i].literal.empty() && data[pos] == probes[i].first &&
+                MatchesAt(data, size, pos, probes[i])) {
+                hits_[i].push_back(static_cast<std::uint32_t>(pos));
+            }
+        }
+    }
+    if (lines.empty()) {
+        lines.push_back(line);
+    }
+    text.hasNul_ = nul;
+}
+
+}  // namespace qm::engine
