@@ -128,7 +128,7 @@ bool SourceReader::Next(SourceText& text) {
     if (end == 0 && done_) {
         return false;  // an empty file, or nothing after the last window
     }
-    text.View(std::string_view(data, end), line_);
+    text.View(std::string_view(data, end), line_, /*lookForNul=*/false);
     if (!done_) {
         line_ += static_cast<std::int32_t>(CountNewlines(data, data + end));
         // The rest goes to the front at the next call, as the start of the

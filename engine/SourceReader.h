@@ -32,7 +32,8 @@ public:
     // cannot.
     bool Open(const std::string& path);
     // The next window of the open file into `text`, which refers to the
-    // reader's buffer until the next call. False at the end of the file
+    // reader's buffer until the next call; whether it holds a NUL is left
+    // to the TextIndex a scan builds on every window. False at the end of the file
     // and when a read fails (Error() then holds the errno value).
     bool Next(SourceText& text);
     int Error() const { return error_; }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/TextIndex.h"
 #include "platform/fs/File.h"
 
 namespace qm::engine {
@@ -20,6 +21,7 @@ bool SourceText::Load(const std::string& path, int* error) {
         view_ = {};
         firstLine_ = 1;
         hasNul_ = false;
+        index_ = nullptr;
         blockLines_.assign(1, 1);
         return false;
     }
@@ -37,14 +39,21 @@ void SourceText::Assign(std::string content) {
     Loaded();
 }
 
-void SourceText::View(std::string_view content, std::int32_t firstLine) {
+void SourceText::View(std::string_view content, std::int32_t firstLine, bool lookForNul) {
     view_ = content;
     firstLine_ = firstLine;
-    Loaded();
+    if (lookForNul) {
+        Loaded();
+    } else {
+        hasNul_ = false;
+        index_ = nullptr;
+        blockLines_.assign(1, firstLine_);
+    }
 }
 
 void SourceText::Loaded() {
     hasNul_ = !view_.empty() && std::memchr(view_.data(), '\0', view_.size()) != nullptr;
+    index_ = nullptr;
     blockLines_.assign(1, firstLine_);
 }
 
@@ -88,6 +97,11 @@ std::size_t CountNewlines(const char* begin, const char* end) {
 }
 
 void ReadCursor::CountTo(std::size_t offset) {
+    if (index_ != nullptr) {
+        line_ = index_->LineAt(offset);
+        pos_ = offset;
+        return;
+    }
     const char* data = text_.data();
     const std::size_t block = offset / kLineBlock;
     if (block < blockLines_.size() && block * kLineBlock > pos_) {

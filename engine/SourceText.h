@@ -8,6 +8,8 @@
 
 namespace qm::engine {
 
+class TextIndex;
+
 // Lines are read with a buffer of 8192 bytes: one read returns at most this
 // many characters, and a longer line is read (and matched) in pieces, all
 // numbered with the line they belong to.
@@ -25,8 +27,9 @@ public:
     void Assign(std::string content);
     // Uses `content`, which stays the caller's, as a window of a larger
     // text: its first byte begins a read of line `firstLine` (the start of
-    // that line, or the start of one of its later reads).
-    void View(std::string_view content, std::int32_t firstLine);
+    // that line, or the start of one of its later reads). Without
+    // `lookForNul`, HasNul is left to a TextIndex built on it next.
+    void View(std::string_view content, std::int32_t firstLine, bool lookForNul = true);
 
     std::string_view Content() const { return view_; }
     std::int32_t FirstLine() const { return firstLine_; }
@@ -47,6 +50,9 @@ private:
     // The line at the start of every block of kLineBlock bytes, as far as a
     // cursor has counted: the scans of one file share one count of lines.
     mutable std::vector<std::int32_t> blockLines_;
+    // The index built on this text last, which knows every line; null when
+    // the text changed since.
+    const TextIndex* index_ = nullptr;
 };
 
 // One read: [start, end) of the text, the line it belongs to (1-based), and
@@ -70,6 +76,7 @@ public:
         : text_(text.Content()),
           hasNul_(text.HasNul()),
           blockLines_(text.blockLines_),
+          index_(text.index_),
           line_(text.FirstLine()) {}
 
     // The read holding byte `offset` (< the text's size, >= every earlier
@@ -82,6 +89,7 @@ private:
     std::string_view text_;
     bool hasNul_;
     std::vector<std::int32_t>& blockLines_;
+    const TextIndex* index_;
     std::size_t pos_ = 0;        // lines are counted up to here
     std::size_t lineStart_ = 0;  // of the line holding pos_
     std::size_t lineEnd_ = 0;    // of that line once known (0: not yet)

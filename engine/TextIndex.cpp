@@ -40,7 +40,27 @@ Probe ProbeOf(std::string_view literal) {
 
 bool MatchesAt(const char* data, std::size_t size, std::size_t pos, const Probe& probe) {
     const std::size_t length = probe.literal.size();
-    return pos + length <= size && std::memcmp(data + pos, probe.literal.data(), length) == 0;
+    if (pos + length > size) {
+        return false;
+    }
+    if (length > 16) {
+        return std::memcmp(data + pos, probe.literal.data(), length) == 0;
+    }
+    // Keywords are short: a call per candidate would cost more than this.
+    for (std::size_t i = 0; i < length; ++i) {
+        if (data[pos + i] != probe.literal[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The set bits of `bits` (the build does not assume the popcnt instruction).
+inline int CountBits(std::uint64_t bits) {
+    bits = bits - ((bits >> 1) & 0x5555555555555555ull);
+    bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((bits * 0x0101010101010101ull) >> 56);
 }
 
 #if defined(__SSE2__)
@@ -72,6 +92,10 @@ void TextIndex::Build(SourceText& text, std::span<const std::string_view> litera
     }
     std::vector<std::int32_t>& lines = text.blockLines_;
     lines.clear();
+    lines_.clear();
+    newlines_.clear();
+    lines_.reserve(size / 64 + 1);
+    newlines_.reserve(size / 64 + 1);
     std::int32_t line = text.FirstLine();
     bool nul = false;
     std::size_t pos = 0;
@@ -83,7 +107,10 @@ void TextIndex::Build(SourceText& text, std::span<const std::string_view> litera
         if (pos % kLineBlock == 0) {
             lines.push_back(line);
         }
-        line += std::popcount(Equal64(data + pos, newline));
+        const std::uint64_t ends = Equal64(data + pos, newline);
+        lines_.push_back(line);
+        newlines_.push_back(ends);
+        line += CountBits(ends);
         nul = nul || Equal64(data + pos, zero) != 0;
         for (std::size_t i = 0; i < probes.size(); ++i) {
             const Probe& probe = probes[i];
@@ -109,7 +136,14 @@ void TextIndex::Build(SourceText& text, std::span<const std::string_view> litera
         if (pos % kLineBlock == 0) {
             lines.push_back(line);
         }
-        line += data[pos] == '\n' ? 1 : 0;
+        if (pos % 64 == 0) {
+            lines_.push_back(line);
+            newlines_.push_back(0);
+        }
+        if (data[pos] == '\n') {
+            ++line;
+            newlines_.back() |= std::uint64_t{1} << (pos % 64);
+        }
         nul = nul || data[pos] == '\0';
         for (std::size_t i = 0; i < probes.size(); ++i) {
             if (!probes[i].literal.empty() && data[pos] == probes[i].first &&
@@ -122,6 +156,13 @@ void TextIndex::Build(SourceText& text, std::span<const std::string_view> litera
         lines.push_back(line);
     }
     text.hasNul_ = nul;
+    text.index_ = this;
+}
+
+std::int32_t TextIndex::LineAt(std::size_t offset) const {
+    const std::size_t block = offset / 64;
+    const std::uint64_t before = (std::uint64_t{1} << (offset % 64)) - 1;
+    return lines_[block] + CountBits(newlines_[block] & before);
 }
 
 }  // namespace qm::engine

@@ -25,8 +25,14 @@ public:
     // the text, overlapping ones too.
     std::span<const std::uint32_t> Hits(std::size_t i) const { return hits_[i]; }
 
+    // The line of byte `offset` of the indexed text, without counting.
+    std::int32_t LineAt(std::size_t offset) const;
+
 private:
     std::vector<std::vector<std::uint32_t>> hits_;
+    // Per 64 bytes: the line at their first, and a bit for each line end.
+    std::vector<std::int32_t> lines_;
+    std::vector<std::uint64_t> newlines_;
 };
 
 }  // namespace qm::engine
