@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
 #include <system_error>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/CProjectReader.h"
 #include "engine/CQuillException.h"
@@ -47,8 +52,21 @@ void ReadProjects(CKeywordDatabase::Shared& shared, CKeywordDatabase::State& sta
 void ScanFiles(CKeywordDatabase::Shared& shared, CKeywordDatabase::State& state,
                const std::stop_token& stop);
 
+// The scan threads allocate results file after file; the C library grows a
+// thread's heap a page at a time, each with an mprotect that waits for the
+// address space's lock all threads share (a fifth of a parse's time on
+// many cores). Growing by 8 MiB at a time ends that; untouched pages cost
+// no memory.
+void GrowHeapsInLargeSteps() {
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] { ::mallopt(M_TOP_PAD, 8 << 20); });
+#endif
+}
+
 std::uint32_t ParseWorkspace(const std::shared_ptr<CKeywordDatabase::Shared>& shared,
                              const std::stop_token& stop) {
+    GrowHeapsInLargeSteps();
     tParse = shared.get();
     if (shared->gate) {
         shared->gate({}, stop);
