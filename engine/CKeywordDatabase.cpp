@@ -93,11 +93,12 @@ CKeywordDatabase::FileMap ReadProject(const CKeywordDatabase::Shared& shared,
                                       const std::vector<std::string>& keywords,
                                       const std::string& project) {
     CKeywordDatabase::FileMap files;
+    auto sharedKeywords = std::make_shared<const std::vector<std::string>>(keywords);
     auto listed = shared.listedSources.find(project);
     if (listed != shared.listedSources.end()) {
         for (const std::string& source : listed->second) {
             std::string key = platform::AsciiLower(source);
-            files.try_emplace(key, key, keywords, source);
+            files.try_emplace(key, key, sharedKeywords, source);
         }
         return files;
     }
@@ -110,7 +111,7 @@ CKeywordDatabase::FileMap ReadProject(const CKeywordDatabase::Shared& shared,
             throw CQuillNoElements();
         }
         reader.Walk([&](const auto& entry) {
-            files.try_emplace(entry.second, entry.second, keywords,
+            files.try_emplace(entry.second, entry.second, sharedKeywords,
                               reader.SourceSpelling(entry.first));
         });
     } catch (const CQuillException&) {

@@ -74,19 +74,23 @@ std::int32_t CSourceScanner::Scan(ScanBuffers& buffers, const SourceText* whole)
     ClearResults();
     // Every distinct keyword once, all in one pass; a keyword listed twice
     // keeps its first results, and its matches count each time.
+    const std::vector<std::string>& keywords = *keywords_;
     std::vector<std::string_view> distinct;
-    std::vector<std::size_t> slot(keywords_.size());
-    for (std::size_t i = 0; i < keywords_.size(); ++i) {
-        auto it = std::find(distinct.begin(), distinct.end(), keywords_[i]);
+    std::vector<std::size_t> slot(keywords.size());
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
+        auto it = std::find(distinct.begin(), distinct.end(), keywords[i]);
         slot[i] = static_cast<std::size_t>(it - distinct.begin());
         if (it == distinct.end()) {
-            distinct.push_back(keywords_[i]);
+            distinct.push_back(keywords[i]);
         }
     }
+    // The results are the scanner's, bound to no file of their own (a
+    // copy of the path per keyword and file would cost more than most
+    // files' findings).
     std::vector<CKeywordResults> results;
     results.reserve(distinct.size());
     for (std::string_view keyword : distinct) {
-        results.emplace_back(Path(), std::string(keyword));
+        results.emplace_back(std::string(), std::string(keyword));
     }
     // The all-comments lines go to the buffers first and are settled there
     // (CommentLines); the other keywords' lines are the findings.
@@ -139,7 +143,7 @@ std::int32_t CSourceScanner::Scan(ScanBuffers& buffers, const SourceText* whole)
         }
     }
     std::int32_t matches = 0;
-    for (std::size_t i = 0; i < keywords_.size(); ++i) {
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
         matches += counts[slot[i]];
     }
     for (std::size_t k = 0; k < results.size(); ++k) {
@@ -162,7 +166,7 @@ CKeywordResults CSourceScanner::MergeContinuation(const std::string& keyword) {
     const CKeywordResults& own = Find(keyword)->second;
     const CKeywordResults& comments = Find(std::string(kAllComments))->second;
 
-    CKeywordResults merged(own.Path(), own.Keyword());
+    CKeywordResults merged(Path(), own.Keyword());
     ContinuationLines continuation(comments.Entries());
     std::string text;
     for (const LineTextMap::Entry& entry : own.Entries()) {

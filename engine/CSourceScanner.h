@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,22 @@ public:
     // `path` is the lower-case key; `spelling` the same path as the project
     // file names it, which is what is opened (empty: `path`).
     CSourceScanner(std::string path, std::vector<std::string> keywords, std::string spelling = {})
+        : CSourceScanner(std::move(path),
+                         std::make_shared<const std::vector<std::string>>(std::move(keywords)),
+                         std::move(spelling)) {}
+    // The same with a keyword list shared by many scanners (a parse makes
+    // one for thousands of files).
+    CSourceScanner(std::string path, std::shared_ptr<const std::vector<std::string>> keywords,
+                   std::string spelling = {})
         : CParseTask(std::move(path)),
           keywords_(std::move(keywords)),
-          spelling_(std::move(spelling)) {}
+          spelling_(std::move(spelling)) {
+        if (spelling_ == Path()) {
+            spelling_.clear();  // the same path once
+        }
+    }
 
-    const std::vector<std::string>& Keywords() const { return keywords_; }
+    const std::vector<std::string>& Keywords() const { return *keywords_; }
     // The file as the last scan found it on disk: paths are keyed in lower
     // case, but on a case-sensitive file system only this spelling opens.
     // The key path when the file was not read from disk.
@@ -63,7 +75,7 @@ private:
     // `whole` when given.
     std::int32_t Scan(ScanBuffers& buffers, const SourceText* whole);
 
-    std::vector<std::string> keywords_;
+    std::shared_ptr<const std::vector<std::string>> keywords_;
     std::string spelling_;
     std::string diskPath_;
     int openError_ = 0;
