@@ -73,6 +73,62 @@ inline std::uint64_t Equal64(const char* p, __m128i byte) {
     };
     return lane(0) | lane(1) << 16 | lane(2) << 32 | lane(3) << 48;
 }
+
+// What the pass over whole 64-byte blocks fills.
+struct BlockOut {
+    std::vector<std::uint32_t>* hits;  // one list a probe
+    std::int32_t* lineAt;              // a line a block
+    std::uint64_t* ends;               // the line ends of a block
+    std::vector<std::int32_t>* blockLines;
+    std::int32_t line;
+    bool nul;
+};
+
+// The 64-byte blocks of [0, end).
+void IndexBlocks(const char* data, std::size_t size, std::size_t end, std::span<const Probe> probes,
+                 BlockOut& out) {
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    constexpr std::size_t kMostProbes = 16;
+    __m128i first[kMostProbes];
+    __m128i second[kMostProbes];
+    const std::size_t count = std::min(probes.size(), kMostProbes);
+    for (std::size_t i = 0; i < count; ++i) {
+        first[i] = _mm_set1_epi8(probes[i].first);
+        second[i] = _mm_set1_epi8(probes[i].second);
+    }
+    std::int32_t line = out.line;
+    bool nul = out.nul;
+    for (std::size_t pos = 0; pos < end; pos += 64) {
+        if (pos % kLineBlock == 0) {
+            out.blockLines->push_back(line);
+        }
+        const std::uint64_t ends = Equal64(data + pos, newline);
+        out.lineAt[pos / 64] = line;
+        out.ends[pos / 64] = ends;
+        line += CountBits(ends);
+        nul = nul || Equal64(data + pos, zero) != 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Probe& probe = probes[i];
+            if (probe.literal.empty()) {
+                continue;  // occurs nowhere
+            }
+            std::uint64_t candidates = Equal64(data + pos, first[i]);
+            if (candidates != 0 && probe.at != 0) {
+                candidates &= Equal64(data + pos + probe.at, second[i]);
+            }
+            for (; candidates != 0; candidates &= candidates - 1) {
+                const std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(candidates));
+                if (probe.wholeByPair ? at + probe.literal.size() <= size
+                                      : MatchesAt(data, size, at, probe)) {
+                    out.hits[i].push_back(static_cast<std::uint32_t>(at));
+                }
+            }
+        }
+    }
+    out.line = line;
+    out.nul = nul;
+}
 #endif
 
 }  // namespace
@@ -101,34 +157,17 @@ void TextIndex::Build(SourceText& text, std::span<const std::string_view> litera
     std::size_t pos = 0;
     static_assert(kLineBlock % 64 == 0);
 #if defined(__SSE2__)
-    const __m128i newline = _mm_set1_epi8('\n');
-    const __m128i zero = _mm_setzero_si128();
-    for (; pos + 64 + reach <= size; pos += 64) {
-        if (pos % kLineBlock == 0) {
-            lines.push_back(line);
-        }
-        const std::uint64_t ends = Equal64(data + pos, newline);
-        lines_.push_back(line);
-        newlines_.push_back(ends);
-        line += CountBits(ends);
-        nul = nul || Equal64(data + pos, zero) != 0;
-        for (std::size_t i = 0; i < probes.size(); ++i) {
-            const Probe& probe = probes[i];
-            if (probe.literal.empty()) {
-                continue;
-            }
-            std::uint64_t candidates = Equal64(data + pos, _mm_set1_epi8(probe.first));
-            if (candidates != 0 && probe.at != 0) {
-                candidates &= Equal64(data + pos + probe.at, _mm_set1_epi8(probe.second));
-            }
-            for (; candidates != 0; candidates &= candidates - 1) {
-                const std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(candidates));
-                if (probe.wholeByPair ? at + probe.literal.size() <= size
-                                      : MatchesAt(data, size, at, probe)) {
-                    hits_[i].push_back(static_cast<std::uint32_t>(at));
-                }
-            }
-        }
+    // Probes beyond the first 16 (rare: that many keywords) take the
+    // byte-by-byte pass alone.
+    if (probes.size() <= 16 && size >= 64 + reach) {
+        const std::size_t end = (size - reach) / 64 * 64;
+        lines_.resize(end / 64);
+        newlines_.resize(end / 64);
+        BlockOut out{hits_.data(), lines_.data(), newlines_.data(), &lines, line, nul};
+        IndexBlocks(data, size, end, probes, out);
+        line = out.line;
+        nul = out.nul;
+        pos = end;
     }
 #endif
     // The rest byte by byte.
