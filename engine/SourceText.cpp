@@ -59,18 +59,20 @@ void SourceText::Loaded() {
 
 std::size_t CountNewlines(const char* begin, const char* end) {
     // 16 bytes at a time with the compiler's vector types (one SSE2 or NEON
-    // register): a compare gives -1 per '\n', subtracted into byte counters
-    // that are folded before they can overflow.
+    // register): a compare gives -1 per '\n', subtracted into unsigned byte
+    // counters (255 at most, so they wrap nowhere) that are folded after
+    // 255 rounds.
     using Bytes = signed char __attribute__((vector_size(16)));
+    using Counts = unsigned char __attribute__((vector_size(16)));
     const Bytes newline = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
                            '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'};
     std::size_t count = 0;
     while (end - begin >= 16) {
-        Bytes sums{};
+        Counts sums{};
         for (int rounds = 0; end - begin >= 16 && rounds < 255; ++rounds) {
             Bytes chunk;
             std::memcpy(&chunk, begin, sizeof chunk);
-            sums -= (chunk == newline);
+            sums -= reinterpret_cast<Counts>(chunk == newline);
             begin += 16;
         }
         std::uint64_t lanes[2];
