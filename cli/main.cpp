@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "cli/verbs/VerbTable.h"
+#include "platform/memory/Heap.h"
 
 int main(int argc, char** argv) {
+    // A parse's scan threads allocate file after file.
+    qm::platform::GrowHeapsInLargeSteps();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         std::cerr << qm::cli::Usage();

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
 #include <system_error>
 
 #include "engine/CProjectReader.h"
 #include "engine/CQuillException.h"
 #include "engine/ParallelFor.h"
-#include "engine/SourceText.h"
+#include "engine/ScanBuffers.h"
 #include "platform/fs/Path.h"
 #include "platform/thread/Cores.h"
 
@@ -75,11 +76,12 @@ CKeywordDatabase::FileMap ReadProject(const CKeywordDatabase::Shared& shared,
                                       const std::vector<std::string>& keywords,
                                       const std::string& project) {
     CKeywordDatabase::FileMap files;
+    auto sharedKeywords = std::make_shared<const std::vector<std::string>>(keywords);
     auto listed = shared.listedSources.find(project);
     if (listed != shared.listedSources.end()) {
         for (const std::string& source : listed->second) {
             std::string key = platform::AsciiLower(source);
-            files.try_emplace(key, key, keywords, source);
+            files.try_emplace(key, key, sharedKeywords, source);
         }
         return files;
     }
@@ -92,7 +94,7 @@ CKeywordDatabase::FileMap ReadProject(const CKeywordDatabase::Shared& shared,
             throw CQuillNoElements();
         }
         reader.Walk([&](const auto& entry) {
-            files.try_emplace(entry.second, entry.second, keywords,
+            files.try_emplace(entry.second, entry.second, sharedKeywords,
                               reader.SourceSpelling(entry.first));
         });
     } catch (const CQuillException&) {
@@ -159,7 +161,7 @@ void ScanFiles(CKeywordDatabase::Shared& shared, CKeywordDatabase::State& state,
     std::atomic<std::size_t> next{0};
     auto work = [&](const std::stop_token& ownStop) -> std::uint32_t {
         tParse = &shared;
-        SourceText buffer;  // files are read whole, and a parse reads thousands
+        ScanBuffers buffers;  // a parse reads thousands of files
         for (;;) {
             if (stop.stop_requested() || ownStop.stop_requested()) {
                 return 0;
@@ -175,7 +177,7 @@ void ScanFiles(CKeywordDatabase::Shared& shared, CKeywordDatabase::State& state,
                 }
             }
             try {
-                scanners[i]->Run(buffer);
+                scanners[i]->Run(buffers);
             } catch (const std::exception&) {
                 // Not an engine failure (out of memory): the file stays empty.
             }

@@ -1,10 +1,14 @@
 #include "engine/CSourceScanner.h"
 
 #include <algorithm>
+#include <limits>
+#include <memory>
 
 #include "engine/CBlockCommentScanner.h"
 #include "engine/CQuillException.h"
+#include "engine/CommentLines.h"
 #include "engine/ContinuationLines.h"
+#include "engine/ScanBuffers.h"
 #include "engine/SourceText.h"
 #include "engine/TextScan.h"
 
@@ -34,63 +38,123 @@ std::int32_t CBlockCommentScanner::ScanText(const SourceText& text) {
     return Count();
 }
 
-std::int32_t CSourceScanner::Run(SourceText& buffer) {
-    buffer_ = &buffer;
+std::int32_t CSourceScanner::Run(ScanBuffers& buffers) {
+    buffers_ = &buffers;
     const std::int32_t count = CParseTask::Run();
-    buffer_ = nullptr;
+    buffers_ = nullptr;
     return count;
 }
 
 std::int32_t CSourceScanner::Execute() {
-    SourceText own;
-    SourceText& text = buffer_ != nullptr ? *buffer_ : own;
+    std::unique_ptr<ScanBuffers> own;
+    if (buffers_ == nullptr) {
+        own = std::make_unique<ScanBuffers>();
+    }
+    ScanBuffers& buffers = buffers_ != nullptr ? *buffers_ : *own;
     diskPath_.clear();
     openError_ = 0;
-    if (!text.Load(spelling_.empty() ? Path() : spelling_, &openError_)) {
+    SourceReader& reader = buffers.reader;
+    if (!reader.Open(spelling_.empty() ? Path() : spelling_)) {
+        openError_ = reader.Error();
         throw CQuillFileWork();
     }
-    std::int32_t matches = ScanText(text);
-    if (text.DiskPath() != Path()) {
-        diskPath_ = text.DiskPath();
+    const std::int32_t matches = Scan(buffers, nullptr);
+    if (reader.DiskPath() != Path()) {
+        diskPath_ = reader.DiskPath();
     }
     return matches;
 }
 
 std::int32_t CSourceScanner::ScanText(const SourceText& text) {
+    ScanBuffers buffers;
+    return Scan(buffers, &text);
+}
+
+std::int32_t CSourceScanner::Scan(ScanBuffers& buffers, const SourceText* whole) {
     ClearResults();
     // Every distinct keyword once, all in one pass; a keyword listed twice
     // keeps its first results, and its matches count each time.
+    const std::vector<std::string>& keywords = *keywords_;
     std::vector<std::string_view> distinct;
-    std::vector<std::size_t> slot(keywords_.size());
-    for (std::size_t i = 0; i < keywords_.size(); ++i) {
-        auto it = std::find(distinct.begin(), distinct.end(), keywords_[i]);
+    std::vector<std::size_t> slot(keywords.size());
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
+        auto it = std::find(distinct.begin(), distinct.end(), keywords[i]);
         slot[i] = static_cast<std::size_t>(it - distinct.begin());
         if (it == distinct.end()) {
-            distinct.push_back(keywords_[i]);
+            distinct.push_back(keywords[i]);
         }
     }
+    // The results are the scanner's, bound to no file of their own (a
+    // copy of the path per keyword and file would cost more than most
+    // files' findings).
     std::vector<CKeywordResults> results;
     results.reserve(distinct.size());
-    std::vector<LineTextMap*> outs;
     for (std::string_view keyword : distinct) {
-        results.emplace_back(Path(), std::string(keyword));
+        results.emplace_back(std::string(), std::string(keyword));
     }
-    for (CKeywordResults& each : results) {
-        outs.push_back(&each.Entries());
+    // The all-comments lines go to the buffers first and are settled there
+    // (CommentLines); the other keywords' lines are the findings.
+    const auto all = std::find(distinct.begin(), distinct.end(), kAllComments);
+    const std::size_t allIndex = static_cast<std::size_t>(all - distinct.begin());
+    std::vector<LineTextMap*> outs;
+    std::vector<const LineTextMap*> findings;
+    for (std::size_t k = 0; k < results.size(); ++k) {
+        if (k == allIndex) {
+            outs.push_back(&buffers.slashes);
+        } else {
+            outs.push_back(&results[k].Entries());
+            findings.push_back(&results[k].Entries());
+        }
     }
-    const std::vector<std::int32_t> counts = ScanKeywords(text, distinct, outs);
+    buffers.slashes.clear();
+    buffers.blocks.clear();
+    CommentLines comments;
+    BlockCommentState blockState;
+    std::vector<std::int32_t> counts(distinct.size(), 0);
+    // One pass over each window finds every keyword, the block comments'
+    // openers and the line ends (TextIndex); the scans take their hits.
+    std::vector<std::string_view> literals = distinct;
+    literals.emplace_back("/*");
+    auto scan = [&](SourceText& text, std::int32_t settledBelow) {
+        buffers.index.Build(text, literals);
+        const std::vector<std::int32_t> found = ScanKeywords(text, distinct, outs, &buffers.index);
+        for (std::size_t k = 0; k < found.size(); ++k) {
+            counts[k] += found[k];
+        }
+        if (allIndex < distinct.size()) {
+            const std::span<const std::uint32_t> openers = buffers.index.Hits(distinct.size());
+            ScanBlockComments(text, buffers.blocks, blockState, &openers);
+            comments.Settle(buffers.slashes, buffers.blocks, settledBelow, findings);
+        }
+    };
+    constexpr std::int32_t kEveryLine = std::numeric_limits<std::int32_t>::max();
+    if (whole != nullptr) {
+        SourceText view;  // the index gives its text the lines it counts
+        view.View(whole->Content(), whole->FirstLine());
+        scan(view, kEveryLine);
+    } else {
+        SourceReader& reader = buffers.reader;
+        while (reader.Next(buffers.window)) {
+            scan(buffers.window, reader.AtEnd() ? kEveryLine : reader.NextLine());
+        }
+        if (reader.Error() != 0) {
+            openError_ = reader.Error();  // a read failed: nothing of the file counts
+            throw CQuillFileWork();
+        }
+    }
     std::int32_t matches = 0;
-    for (std::size_t i = 0; i < keywords_.size(); ++i) {
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
         matches += counts[slot[i]];
     }
-    for (CKeywordResults& each : results) {
-        if (each.Keyword() == kAllComments) {
-            CBlockCommentScanner blocks(Path());
-            blocks.ScanText(text);
-            each.Entries().MergeAbsent(blocks.Entries());
+    for (std::size_t k = 0; k < results.size(); ++k) {
+        CKeywordResults& each = results[k];
+        if (k == allIndex) {
+            each.Entries() = std::move(comments.Kept());
+            each.SetCount(comments.Count());
+        } else {
+            each.SetCount(static_cast<std::int32_t>(each.Entries().size()));
         }
         each.Entries().ShrinkToFit();
-        each.SetCount(static_cast<std::int32_t>(each.Entries().size()));
         std::string keyword = each.Keyword();
         Entries().emplace(std::move(keyword), std::move(each));
     }
@@ -102,7 +166,7 @@ CKeywordResults CSourceScanner::MergeContinuation(const std::string& keyword) {
     const CKeywordResults& own = Find(keyword)->second;
     const CKeywordResults& comments = Find(std::string(kAllComments))->second;
 
-    CKeywordResults merged(own.Path(), own.Keyword());
+    CKeywordResults merged(Path(), own.Keyword());
     ContinuationLines continuation(comments.Entries());
     std::string text;
     for (const LineTextMap::Entry& entry : own.Entries()) {

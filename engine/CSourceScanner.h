@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace qm::engine {
 
 class SourceText;
+struct ScanBuffers;
 
 // The keyword that matches every "// " comment; its results supply the
 // continuation lines of findings and are never printed.
@@ -23,11 +25,22 @@ public:
     // `path` is the lower-case key; `spelling` the same path as the project
     // file names it, which is what is opened (empty: `path`).
     CSourceScanner(std::string path, std::vector<std::string> keywords, std::string spelling = {})
+        : CSourceScanner(std::move(path),
+                         std::make_shared<const std::vector<std::string>>(std::move(keywords)),
+                         std::move(spelling)) {}
+    // The same with a keyword list shared by many scanners (a parse makes
+    // one for thousands of files).
+    CSourceScanner(std::string path, std::shared_ptr<const std::vector<std::string>> keywords,
+                   std::string spelling = {})
         : CParseTask(std::move(path)),
           keywords_(std::move(keywords)),
-          spelling_(std::move(spelling)) {}
+          spelling_(std::move(spelling)) {
+        if (spelling_ == Path()) {
+            spelling_.clear();  // the same path once
+        }
+    }
 
-    const std::vector<std::string>& Keywords() const { return keywords_; }
+    const std::vector<std::string>& Keywords() const { return *keywords_; }
     // The file as the last scan found it on disk: paths are keyed in lower
     // case, but on a case-sensitive file system only this spelling opens.
     // The key path when the file was not read from disk.
@@ -45,12 +58,12 @@ public:
     // Throws CQuillNoElements without results for the keyword or for "// ".
     CKeywordResults MergeContinuation(const std::string& keyword);
 
-    // Scans text already read, as Execute does after reading the file.
+    // Scans a whole text already read, as Execute scans a file window by
+    // window.
     std::int32_t ScanText(const SourceText& text);
-    // Run with `buffer` to read the file into: a thread that scans many
-    // files reuses one (a thread-local one would keep a module that links
-    // the engine from ever being unloaded).
-    std::int32_t Run(SourceText& buffer);
+    // Run with `buffers` to read and scan the file in: a thread that scans
+    // many files reuses one.
+    std::int32_t Run(ScanBuffers& buffers);
     using CParseTask::Run;
 
 protected:
@@ -58,11 +71,15 @@ protected:
     std::int32_t Execute() override;
 
 private:
-    std::vector<std::string> keywords_;
+    // The scan of the windows of the file open in `buffers.reader`, or of
+    // `whole` when given.
+    std::int32_t Scan(ScanBuffers& buffers, const SourceText* whole);
+
+    std::shared_ptr<const std::vector<std::string>> keywords_;
     std::string spelling_;
     std::string diskPath_;
     int openError_ = 0;
-    SourceText* buffer_ = nullptr;  // for the run in progress; null: a text of its own
+    ScanBuffers* buffers_ = nullptr;  // for the run in progress; null: its own
 };
 
 }  // namespace qm::engine

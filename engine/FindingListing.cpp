@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::size_t kLineLimit = 8191;
 constexpr std::size_t kFilesPerChunk = 16;
-constexpr std::size_t kBlockBytes = 1 << 20;
+// A round of blocks (one a thread) is held at a time: small enough to cost
+// little memory next to the lines, large enough to cost few writes.
+constexpr std::size_t kBlockBytes = 1 << 18;
 
 // `text` as a JSON string: valid UTF-8, quotes, backslashes and control
 // characters escaped.
@@ -112,8 +114,9 @@ bool FindingListing::Collect(CKeywordDatabase::State& state, const std::stop_tok
         rows += chunk.rows.size();
     }
     order_.reserve(rows);
-    for (const Chunk& chunk : chunks_) {
+    for (Chunk& chunk : chunks_) {
         order_.insert(order_.end(), chunk.rows.begin(), chunk.rows.end());
+        std::vector<Row>().swap(chunk.rows);  // the order holds them now
     }
     return true;
 }

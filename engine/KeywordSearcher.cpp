@@ -4,10 +4,7 @@
 
 namespace qm::engine {
 
-namespace {
-
-// A rough rank of how common a byte is in C/C++ source: lower is rarer.
-int Commonness(unsigned char c) {
+int KeywordSearcher::Commonness(unsigned char c) {
     if (c == ' ') {
         return 100;
     }
@@ -26,8 +23,6 @@ int Commonness(unsigned char c) {
     }
     return 10;
 }
-
-}  // namespace
 
 KeywordSearcher::KeywordSearcher(std::string_view keyword) : keyword_(keyword) {
     for (std::size_t i = 1; i < keyword_.size(); ++i) {

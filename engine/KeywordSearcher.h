@@ -13,6 +13,9 @@ class KeywordSearcher {
 public:
     explicit KeywordSearcher(std::string_view keyword);
 
+    // A rough rank of how common a byte is in C/C++ source: lower is rarer.
+    static int Commonness(unsigned char c);
+
     // The first occurrence starting in [from, to) and ending by `to`, or npos.
     std::size_t Find(std::string_view text, std::size_t from, std::size_t to) const;
 

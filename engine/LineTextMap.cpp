@@ -58,6 +58,27 @@ void LineTextMap::MergeAbsent(const LineTextMap& other) {
     entries_ = std::move(merged);
 }
 
+void LineTextMap::EraseBelow(std::int32_t line) {
+    auto rest = std::lower_bound(entries_.begin(), entries_.end(), line, LineLess);
+    if (rest == entries_.begin()) {
+        return;
+    }
+    if (rest == entries_.end()) {
+        clear();
+        return;
+    }
+    // A few entries of a line still being read: their texts move too.
+    std::vector<Entry> kept(rest, entries_.end());
+    std::string texts;
+    for (Entry& entry : kept) {
+        const std::size_t offset = texts.size();
+        texts.append(Text(entry));
+        entry.offset = offset;
+    }
+    entries_.assign(kept.begin(), kept.end());
+    texts_.assign(texts);
+}
+
 void LineTextMap::Reserve(std::size_t entries, std::size_t textBytes) {
     entries_.reserve(entries_.size() + entries);
     texts_.reserve(texts_.size() + textBytes);

@@ -42,6 +42,8 @@ public:
     void MergeAbsent(const LineTextMap& other);
     // Room for `entries` more entries with `textBytes` more bytes of text.
     void Reserve(std::size_t entries, std::size_t textBytes);
+    // Drops every entry of a line below `line`; the room stays.
+    void EraseBelow(std::int32_t line);
     // Gives back spare capacity once the map is complete.
     void ShrinkToFit();
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/TextIndex.h"
 #include "platform/fs/File.h"
 
 namespace qm::engine {
@@ -19,39 +20,61 @@ bool SourceText::Load(const std::string& path, int* error) {
     } else {
         diskPath_.clear();
         content_.clear();
+        view_ = {};
+        firstLine_ = 1;
         hasNul_ = false;
+        index_ = nullptr;
         blockLines_.assign(1, 1);
         return false;
     }
+    view_ = content_;
+    firstLine_ = 1;
     Loaded();
     return true;
 }
 
 void SourceText::Assign(std::string content) {
     content_ = std::move(content);
+    view_ = content_;
+    firstLine_ = 1;
     diskPath_.clear();
     Loaded();
 }
 
+void SourceText::View(std::string_view content, std::int32_t firstLine, bool lookForNul) {
+    view_ = content;
+    firstLine_ = firstLine;
+    if (lookForNul) {
+        Loaded();
+    } else {
+        hasNul_ = false;
+        index_ = nullptr;
+        blockLines_.assign(1, firstLine_);
+    }
+}
+
 void SourceText::Loaded() {
-    hasNul_ = std::memchr(content_.data(), '\0', content_.size()) != nullptr;
-    blockLines_.assign(1, 1);
+    hasNul_ = !view_.empty() && std::memchr(view_.data(), '\0', view_.size()) != nullptr;
+    index_ = nullptr;
+    blockLines_.assign(1, firstLine_);
 }
 
 std::size_t CountNewlines(const char* begin, const char* end) {
     // 16 bytes at a time with the compiler's vector types (one SSE2 or NEON
-    // register): a compare gives -1 per '\n', subtracted into byte counters
-    // that are folded before they can overflow.
+    // register): a compare gives -1 per '\n', subtracted into unsigned byte
+    // counters (255 at most, so they wrap nowhere) that are folded after
+    // 255 rounds.
     using Bytes = signed char __attribute__((vector_size(16)));
+    using Counts = unsigned char __attribute__((vector_size(16)));
     const Bytes newline = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
                            '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'};
     std::size_t count = 0;
     while (end - begin >= 16) {
-        Bytes sums{};
+        Counts sums{};
         for (int rounds = 0; end - begin >= 16 && rounds < 255; ++rounds) {
             Bytes chunk;
             std::memcpy(&chunk, begin, sizeof chunk);
-            sums -= (chunk == newline);
+            sums -= reinterpret_cast<Counts>(chunk == newline);
             begin += 16;
         }
         std::uint64_t lanes[2];
@@ -78,6 +101,11 @@ std::size_t CountNewlines(const char* begin, const char* end) {
 }
 
 void ReadCursor::CountTo(std::size_t offset) {
+    if (index_ != nullptr) {
+        line_ = index_->LineAt(offset);
+        pos_ = offset;
+        return;
+    }
     const char* data = text_.data();
     const std::size_t block = offset / kLineBlock;
     if (block < blockLines_.size() && block * kLineBlock > pos_) {

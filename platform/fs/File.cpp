@@ -253,8 +253,8 @@ StatusOr<std::string> ReadTextFile(const std::string& path, std::string* resolve
     if (!fd) {
         return fd.status();
     }
-    // One byte more than the file holds: a read that does not fill the
-    // buffer has reached the end (a regular file reads short only there).
+    // One byte more than the file holds, and reads until read() gives 0:
+    // a read may end short anywhere (Linux gives at most 0x7ffff000 bytes).
     std::string out(size + 1, '\0');
     std::size_t used = 0;
     for (;;) {
@@ -273,9 +273,6 @@ StatusOr<std::string> ReadTextFile(const std::string& path, std::string* resolve
             break;
         }
         used += static_cast<std::size_t>(got);
-        if (static_cast<std::size_t>(got) < asked) {
-            break;
-        }
     }
     out.resize(used);
     ConvertCrLf(out);

@@ -63,12 +63,18 @@ TEST_F(DatabaseTest, ParsesEveryProjectOnItsThread) {
 
 TEST_F(DatabaseTest, AppendsTheAllCommentsKeywordOnce) {
     std::string p = Project("p.dsp", "SOURCE=a.cpp\n");
-    std::string a = Source("a.cpp", "// plain comment\n");
+    std::string a = Source("a.cpp", "// plain comment TODO\n// goes on\nint x;\n// alone\n");
     CKeywordDatabase database({p}, {"TODO"});
     Parse(database);
     Parse(database);
     EXPECT_EQ(database.Lock()->keywords, (std::vector<std::string>{"TODO", "// "}));
-    EXPECT_EQ(FindingAt(database, p, a, "// ", 1), "plain comment\n");
+    EXPECT_EQ(FindingAt(database, p, a, "// ", 1), "plain comment TODO\n");
+    // Of the comment lines only those a finding's line in the listing can
+    // show are kept; all of them are counted.
+    EXPECT_EQ(FindingAt(database, p, a, "// ", 2), "goes on\n");
+    EXPECT_EQ(FindingAt(database, p, a, "// ", 4), "<none>");
+    auto state = database.Lock();
+    EXPECT_EQ(state->tree.Find(p)->second.at(a).Find("// ")->second.Count(), 3);
 }
 
 TEST_F(DatabaseTest, AnOnlyProjectThatDoesNotExistIsHeldEmpty) {

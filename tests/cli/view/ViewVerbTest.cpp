@@ -386,6 +386,22 @@ TEST_F(ViewVerbTest, NamesUnreadableSourcesUnlessQuiet) {
     EXPECT_NE(r.err.find("is not a workspace or project file"), std::string::npos) << r.err;
 }
 
+TEST_F(ViewVerbTest, TheDirectPathNamesEachSourceItsParseCouldNotOpenOrRead) {
+    // A link to a file that opens and fails its first read (EIO), and one
+    // that does not exist: each named with its reason, neither scanned.
+    std::filesystem::create_symlink("/proc/self/mem", dir_.Dir() + "Lib/mem.cpp");
+    dir_.Write("Lib/Lib.dsp", "SOURCE=.\\lib.cpp\r\nSOURCE=.\\gone.cpp\r\nSOURCE=.\\mem.cpp\r\n");
+    Result r = View({"--format", "gnu", workspace_});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("cannot read " + dir_.Dir() + "Lib/mem.cpp: Input/output error"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("cannot read " + dir_.Dir() + "Lib/gone.cpp: No such file or directory"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("2 files scanned, 2 listed but not readable"), std::string::npos) << r.err;
+}
+
 TEST_F(ViewVerbTest, OpensFilesAsSpelledAndSortsPathsAsKeyed) {
     // Proj/ and proj/ side by side: each spelling opens its own files.
     dir_.Write("Proj/p.dsp", "SOURCE=.\\Foo.cpp\nSOURCE=.\\foo.cpp\n");

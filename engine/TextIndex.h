@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace qm::engine {
+
+class SourceText;
+
+// Every place a few literals occur in a text, found in one pass over it that
+// also counts its lines and looks for a NUL byte: the keywords, the block
+// comments' opener and the line ends are all met in the same 64 bytes at a
+// time, instead of one search (and one memchr call per likely byte) each.
+class TextIndex {
+public:
+    // Indexes `text` for `literals` (an empty one occurs nowhere) and gives
+    // `text` its line at every kLineBlock bytes and whether it holds a NUL,
+    // so its cursors never count lines themselves. `text` must not change
+    // while the index is used.
+    void Build(SourceText& text, std::span<const std::string_view> literals);
+
+    // Where literal `i` starts, ascending: every occurrence that ends inside
+    // the text, overlapping ones too.
+    std::span<const std::uint32_t> Hits(std::size_t i) const { return hits_[i]; }
+
+    // The line of byte `offset` of the indexed text, without counting.
+    std::int32_t LineAt(std::size_t offset) const;
+
+private:
+    std::vector<std::vector<std::uint32_t>> hits_;
+    // Per 64 bytes: the line at their first, and a bit for each line end.
+    std::vector<std::int32_t> lines_;
+    std::vector<std::uint64_t> newlines_;
+};
+
+}  // namespace qm::engine
