@@ -8,7 +8,9 @@ using namespace platform;
 
 IdeSession::IdeSession()
     : app_(ComObject<host::IApplication>::Make<host::standin::Application>()),
-      loader_(std::make_unique<host::standin::AddInLoader>(*app_)) {}
+      loader_(std::make_unique<host::standin::AddInLoader>(*app_)) {
+    app_->KeepToolbarsInSettings();
+}
 
 IdeSession::~IdeSession() {
     loader_.reset();  // the add-ins let go of the IDE first

@@ -10,8 +10,10 @@
 #include <filesystem>
 
 #include "gui/EditorPage.h"
+#include "gui/NativeWindow.h"
 #include "gui/OutputLine.h"
 #include "gui/ProjectFiles.h"
+#include "host/standin/ide/IdeLayout.h"
 #include "platform/text/Encoding.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/ResourceModule.h"
@@ -53,22 +55,30 @@ MainWindow::MainWindow(IdeSession& session)
               wxDefaultPosition, wxSize(1100, 760)),
       session_(session),
       refresh_(this) {
-    auto* vertical = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                          wxSP_LIVE_UPDATE | wxSP_3DSASH);
-    auto* horizontal = new wxSplitterWindow(vertical, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                            wxSP_LIVE_UPDATE | wxSP_3DSASH);
-    tree_ = new wxTreeCtrl(horizontal, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    vertical_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    horizontal_ = new wxSplitterWindow(vertical_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    tree_ = new wxTreeCtrl(horizontal_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                            wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE);
-    editors_ = new wxNotebook(horizontal, wxID_ANY);
-    horizontal->SplitVertically(tree_, editors_, 260);
-    horizontal->SetMinimumPaneSize(80);
+    editors_ = new wxNotebook(horizontal_, wxID_ANY);
+    // Where the user left the window and its panes, as the IDE keeps it.
+    auto placement = host::standin::StoredMainWindow();
+    if (placement) {
+        SetSize(placement->x, placement->y, placement->width, placement->height);
+        treeWidth_ = std::max(80, placement->treeWidth);
+        outputHeight_ = std::max(80, placement->outputHeight);
+    }
+    horizontal_->SplitVertically(tree_, editors_, treeWidth_);
+    horizontal_->SetMinimumPaneSize(80);
     output_ =
-        new OutputWindow(vertical, session.App().Panes(), session.App().Frame().tabStrip->Handle(),
+        new OutputWindow(vertical_, session.App().Panes(), session.App().Frame().tabStrip->Handle(),
                          [this](const std::string& line) { OpenOutputLine(line); });
-    vertical->SplitHorizontally(horizontal, output_, -220);
-    vertical->SetSashGravity(1.0);
-    vertical->SetMinimumPaneSize(80);
+    vertical_->SplitHorizontally(horizontal_, output_, -outputHeight_);
+    vertical_->SetSashGravity(1.0);
+    vertical_->SetMinimumPaneSize(80);
     CreateStatusBar();
+    SetMinSize(wxSize(640, 480));
     BuildMenus();
     BuildToolBar();
 
@@ -93,15 +103,31 @@ MainWindow::MainWindow(IdeSession& session)
         event.Skip();
         MirrorPlacement();
     });
+    for (wxSplitterWindow* splitter : {vertical_, horizontal_}) {
+        splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& event) {
+            event.Skip();
+            CallAfter([this] {
+                treeWidth_ = horizontal_->GetSashPosition();
+                outputHeight_ = vertical_->GetSize().y - vertical_->GetSashPosition();
+                MirrorPlacement();
+            });
+        });
+    }
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        event.Skip();
+        KeepLayout();
+    });
     // The Output window fills from the add-in's threads; it is looked at often.
     refresh_.Start(100);
     if (auto* backend = wx::WxBackend::Current()) {
         backend->SetDesktop(session.App().Frame().main->Handle(), this);
     }
+    RealizeBeforeShow(*this);
 }
 
 MainWindow::~MainWindow() {
     refresh_.Stop();
+    KeepLayout();
     if (auto* backend = wx::WxBackend::Current()) {
         backend->SetDesktop(HWND(), nullptr);
     }
@@ -136,7 +162,7 @@ void MainWindow::BuildMenus() {
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
         auto command = commandIds_.find(event.GetId());
         if (command != commandIds_.end()) {
-            RunCommand(command->second);
+            RunFromMenu(command->second);
             return;
         }
         switch (event.GetId()) {
@@ -229,9 +255,14 @@ void MainWindow::BuildToolBar() {
             event.Skip();
             return;
         }
-        // The add-in places its popup at the toolbar it was pressed on.
-        const wxPoint pointer = wxGetMousePosition();
-        SetCursorPos(pointer.x, pointer.y);
+        // The add-in places its popup at the toolbar under the message's
+        // position: the pressed tool's, wherever the pointer is (a key
+        // press on a focused tool presses it too).
+        MirrorPlacement();
+        const wxRect tool = ToolScreenRect(*toolBar_, toolBar_->GetToolPos(event.GetId()));
+        const wxPoint at =
+            tool.IsEmpty() ? wxGetMousePosition() : tool.GetPosition() + tool.GetSize() / 2;
+        SetCursorPos(at.x, at.y);
         RunCommand(command->second);
     });
 }
@@ -251,6 +282,23 @@ void MainWindow::RunCommand(const std::string& name) {
     Sync();
 }
 
+void MainWindow::RunFromMenu(const std::string& name) {
+    // The menu the command came from stands under the pointer while it
+    // runs (its own window is gone by then): a popup the command opens
+    // "at the window it came from" opens at the pointer.
+    MirrorPlacement();
+    const wxPoint pointer = wxGetMousePosition();
+    HWND main = session_.App().Frame().main->Handle();
+    auto menu = Window::Create<Window>(main, "#32768", 0, "");
+    POINT at{pointer.x, pointer.y};
+    platform::ScreenToClient(main, at);
+    MoveWindow(menu->Handle(), at.x, at.y, 1, 1);
+    menu->SetVisible(true);
+    SetCursorPos(pointer.x, pointer.y);
+    RunCommand(name);
+    menu->Destroy();
+}
+
 void MainWindow::Status(const std::string& text) {
     SetStatusText(Wx(text));
 }
@@ -259,10 +307,57 @@ std::string MainWindow::StatusText() const {
     return std::string(GetStatusBar()->GetStatusText().utf8_str());
 }
 
+namespace {
+
+// Moves a model window over `screen`, in its parent's client coordinates.
+void PlaceOver(const HWND& model, const wxRect& screen) {
+    POINT at{screen.x, screen.y};
+    if (HWND parent = GetParent(model)) {
+        ScreenToClient(parent, at);
+    }
+    MoveWindow(model, at.x, at.y, screen.width, screen.height);
+}
+
+}  // namespace
+
 void MainWindow::MirrorPlacement() {
-    // The add-in places its dialogs by the IDE's main window.
-    const wxRect rect = GetScreenRect();
-    MoveWindow(session_.App().Frame().main->Handle(), rect.x, rect.y, rect.width, rect.height);
+    // The add-in finds the IDE's windows in the model and places its
+    // dialogs and popups by them: each stands where its widget is.
+    if (!IsShownOnScreen()) {
+        return;  // placed once it is shown
+    }
+    const host::standin::IdeFrame& frame = session_.App().Frame();
+    PlaceOver(frame.main->Handle(), GetScreenRect());
+    if (toolBar_ != nullptr) {
+        PlaceOver(frame.toolbar->Handle(), toolBar_->GetScreenRect());
+    }
+    if (output_ == nullptr || output_->GetPageCount() == 0) {
+        return;
+    }
+    // The Output window's chain (dock bar, two frames) covers the notebook;
+    // its tab strip is the row below the pages.
+    const wxRect window = output_->GetScreenRect();
+    HWND strip = frame.tabStrip->Handle();
+    std::vector<HWND> chain;
+    for (HWND up = platform::GetParent(strip); up && up != frame.main->Handle();
+         up = platform::GetParent(up)) {
+        chain.push_back(up);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        PlaceOver(*it, window);
+    }
+    const wxRect page = output_->GetPage(0)->GetScreenRect();
+    PlaceOver(strip, wxRect(window.x, page.GetBottom() + 1, window.width,
+                            std::max(1, window.GetBottom() - page.GetBottom())));
+}
+
+void MainWindow::KeepLayout() {
+    if (!IsShown() || IsIconized() || IsMaximized()) {
+        return;
+    }
+    const wxRect rect = GetRect();
+    host::standin::KeepMainWindow(
+        {rect.x, rect.y, rect.width, rect.height, treeWidth_, outputHeight_});
 }
 
 bool MainWindow::OpenWorkspace(const std::string& path) {

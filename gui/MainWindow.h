@@ -2,6 +2,7 @@
 
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/splitter.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
@@ -55,9 +56,16 @@ private:
     void OpenOutputLine(const std::string& line);
     void Status(const std::string& text);
     void MirrorPlacement();
+    void RunFromMenu(const std::string& name);
+    // The window's place and its panes' sizes into the IDE's settings.
+    void KeepLayout();
     EditorPage* FindEditor(const std::string& path) const;
 
     IdeSession& session_;
+    wxSplitterWindow* vertical_ = nullptr;
+    wxSplitterWindow* horizontal_ = nullptr;
+    int treeWidth_ = 260;
+    int outputHeight_ = 220;
     wxTreeCtrl* tree_ = nullptr;
     wxNotebook* editors_ = nullptr;
     OutputWindow* output_ = nullptr;

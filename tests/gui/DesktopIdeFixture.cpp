@@ -2,6 +2,7 @@
 
 #include <wx/toolbar.h>
 
+#include "GuiDriver.h"
 #include "host/standin/addins/AddInLoader.h"
 #include "platform/dynlib/DynLib.h"
 #include "platform/registry/Registry.h"
@@ -58,7 +59,7 @@ platform::wx::ModelDialog* DesktopIdeFixture::ShownSplash() {
 }
 
 std::string DesktopIdeFixture::ShotPath(const std::string& name) {
-    return std::string(QM_SCREENSHOT_DIR) + "/" + name;
+    return ScreenshotPath(name);
 }
 
 }  // namespace qm::gui::test
