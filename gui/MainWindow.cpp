@@ -289,10 +289,8 @@ void MainWindow::RunFromMenu(const std::string& name) {
     MirrorPlacement();
     const wxPoint pointer = wxGetMousePosition();
     HWND main = session_.App().Frame().main->Handle();
-    auto menu = Window::Create<Window>(main, "#32768", 0, "");
-    POINT at{pointer.x, pointer.y};
-    platform::ScreenToClient(main, at);
-    MoveWindow(menu->Handle(), at.x, at.y, 1, 1);
+    auto menu = Window::Create<Window>(main, "#32768", 0, "");  // a popup: screen coordinates
+    MoveWindow(menu->Handle(), pointer.x, pointer.y, 1, 1);
     menu->SetVisible(true);
     SetCursorPos(pointer.x, pointer.y);
     RunCommand(name);
@@ -309,10 +307,12 @@ std::string MainWindow::StatusText() const {
 
 namespace {
 
-// Moves a model window over `screen`, in its parent's client coordinates.
+// Moves a model window over `screen`: a child in its parent's client
+// coordinates, any other window in the screen's.
 void PlaceOver(const HWND& model, const wxRect& screen) {
     POINT at{screen.x, screen.y};
-    if (HWND parent = GetParent(model)) {
+    HWND parent = GetParent(model);
+    if (parent && (GetWindowLong(model, GWL_STYLE) & WS_CHILD) != 0) {
         ScreenToClient(parent, at);
     }
     MoveWindow(model, at.x, at.y, screen.width, screen.height);
@@ -325,6 +325,9 @@ void MainWindow::MirrorPlacement() {
     // dialogs and popups by them: each stands where its widget is.
     if (!IsShownOnScreen()) {
         return;  // placed once it is shown
+    }
+    if (!IsIconized() && !IsMaximized()) {
+        placed_ = GetRect();  // what the next start restores
     }
     const host::standin::IdeFrame& frame = session_.App().Frame();
     PlaceOver(frame.main->Handle(), GetScreenRect());
@@ -352,12 +355,10 @@ void MainWindow::MirrorPlacement() {
 }
 
 void MainWindow::KeepLayout() {
-    if (!IsShown() || IsIconized() || IsMaximized()) {
-        return;
+    if (placed_.width > 0) {
+        host::standin::KeepMainWindow(
+            {placed_.x, placed_.y, placed_.width, placed_.height, treeWidth_, outputHeight_});
     }
-    const wxRect rect = GetRect();
-    host::standin::KeepMainWindow(
-        {rect.x, rect.y, rect.width, rect.height, treeWidth_, outputHeight_});
 }
 
 bool MainWindow::OpenWorkspace(const std::string& path) {

@@ -66,6 +66,7 @@ private:
     wxSplitterWindow* horizontal_ = nullptr;
     int treeWidth_ = 260;
     int outputHeight_ = 220;
+    wxRect placed_;  // the frame's last place while it was shown, neither iconized nor maximized
     wxTreeCtrl* tree_ = nullptr;
     wxNotebook* editors_ = nullptr;
     OutputWindow* output_ = nullptr;

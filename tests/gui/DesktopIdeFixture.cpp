@@ -39,6 +39,15 @@ void DesktopIdeFixture::TearDown() {
     RegistryUseFile("");
 }
 
+void DesktopIdeFixture::Restart() {
+    app_->Stop();
+    app_.reset();  // the application object of the run is the last one made
+    app_ = std::make_unique<GuiApp>(QM_DEMO_WORKSPACE);
+    ASSERT_TRUE(app_->Start());
+    main_ = app_->Main();
+    wx::WxBackend::Current()->SyncAll();
+}
+
 void DesktopIdeFixture::PressTool(const std::string& command) {
     wxToolBar* tools = main_->AddInToolBar();
     wxCommandEvent press(wxEVT_TOOL, main_->ToolOf(command));

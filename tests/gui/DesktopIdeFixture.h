@@ -25,6 +25,9 @@ protected:
 
     // The registry file the IDE's run reads and writes.
     std::string RegistryPath() const { return dir_.Dir() + "registry.reg"; }
+    // Ends the IDE and starts it again on the same registry, as a user's
+    // second start.
+    void Restart();
     // A click on the add-in's toolbar button of `command`.
     void PressTool(const std::string& command);
     // The add-in's splash while it is on the screen (it stays on top for a
