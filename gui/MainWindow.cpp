@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
+#include <wx/textdlg.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -28,6 +29,7 @@ namespace {
 
 enum MenuId {
     kOpenWorkspace = wxID_HIGHEST + 1,
+    kOpenFile,
     kNewWorkspace,
     kStartDebugging,
     kBreakpoint,
@@ -137,6 +139,7 @@ void MainWindow::BuildMenus() {
     auto* file = new wxMenu;
     file->Append(kOpenWorkspace, "&Open Workspace...\tCtrl+O");
     file->Append(kNewWorkspace, "&New Workspace...");
+    file->Append(kOpenFile, "Open &File...");
     file->AppendSeparator();
     file->Append(wxID_SAVE, "&Save\tCtrl+S");
     file->Append(wxID_CLOSE, "&Close\tCtrl+W");
@@ -175,6 +178,16 @@ void MainWindow::BuildMenus() {
                 }
                 break;
             }
+            case kOpenFile: {
+                wxFileDialog dialog(this, "Open File", "", "",
+                                    "C and C++ files (*.c;*.cpp;*.cxx;*.h;*.hpp;*.inl)|"
+                                    "*.c;*.cpp;*.cxx;*.h;*.hpp;*.inl|All files|*",
+                                    wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                if (dialog.ShowModal() == wxID_OK) {
+                    OpenDocument(std::string(dialog.GetPath().utf8_str()));
+                }
+                break;
+            }
             case kNewWorkspace: {
                 wxFileDialog dialog(this, "New Workspace", "", "new.dsw",
                                     "Workspaces (*.dsw)|*.dsw", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
@@ -203,8 +216,14 @@ void MainWindow::BuildMenus() {
             case kStartDebugging: {
                 wxFileDialog dialog(this, "Start Program", "", "", "*",
                                     wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-                if (dialog.ShowModal() == wxID_OK) {
-                    StartDebugging(std::string(dialog.GetPath().utf8_str()));
+                if (dialog.ShowModal() != wxID_OK) {
+                    break;
+                }
+                wxTextEntryDialog arguments(this, "Arguments of " + dialog.GetFilename() + ":",
+                                            "Start Program");
+                if (arguments.ShowModal() == wxID_OK) {
+                    StartDebugging(std::string(dialog.GetPath().utf8_str()),
+                                   std::string(arguments.GetValue().utf8_str()));
                 }
                 break;
             }
@@ -430,6 +449,12 @@ EditorPage* MainWindow::OpenDocument(const std::string& path, int line) {
     if (page == nullptr) {
         page = new EditorPage(editors_, document);
         editors_->AddPage(page, page->Title(), true);
+        MarkBreakpoints(*page);
+        page->Bind(wxEVT_STC_MARGINCLICK, [this, page](wxStyledTextEvent& event) {
+            // A click beside a line: a breakpoint there.
+            page->GoToLine(page->LineFromPosition(event.GetPosition()) + 1);
+            BreakpointAtCaret();
+        });
     } else {
         editors_->SetSelection(static_cast<std::size_t>(editors_->FindPage(page)));
     }
@@ -467,14 +492,21 @@ void MainWindow::Sync() {
     }
 }
 
-bool MainWindow::StartDebugging(const std::string& program) {
+bool MainWindow::StartDebugging(const std::string& program, const std::string& arguments) {
     std::string error;
     running_ = false;
-    if (!session_.StartDebugging(program, error)) {
+    breakpoints_.clear();
+    for (std::size_t i = 0; i < editors_->GetPageCount(); ++i) {
+        if (auto* page = dynamic_cast<EditorPage*>(editors_->GetPage(i))) {
+            page->MarkerDeleteAll(EditorPage::kBreakpointMarker);
+            page->MarkStopped(0);
+        }
+    }
+    if (!session_.StartDebugging(program, arguments, error)) {
         Status(error);
         return false;
     }
-    Status("Debugging " + program);
+    Status("Debugging " + std::filesystem::path(program).filename().string());
     return true;
 }
 
@@ -487,7 +519,30 @@ bool MainWindow::BreakpointAtCaret() {
     const int line = page->Document()->CaretLine();
     const bool set = session_.InsertBreakpoint(page->Document()->Path(), line);
     Status(set ? "Breakpoint at line " + std::to_string(line) : "gdb refused the breakpoint");
+    if (set) {
+        breakpoints_[page->Document()->Path()].push_back(line);
+        page->MarkBreakpoint(line);
+    }
     return set;
+}
+
+bool MainWindow::BreakAt(const std::string& location) {
+    if (!session_.Debugging()) {
+        Status("Start a program first");
+        return false;
+    }
+    const bool set = session_.InsertBreakpoint(location);
+    Status(set ? "Breakpoint at " + location : "gdb refused the breakpoint " + location);
+    return set;
+}
+
+void MainWindow::MarkBreakpoints(EditorPage& page) const {
+    auto kept = breakpoints_.find(page.Document()->Path());
+    if (kept != breakpoints_.end()) {
+        for (int line : kept->second) {
+            page.MarkBreakpoint(line);
+        }
+    }
 }
 
 bool MainWindow::RunOrContinue() {
@@ -499,7 +554,24 @@ bool MainWindow::RunOrContinue() {
     const bool stopped = running_ ? session_.Continue() : session_.Run();
     running_ = stopped;
     Status(stopped ? "Stopped" : "The program ended");
+    ShowStop();
     return stopped;
+}
+
+void MainWindow::ShowStop() {
+    // The marker leaves the line the program left.
+    if (EditorPage* before = FindEditor(stoppedFile_)) {
+        before->MarkStopped(0);
+    }
+    stoppedFile_.clear();
+    auto at = running_ ? session_.StoppedAt() : std::nullopt;
+    if (!at) {
+        return;
+    }
+    if (EditorPage* page = OpenDocument(at->file)) {
+        stoppedFile_ = page->Document()->Path();
+        page->MarkStopped(at->line);
+    }
 }
 
 }  // namespace qm::gui

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "gui/IdeSession.h"
 #include "gui/OutputWindow.h"
@@ -44,15 +45,20 @@ public:
     EditorPage* ActiveEditor() const;
     std::string StatusText() const;
 
-    // The debug menu's steps.
-    bool StartDebugging(const std::string& program);
+    // The debug menu's steps. A breakpoint is marked in its file's margin;
+    // at a stop the file is opened at the stopped line, marked.
+    bool StartDebugging(const std::string& program, const std::string& arguments = "");
     bool BreakpointAtCaret();
+    // At a function or FILE:LINE, as gdb reads it (`quillmark gui --break`).
+    bool BreakAt(const std::string& location);
     bool RunOrContinue();
 
 private:
     void BuildMenus();
     void BuildToolBar();
     void FillTree();
+    void ShowStop();
+    void MarkBreakpoints(EditorPage& page) const;
     void OpenOutputLine(const std::string& line);
     void Status(const std::string& text);
     void MirrorPlacement();
@@ -74,6 +80,8 @@ private:
     wxTimer refresh_;
     std::map<int, std::string> commandIds_;
     bool running_ = false;
+    std::map<std::string, std::vector<int>> breakpoints_;  // by file, lines from 1
+    std::string stoppedFile_;
 };
 
 }  // namespace qm::gui

@@ -56,3 +56,21 @@ wxRect ToolScreenRect(wxToolBar& toolbar, int position) {
 }
 
 }  // namespace qm::gui
+
+namespace qm::gui {
+
+bool CanOpenDisplay(const char* name) {
+    auto open = Toolkit<void* (*)(const char*)>("XOpenDisplay");
+    auto close = Toolkit<int (*)(void*)>("XCloseDisplay");
+    if (open == nullptr || close == nullptr) {
+        return true;  // not X: the toolkit finds out for itself
+    }
+    void* display = open(name);
+    if (display == nullptr) {
+        return false;
+    }
+    close(display);
+    return true;
+}
+
+}  // namespace qm::gui

@@ -23,3 +23,11 @@ namespace qm::gui {
 wxRect ToolScreenRect(wxToolBar& toolbar, int position);
 
 }  // namespace qm::gui
+
+namespace qm::gui {
+
+// Whether the X display `name` can be opened: GTK ends the process with a
+// trap when it cannot, so the command asks first.
+bool CanOpenDisplay(const char* name);
+
+}  // namespace qm::gui
