@@ -40,9 +40,13 @@ void DesktopIdeFixture::TearDown() {
 }
 
 void DesktopIdeFixture::Restart() {
+    Restart(GuiStart{QM_DEMO_WORKSPACE, {}, {}, {}, {}});
+}
+
+void DesktopIdeFixture::Restart(GuiStart start) {
     app_->Stop();
     app_.reset();  // the application object of the run is the last one made
-    app_ = std::make_unique<GuiApp>(QM_DEMO_WORKSPACE);
+    app_ = std::make_unique<GuiApp>(std::move(start));
     ASSERT_TRUE(app_->Start());
     main_ = app_->Main();
     wx::WxBackend::Current()->SyncAll();

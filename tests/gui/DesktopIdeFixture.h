@@ -28,6 +28,8 @@ protected:
     // Ends the IDE and starts it again on the same registry, as a user's
     // second start.
     void Restart();
+    // The same with what the command line asks for (a program to debug).
+    void Restart(GuiStart start);
     // A click on the add-in's toolbar button of `command`.
     void PressTool(const std::string& command);
     // The add-in's splash while it is on the screen (it stays on top for a
