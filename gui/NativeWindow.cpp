@@ -74,3 +74,17 @@ bool CanOpenDisplay(const char* name) {
 }
 
 }  // namespace qm::gui
+
+namespace qm::gui {
+
+void KeepScrollBarsShown(wxWindow& scrolled) {
+    auto type = Toolkit<unsigned long (*)()>("gtk_scrolled_window_get_type");
+    auto is = Toolkit<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    auto overlay = Toolkit<void (*)(void*, int)>("gtk_scrolled_window_set_overlay_scrolling");
+    if (type != nullptr && is != nullptr && overlay != nullptr && scrolled.m_widget != nullptr &&
+        is(scrolled.m_widget, type()) != 0) {
+        overlay(scrolled.m_widget, 0);
+    }
+}
+
+}  // namespace qm::gui

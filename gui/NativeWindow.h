@@ -31,3 +31,12 @@ namespace qm::gui {
 bool CanOpenDisplay(const char* name);
 
 }  // namespace qm::gui
+
+namespace qm::gui {
+
+// Keeps the scroll bars of a scrolled widget (a list box) drawn beside its
+// content: GTK's overlay bars show only while the pointer moves over the
+// list, so a list longer than its pane looked complete with its last row cut.
+void KeepScrollBarsShown(wxWindow& scrolled);
+
+}  // namespace qm::gui

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
 #include <wx/toolbar.h>
@@ -10,6 +11,7 @@
 #include "GtkInput.h"
 #include "GuiDriver.h"
 #include "gui/NativeWindow.h"
+#include "platform/text/Encoding.h"
 #include "platform/wx/WxBackend.h"
 
 namespace qm::gui::test {
@@ -59,6 +61,34 @@ TEST_F(DesktopLayoutTest, TheWindowKeepsItsPanesAtTheSizesItWasMadeWith) {
     EXPECT_GE(main_->Tree()->GetSize().x, 240);
     EXPECT_GE(main_->Output()->GetSize().y, 200);
     EXPECT_GT(main_->Output()->GetPage(0)->GetSize().y, 100);
+}
+
+// The vertical scroll bar of a list box is on the screen (drawn beside the
+// rows, not only while the pointer moves over them).
+bool ScrollBarShown(wxWindow* list) {
+    auto bar = Gtk<void* (*)(void*)>("gtk_scrolled_window_get_vscrollbar");
+    auto overlay = Gtk<int (*)(void*)>("gtk_scrolled_window_get_overlay_scrolling");
+    auto mapped = Gtk<int (*)(void*)>("gtk_widget_get_mapped");
+    void* scrollBar = bar != nullptr ? bar(list->m_widget) : nullptr;
+    return scrollBar != nullptr && overlay(list->m_widget) == 0 && mapped(scrollBar) != 0;
+}
+
+TEST_F(DesktopLayoutTest, AnOutputPaneLongerThanItsWindowShowsItsScrollBar) {
+    host::standin::Application& ide = app_->Session()->App();
+    wxListBox* macro = main_->Output()->Pane("Macro");
+    ASSERT_NE(macro, nullptr);
+    for (int i = 0; i < 60; ++i) {
+        ide.PrintToOutputWindow(u"line " + platform::NarrowToUtf16(std::to_string(i)));
+    }
+    Script script;
+    script.Do("show the Macro pane", [&] { main_->Output()->SetSelection(6); })
+        .Then("the pane holds every line and is on the screen",
+              [&] {
+                  main_->Sync();
+                  return macro->GetCount() >= 60 && macro->IsShownOnScreen();
+              })
+        .Then("its scroll bar is drawn", [&] { return ScrollBarShown(macro); });
+    ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
 }
 
 TEST_F(DesktopLayoutTest, TheViewPopupOpensBelowTheToolbarItWasClickedOn) {
