@@ -2,6 +2,8 @@
 
 #include <wx/toolbar.h>
 
+#include <cstdlib>
+
 #include "GuiDriver.h"
 #include "host/standin/addins/AddInLoader.h"
 #include "platform/dynlib/DynLib.h"
@@ -23,7 +25,7 @@ void DesktopIdeFixture::SetUp() {
     ASSERT_EQ(doRegister(), S_OK);
     RegSetText(HKEY_CURRENT_USER,
                std::string(host::standin::kIdeAddInsKey) + "\\Quillmark.DSAddIn.1", nullptr, "1");
-    app_ = std::make_unique<GuiApp>(QM_DEMO_WORKSPACE);
+    app_ = std::make_unique<GuiApp>(DemoWorkspace());
     ASSERT_TRUE(app_->Start());
     main_ = app_->Main();
     // The windows the add-in made while loading (its splash) are on the
@@ -39,8 +41,13 @@ void DesktopIdeFixture::TearDown() {
     RegistryUseFile("");
 }
 
+std::string DesktopIdeFixture::DemoWorkspace() {
+    const char* copy = std::getenv("QM_TEST_DEMO_WORKSPACE");
+    return copy != nullptr && *copy != '\0' ? copy : QM_DEMO_WORKSPACE;
+}
+
 void DesktopIdeFixture::Restart() {
-    Restart(GuiStart{QM_DEMO_WORKSPACE, {}, {}, {}, {}});
+    Restart(GuiStart{DemoWorkspace(), {}, {}, {}, {}});
 }
 
 void DesktopIdeFixture::Restart(GuiStart start) {

@@ -23,6 +23,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The demo workspace the IDE opens: QM_TEST_DEMO_WORKSPACE when set (a
+    // copy in a neutral folder, for the README's pictures), else the
+    // source tree's.
+    static std::string DemoWorkspace();
     // The registry file the IDE's run reads and writes.
     std::string RegistryPath() const { return dir_.Dir() + "registry.reg"; }
     // Ends the IDE and starts it again on the same registry, as a user's
