@@ -12,6 +12,7 @@
 #include "GuiDriver.h"
 #include "gui/NativeWindow.h"
 #include "platform/text/Encoding.h"
+#include "platform/win/Geometry.h"
 #include "platform/wx/WxBackend.h"
 
 namespace qm::gui::test {
@@ -61,6 +62,16 @@ TEST_F(DesktopLayoutTest, TheWindowKeepsItsPanesAtTheSizesItWasMadeWith) {
     EXPECT_GE(main_->Tree()->GetSize().x, 240);
     EXPECT_GE(main_->Output()->GetSize().y, 200);
     EXPECT_GT(main_->Output()->GetPage(0)->GetSize().y, 100);
+    // The add-in finds the Output window's tab strip in the model: it
+    // stands where the notebook's tab row is, below its pages.
+    RECT strip;
+    ASSERT_TRUE(GetWindowRect(app_->Session()->App().Frame().tabStrip->Handle(), strip));
+    const wxRect output = main_->Output()->GetScreenRect();
+    const wxRect page = main_->Output()->GetPage(0)->GetScreenRect();
+    EXPECT_EQ(strip.left, output.x);
+    EXPECT_EQ(strip.right, output.x + output.width);
+    EXPECT_EQ(strip.top, page.y + page.height);
+    EXPECT_EQ(strip.bottom, output.y + output.height);
 }
 
 // The vertical scroll bar of a list box is on the screen (drawn beside the
