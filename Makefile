@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= default
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: all deps configure build run gui codeblocks test test-gui test-asan test-tsan fuzz bench format tidy clean install deb
+.PHONY: all deps configure build run gui codeblocks test test-gui screenshots test-asan test-tsan fuzz bench format tidy clean install deb
 
 all: build
 
@@ -40,6 +40,24 @@ test: build
 # Only the tests with real windows (under xvfb-run; make test runs them too).
 test-gui: build
 	ctest --preset $(PRESET) -R qm_gui_tests
+
+# The README's pictures in docs/, taken by the GUI tests on a copy of the
+# demo workspace in a folder of its own, so that no build or home path
+# shows in them. Every test's pictures are in $(BUILD_DIR)/screenshots.
+SHOT_DEMO = /tmp/quillmark-demo
+SHOT_DIR = $(BUILD_DIR)/screenshots/readme
+screenshots: build
+	rm -rf $(SHOT_DEMO) $(SHOT_DIR)
+	mkdir -p $(SHOT_DEMO)
+	cp -r examples/demo $(SHOT_DEMO)/demo
+	QM_TEST_DEMO_WORKSPACE=$(SHOT_DEMO)/demo/demo.dsw QM_SCREENSHOT_DIR=$(abspath $(SHOT_DIR)) \
+	  xvfb-run -a -n 250 -s "-screen 0 1280x1024x24" $(BUILD_DIR)/tests/gui/qm_gui_tests \
+	  --gtest_filter='MainWindowTest.AButton*:ContainerViewerTest.*:OptionSheetTest.EveryTab*'
+	cp $(SHOT_DIR)/main.png docs/quillmark-gui.png
+	cp $(SHOT_DIR)/stl-viewer.png docs/stl-viewer.png
+	cp $(SHOT_DIR)/find-copy.png docs/find-copy.png
+	cp $(SHOT_DIR)/option-page-0.png docs/option-page.png
+	rm -rf $(SHOT_DEMO)
 
 test-asan:
 	$(MAKE) test PRESET=asan

@@ -51,6 +51,18 @@ void EditorPage::Style() {
     StyleSetForeground(wxSTC_C_PREPROCESSOR, wxColour(128, 64, 0));
     SetMarginType(0, wxSTC_MARGIN_NUMBER);
     SetMarginWidth(0, TextWidth(wxSTC_STYLE_LINENUMBER, "_99999"));
+    // The debugger's margin: breakpoints and the stopped line; a click in
+    // it is a click on its line (the main window sets a breakpoint there).
+    constexpr int kSymbols = 1;
+    SetMarginType(kSymbols, wxSTC_MARGIN_SYMBOL);
+    SetMarginWidth(kSymbols, 16);
+    SetMarginMask(kSymbols, (1 << kBreakpointMarker) | (1 << kStoppedMarker));
+    SetMarginSensitive(kSymbols, true);
+    MarkerDefine(kBreakpointMarker, wxSTC_MARK_CIRCLE, wxColour(128, 0, 0), wxColour(204, 0, 0));
+    MarkerDefine(kStoppedMarker, wxSTC_MARK_SHORTARROW, wxColour(96, 96, 0), wxColour(255, 221, 0));
+    constexpr int kStoppedLine = 3;  // its whole line is tinted too
+    MarkerDefine(kStoppedLine, wxSTC_MARK_BACKGROUND, wxColour(255, 245, 180),
+                 wxColour(255, 245, 180));
     SetTabWidth(host::standin::TextDocument::kTabWidth);
     SetUseTabs(true);
     // The caret line stays visible when the Output window sends us to a line.
@@ -87,6 +99,27 @@ void EditorPage::Sync() {
     SetText(wxString::FromUTF8(shown_.c_str()));
     GotoPos(std::min(caret, GetLength()));
     syncing_ = false;
+}
+
+void EditorPage::MarkBreakpoint(int line) {
+    if (line > 0 && !HasMarker(line, kBreakpointMarker)) {
+        MarkerAdd(line - 1, kBreakpointMarker);
+    }
+}
+
+void EditorPage::MarkStopped(int line) {
+    constexpr int kStoppedLine = 3;
+    MarkerDeleteAll(kStoppedMarker);
+    MarkerDeleteAll(kStoppedLine);
+    if (line > 0) {
+        MarkerAdd(line - 1, kStoppedMarker);
+        MarkerAdd(line - 1, kStoppedLine);
+        GoToLine(line);
+    }
+}
+
+bool EditorPage::HasMarker(int line, int marker) {
+    return line > 0 && (MarkerGet(line - 1) & (1 << marker)) != 0;
 }
 
 wxString EditorPage::Title() const {

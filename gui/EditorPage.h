@@ -24,6 +24,15 @@ public:
     // The tab's title: the file name, with '*' while modified.
     wxString Title() const;
 
+    // Markers in the margin beside the line numbers (lines from 1): a
+    // breakpoint, and the line where the program stopped (one at a time;
+    // 0 takes it away).
+    static constexpr int kBreakpointMarker = 1;
+    static constexpr int kStoppedMarker = 2;
+    void MarkBreakpoint(int line);
+    void MarkStopped(int line);
+    bool HasMarker(int line, int marker);
+
 private:
     void Style();
     void CaretMoved();

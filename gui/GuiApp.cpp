@@ -28,8 +28,22 @@ bool GuiApp::Start() {
     main_ = new MainWindow(*session_);
     main_->Show();
     session_->App().Show();
-    if (!workspace_.empty() && !main_->OpenWorkspace(workspace_)) {
+    if (!start_.workspace.empty() && !main_->OpenWorkspace(start_.workspace)) {
         std::cerr << "quillmark gui: " << main_->StatusText() << "\n";
+    }
+    for (const std::string& file : start_.files) {
+        main_->OpenDocument(file);
+    }
+    if (!start_.program.empty()) {
+        // As Debug > Start Program..., then F9 at the location and F5.
+        const bool started = main_->StartDebugging(start_.program, start_.arguments) &&
+                             (start_.breakAt.empty() || main_->BreakAt(start_.breakAt));
+        if (!started) {
+            std::cerr << "quillmark gui: " << main_->StatusText() << "\n";
+        } else if (!start_.breakAt.empty() && !main_->RunOrContinue()) {
+            std::cerr << "quillmark gui: " << start_.program << " ended before " << start_.breakAt
+                      << "\n";
+        }
     }
     main_->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         event.Skip();

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/IdeSession.h"
 #include "gui/MainWindow.h"
@@ -15,9 +16,20 @@ namespace qm::gui {
 // window, the add-ins loaded as the IDE loads them, the main window on the
 // workspace, and at the end the add-ins unloaded before the model's windows
 // lose their backend.
+// What a start opens: a workspace (none: an empty IDE), and a program
+// started under the debugger, run to a breakpoint when one is given.
+struct GuiStart {
+    std::string workspace;
+    std::string program;
+    std::string arguments;
+    std::string breakAt;
+    std::vector<std::string> files;  // opened in editors
+};
+
 class GuiApp : public wxApp {
 public:
-    explicit GuiApp(std::string workspace) : workspace_(std::move(workspace)) {}
+    explicit GuiApp(std::string workspace) : start_{std::move(workspace), {}, {}, {}, {}} {}
+    explicit GuiApp(GuiStart start) : start_(std::move(start)) {}
 
     bool OnInit() override;
     int OnExit() override;
@@ -29,7 +41,7 @@ public:
     void Stop();
 
 private:
-    std::string workspace_;
+    GuiStart start_;
     std::shared_ptr<platform::wx::WxBackend> backend_;
     std::unique_ptr<IdeSession> session_;
     MainWindow* main_ = nullptr;

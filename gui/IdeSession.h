@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,18 @@ public:
     // Starts gdb on `program` (false with `error`); the add-in's debugger
     // from then on.
     bool StartDebugging(const std::string& program, std::string& error);
+    // The same with the program's arguments (as a shell would split them).
+    bool StartDebugging(const std::string& program, const std::string& arguments,
+                        std::string& error);
     bool InsertBreakpoint(const std::string& file, int line);
+    // At a function, FILE:LINE or any location gdb reads.
+    bool InsertBreakpoint(const std::string& location);
+    // The source line the stopped program is at; none when gdb names none.
+    struct SourceLine {
+        std::string file;
+        int line = 0;
+    };
+    std::optional<SourceLine> StoppedAt();
     // Runs or continues to the next stop; false when the program ended.
     bool Run();
     bool Continue();

@@ -5,13 +5,16 @@
 #include <wx/menu.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
+#include <wx/textdlg.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "gui/EditorPage.h"
+#include "gui/NativeWindow.h"
 #include "gui/OutputLine.h"
 #include "gui/ProjectFiles.h"
+#include "host/standin/ide/IdeLayout.h"
 #include "platform/text/Encoding.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/ResourceModule.h"
@@ -26,6 +29,7 @@ namespace {
 
 enum MenuId {
     kOpenWorkspace = wxID_HIGHEST + 1,
+    kOpenFile,
     kNewWorkspace,
     kStartDebugging,
     kBreakpoint,
@@ -53,22 +57,30 @@ MainWindow::MainWindow(IdeSession& session)
               wxDefaultPosition, wxSize(1100, 760)),
       session_(session),
       refresh_(this) {
-    auto* vertical = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                          wxSP_LIVE_UPDATE | wxSP_3DSASH);
-    auto* horizontal = new wxSplitterWindow(vertical, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                            wxSP_LIVE_UPDATE | wxSP_3DSASH);
-    tree_ = new wxTreeCtrl(horizontal, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    vertical_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    horizontal_ = new wxSplitterWindow(vertical_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    tree_ = new wxTreeCtrl(horizontal_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                            wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE);
-    editors_ = new wxNotebook(horizontal, wxID_ANY);
-    horizontal->SplitVertically(tree_, editors_, 260);
-    horizontal->SetMinimumPaneSize(80);
+    editors_ = new wxNotebook(horizontal_, wxID_ANY);
+    // Where the user left the window and its panes, as the IDE keeps it.
+    auto placement = host::standin::StoredMainWindow();
+    if (placement) {
+        SetSize(placement->x, placement->y, placement->width, placement->height);
+        treeWidth_ = std::max(80, placement->treeWidth);
+        outputHeight_ = std::max(80, placement->outputHeight);
+    }
+    horizontal_->SplitVertically(tree_, editors_, treeWidth_);
+    horizontal_->SetMinimumPaneSize(80);
     output_ =
-        new OutputWindow(vertical, session.App().Panes(), session.App().Frame().tabStrip->Handle(),
+        new OutputWindow(vertical_, session.App().Panes(), session.App().Frame().tabStrip->Handle(),
                          [this](const std::string& line) { OpenOutputLine(line); });
-    vertical->SplitHorizontally(horizontal, output_, -220);
-    vertical->SetSashGravity(1.0);
-    vertical->SetMinimumPaneSize(80);
+    vertical_->SplitHorizontally(horizontal_, output_, -outputHeight_);
+    vertical_->SetSashGravity(1.0);
+    vertical_->SetMinimumPaneSize(80);
     CreateStatusBar();
+    SetMinSize(wxSize(640, 480));
     BuildMenus();
     BuildToolBar();
 
@@ -93,15 +105,31 @@ MainWindow::MainWindow(IdeSession& session)
         event.Skip();
         MirrorPlacement();
     });
+    for (wxSplitterWindow* splitter : {vertical_, horizontal_}) {
+        splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& event) {
+            event.Skip();
+            CallAfter([this] {
+                treeWidth_ = horizontal_->GetSashPosition();
+                outputHeight_ = vertical_->GetSize().y - vertical_->GetSashPosition();
+                MirrorPlacement();
+            });
+        });
+    }
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        event.Skip();
+        KeepLayout();
+    });
     // The Output window fills from the add-in's threads; it is looked at often.
     refresh_.Start(100);
     if (auto* backend = wx::WxBackend::Current()) {
         backend->SetDesktop(session.App().Frame().main->Handle(), this);
     }
+    RealizeBeforeShow(*this);
 }
 
 MainWindow::~MainWindow() {
     refresh_.Stop();
+    KeepLayout();
     if (auto* backend = wx::WxBackend::Current()) {
         backend->SetDesktop(HWND(), nullptr);
     }
@@ -111,6 +139,7 @@ void MainWindow::BuildMenus() {
     auto* file = new wxMenu;
     file->Append(kOpenWorkspace, "&Open Workspace...\tCtrl+O");
     file->Append(kNewWorkspace, "&New Workspace...");
+    file->Append(kOpenFile, "Open &File...");
     file->AppendSeparator();
     file->Append(wxID_SAVE, "&Save\tCtrl+S");
     file->Append(wxID_CLOSE, "&Close\tCtrl+W");
@@ -136,7 +165,7 @@ void MainWindow::BuildMenus() {
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
         auto command = commandIds_.find(event.GetId());
         if (command != commandIds_.end()) {
-            RunCommand(command->second);
+            RunFromMenu(command->second);
             return;
         }
         switch (event.GetId()) {
@@ -146,6 +175,16 @@ void MainWindow::BuildMenus() {
                                     wxFD_OPEN | wxFD_FILE_MUST_EXIST);
                 if (dialog.ShowModal() == wxID_OK) {
                     OpenWorkspace(std::string(dialog.GetPath().utf8_str()));
+                }
+                break;
+            }
+            case kOpenFile: {
+                wxFileDialog dialog(this, "Open File", "", "",
+                                    "C and C++ files (*.c;*.cpp;*.cxx;*.h;*.hpp;*.inl)|"
+                                    "*.c;*.cpp;*.cxx;*.h;*.hpp;*.inl|All files|*",
+                                    wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                if (dialog.ShowModal() == wxID_OK) {
+                    OpenDocument(std::string(dialog.GetPath().utf8_str()));
                 }
                 break;
             }
@@ -177,8 +216,14 @@ void MainWindow::BuildMenus() {
             case kStartDebugging: {
                 wxFileDialog dialog(this, "Start Program", "", "", "*",
                                     wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-                if (dialog.ShowModal() == wxID_OK) {
-                    StartDebugging(std::string(dialog.GetPath().utf8_str()));
+                if (dialog.ShowModal() != wxID_OK) {
+                    break;
+                }
+                wxTextEntryDialog arguments(this, "Arguments of " + dialog.GetFilename() + ":",
+                                            "Start Program");
+                if (arguments.ShowModal() == wxID_OK) {
+                    StartDebugging(std::string(dialog.GetPath().utf8_str()),
+                                   std::string(arguments.GetValue().utf8_str()));
                 }
                 break;
             }
@@ -233,9 +278,14 @@ void MainWindow::BuildToolBar() {
             event.Skip();
             return;
         }
-        // The add-in places its popup at the toolbar it was pressed on.
-        const wxPoint pointer = wxGetMousePosition();
-        SetCursorPos(pointer.x, pointer.y);
+        // The add-in places its popup at the toolbar under the message's
+        // position: the pressed tool's, wherever the pointer is (a key
+        // press on a focused tool presses it too).
+        MirrorPlacement();
+        const wxRect tool = ToolScreenRect(*toolBar_, toolBar_->GetToolPos(event.GetId()));
+        const wxPoint at =
+            tool.IsEmpty() ? wxGetMousePosition() : tool.GetPosition() + tool.GetSize() / 2;
+        SetCursorPos(at.x, at.y);
         RunCommand(command->second);
     });
 }
@@ -255,6 +305,21 @@ void MainWindow::RunCommand(const std::string& name) {
     Sync();
 }
 
+void MainWindow::RunFromMenu(const std::string& name) {
+    // The menu the command came from stands under the pointer while it
+    // runs (its own window is gone by then): a popup the command opens
+    // "at the window it came from" opens at the pointer.
+    MirrorPlacement();
+    const wxPoint pointer = wxGetMousePosition();
+    HWND main = session_.App().Frame().main->Handle();
+    auto menu = Window::Create<Window>(main, "#32768", 0, "");  // a popup: screen coordinates
+    MoveWindow(menu->Handle(), pointer.x, pointer.y, 1, 1);
+    menu->SetVisible(true);
+    SetCursorPos(pointer.x, pointer.y);
+    RunCommand(name);
+    menu->Destroy();
+}
+
 void MainWindow::Status(const std::string& text) {
     SetStatusText(Wx(text));
 }
@@ -263,10 +328,60 @@ std::string MainWindow::StatusText() const {
     return std::string(GetStatusBar()->GetStatusText().utf8_str());
 }
 
+namespace {
+
+// Moves a model window over `screen`: a child in its parent's client
+// coordinates, any other window in the screen's.
+void PlaceOver(const HWND& model, const wxRect& screen) {
+    POINT at{screen.x, screen.y};
+    HWND parent = GetParent(model);
+    if (parent && (GetWindowLong(model, GWL_STYLE) & WS_CHILD) != 0) {
+        ScreenToClient(parent, at);
+    }
+    MoveWindow(model, at.x, at.y, screen.width, screen.height);
+}
+
+}  // namespace
+
 void MainWindow::MirrorPlacement() {
-    // The add-in places its dialogs by the IDE's main window.
-    const wxRect rect = GetScreenRect();
-    MoveWindow(session_.App().Frame().main->Handle(), rect.x, rect.y, rect.width, rect.height);
+    // The add-in finds the IDE's windows in the model and places its
+    // dialogs and popups by them: each stands where its widget is.
+    if (!IsShownOnScreen()) {
+        return;  // placed once it is shown
+    }
+    if (!IsIconized() && !IsMaximized()) {
+        placed_ = GetRect();  // what the next start restores
+    }
+    const host::standin::IdeFrame& frame = session_.App().Frame();
+    PlaceOver(frame.main->Handle(), GetScreenRect());
+    if (toolBar_ != nullptr) {
+        PlaceOver(frame.toolbar->Handle(), toolBar_->GetScreenRect());
+    }
+    if (output_ == nullptr || output_->GetPageCount() == 0) {
+        return;
+    }
+    // The Output window's chain (dock bar, two frames) covers the notebook;
+    // its tab strip is the row below the pages.
+    const wxRect window = output_->GetScreenRect();
+    HWND strip = frame.tabStrip->Handle();
+    std::vector<HWND> chain;
+    for (HWND up = platform::GetParent(strip); up && up != frame.main->Handle();
+         up = platform::GetParent(up)) {
+        chain.push_back(up);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        PlaceOver(*it, window);
+    }
+    const wxRect page = output_->GetPage(0)->GetScreenRect();
+    PlaceOver(strip, wxRect(window.x, page.GetBottom() + 1, window.width,
+                            std::max(1, window.GetBottom() - page.GetBottom())));
+}
+
+void MainWindow::KeepLayout() {
+    if (placed_.width > 0) {
+        host::standin::KeepMainWindow(
+            {placed_.x, placed_.y, placed_.width, placed_.height, treeWidth_, outputHeight_});
+    }
 }
 
 bool MainWindow::OpenWorkspace(const std::string& path) {
@@ -336,6 +451,12 @@ EditorPage* MainWindow::OpenDocument(const std::string& path, int line) {
     if (page == nullptr) {
         page = new EditorPage(editors_, document);
         editors_->AddPage(page, page->Title(), true);
+        MarkBreakpoints(*page);
+        page->Bind(wxEVT_STC_MARGINCLICK, [this, page](wxStyledTextEvent& event) {
+            // A click beside a line: a breakpoint there.
+            page->GoToLine(page->LineFromPosition(event.GetPosition()) + 1);
+            BreakpointAtCaret();
+        });
     } else {
         editors_->SetSelection(static_cast<std::size_t>(editors_->FindPage(page)));
     }
@@ -373,14 +494,21 @@ void MainWindow::Sync() {
     }
 }
 
-bool MainWindow::StartDebugging(const std::string& program) {
+bool MainWindow::StartDebugging(const std::string& program, const std::string& arguments) {
     std::string error;
     running_ = false;
-    if (!session_.StartDebugging(program, error)) {
+    breakpoints_.clear();
+    for (std::size_t i = 0; i < editors_->GetPageCount(); ++i) {
+        if (auto* page = dynamic_cast<EditorPage*>(editors_->GetPage(i))) {
+            page->MarkerDeleteAll(EditorPage::kBreakpointMarker);
+            page->MarkStopped(0);
+        }
+    }
+    if (!session_.StartDebugging(program, arguments, error)) {
         Status(error);
         return false;
     }
-    Status("Debugging " + program);
+    Status("Debugging " + std::filesystem::path(program).filename().string());
     return true;
 }
 
@@ -393,7 +521,30 @@ bool MainWindow::BreakpointAtCaret() {
     const int line = page->Document()->CaretLine();
     const bool set = session_.InsertBreakpoint(page->Document()->Path(), line);
     Status(set ? "Breakpoint at line " + std::to_string(line) : "gdb refused the breakpoint");
+    if (set) {
+        breakpoints_[page->Document()->Path()].push_back(line);
+        page->MarkBreakpoint(line);
+    }
     return set;
+}
+
+bool MainWindow::BreakAt(const std::string& location) {
+    if (!session_.Debugging()) {
+        Status("Start a program first");
+        return false;
+    }
+    const bool set = session_.InsertBreakpoint(location);
+    Status(set ? "Breakpoint at " + location : "gdb refused the breakpoint " + location);
+    return set;
+}
+
+void MainWindow::MarkBreakpoints(EditorPage& page) const {
+    auto kept = breakpoints_.find(page.Document()->Path());
+    if (kept != breakpoints_.end()) {
+        for (int line : kept->second) {
+            page.MarkBreakpoint(line);
+        }
+    }
 }
 
 bool MainWindow::RunOrContinue() {
@@ -405,7 +556,24 @@ bool MainWindow::RunOrContinue() {
     const bool stopped = running_ ? session_.Continue() : session_.Run();
     running_ = stopped;
     Status(stopped ? "Stopped" : "The program ended");
+    ShowStop();
     return stopped;
+}
+
+void MainWindow::ShowStop() {
+    // The marker leaves the line the program left.
+    if (EditorPage* before = FindEditor(stoppedFile_)) {
+        before->MarkStopped(0);
+    }
+    stoppedFile_.clear();
+    auto at = running_ ? session_.StoppedAt() : std::nullopt;
+    if (!at) {
+        return;
+    }
+    if (EditorPage* page = OpenDocument(at->file)) {
+        stoppedFile_ = page->Document()->Path();
+        page->MarkStopped(at->line);
+    }
 }
 
 }  // namespace qm::gui

@@ -2,12 +2,14 @@
 
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/splitter.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "gui/IdeSession.h"
 #include "gui/OutputWindow.h"
@@ -43,21 +45,34 @@ public:
     EditorPage* ActiveEditor() const;
     std::string StatusText() const;
 
-    // The debug menu's steps.
-    bool StartDebugging(const std::string& program);
+    // The debug menu's steps. A breakpoint is marked in its file's margin;
+    // at a stop the file is opened at the stopped line, marked.
+    bool StartDebugging(const std::string& program, const std::string& arguments = "");
     bool BreakpointAtCaret();
+    // At a function or FILE:LINE, as gdb reads it (`quillmark gui --break`).
+    bool BreakAt(const std::string& location);
     bool RunOrContinue();
 
 private:
     void BuildMenus();
     void BuildToolBar();
     void FillTree();
+    void ShowStop();
+    void MarkBreakpoints(EditorPage& page) const;
     void OpenOutputLine(const std::string& line);
     void Status(const std::string& text);
     void MirrorPlacement();
+    void RunFromMenu(const std::string& name);
+    // The window's place and its panes' sizes into the IDE's settings.
+    void KeepLayout();
     EditorPage* FindEditor(const std::string& path) const;
 
     IdeSession& session_;
+    wxSplitterWindow* vertical_ = nullptr;
+    wxSplitterWindow* horizontal_ = nullptr;
+    int treeWidth_ = 260;
+    int outputHeight_ = 220;
+    wxRect placed_;  // the frame's last place while it was shown, neither iconized nor maximized
     wxTreeCtrl* tree_ = nullptr;
     wxNotebook* editors_ = nullptr;
     OutputWindow* output_ = nullptr;
@@ -65,6 +80,8 @@ private:
     wxTimer refresh_;
     std::map<int, std::string> commandIds_;
     bool running_ = false;
+    std::map<std::string, std::vector<int>> breakpoints_;  // by file, lines from 1
+    std::string stoppedFile_;
 };
 
 }  // namespace qm::gui

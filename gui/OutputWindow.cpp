@@ -1,5 +1,6 @@
 #include "gui/OutputWindow.h"
 
+#include "gui/NativeWindow.h"
 #include "platform/win/MouseMessages.h"
 #include "platform/win/Window.h"
 
@@ -19,6 +20,7 @@ OutputWindow::OutputWindow(wxWindow* parent, host::standin::OutputPanes& panes, 
         auto* list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                    wxLB_SINGLE | wxLB_HSCROLL | wxLB_NEEDED_SB);
         list->SetFont(mono);
+        KeepScrollBarsShown(*list);
         list->Bind(wxEVT_LISTBOX_DCLICK, [this, list](wxCommandEvent&) {
             const int row = list->GetSelection();
             if (row != wxNOT_FOUND && open_) {

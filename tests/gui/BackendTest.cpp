@@ -104,9 +104,7 @@ protected:
         event.SetEventObject(widget);
         widget->ProcessWindowEvent(event);
     }
-    static std::string ShotPath(const char* name) {
-        return std::string(QM_SCREENSHOT_DIR) + "/" + name;
-    }
+    static std::string ShotPath(const char* name) { return ScreenshotPath(name); }
 
     std::shared_ptr<wx::WxBackend> backend_;
 };

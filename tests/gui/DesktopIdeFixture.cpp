@@ -2,6 +2,9 @@
 
 #include <wx/toolbar.h>
 
+#include <cstdlib>
+
+#include "GuiDriver.h"
 #include "host/standin/addins/AddInLoader.h"
 #include "platform/dynlib/DynLib.h"
 #include "platform/registry/Registry.h"
@@ -22,7 +25,7 @@ void DesktopIdeFixture::SetUp() {
     ASSERT_EQ(doRegister(), S_OK);
     RegSetText(HKEY_CURRENT_USER,
                std::string(host::standin::kIdeAddInsKey) + "\\Quillmark.DSAddIn.1", nullptr, "1");
-    app_ = std::make_unique<GuiApp>(QM_DEMO_WORKSPACE);
+    app_ = std::make_unique<GuiApp>(DemoWorkspace());
     ASSERT_TRUE(app_->Start());
     main_ = app_->Main();
     // The windows the add-in made while loading (its splash) are on the
@@ -36,6 +39,24 @@ void DesktopIdeFixture::TearDown() {
         app_.reset();
     }
     RegistryUseFile("");
+}
+
+std::string DesktopIdeFixture::DemoWorkspace() {
+    const char* copy = std::getenv("QM_TEST_DEMO_WORKSPACE");
+    return copy != nullptr && *copy != '\0' ? copy : QM_DEMO_WORKSPACE;
+}
+
+void DesktopIdeFixture::Restart() {
+    Restart(GuiStart{DemoWorkspace(), {}, {}, {}, {}});
+}
+
+void DesktopIdeFixture::Restart(GuiStart start) {
+    app_->Stop();
+    app_.reset();  // the application object of the run is the last one made
+    app_ = std::make_unique<GuiApp>(std::move(start));
+    ASSERT_TRUE(app_->Start());
+    main_ = app_->Main();
+    wx::WxBackend::Current()->SyncAll();
 }
 
 void DesktopIdeFixture::PressTool(const std::string& command) {
@@ -58,7 +79,7 @@ platform::wx::ModelDialog* DesktopIdeFixture::ShownSplash() {
 }
 
 std::string DesktopIdeFixture::ShotPath(const std::string& name) {
-    return std::string(QM_SCREENSHOT_DIR) + "/" + name;
+    return ScreenshotPath(name);
 }
 
 }  // namespace qm::gui::test

@@ -3,6 +3,9 @@
 #include <dlfcn.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/toolbar.h>
+
+#include <string>
 
 // What a user's click does to GTK's own windows (menus, native dialogs),
 // reached by name in the toolkit wx has loaded; no GTK header is needed.
@@ -12,6 +15,32 @@ template <typename F>
 F Gtk(const char* name) {
     return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
 }
+
+// A click with the left button at the screen point, through the X server
+// (XTEST): the pointer moves there and the window under it gets the click.
+bool ClickAt(wxPoint at);
+// A click in the middle of a mapped widget (a button), the same way.
+bool ClickWidget(wxWindow& widget);
+// A click with the left button on the toolbar's tool at `position` (from
+// 0), sent through the X server to the tool's own window: the pointer
+// moves there too, as a user's does.
+bool ClickTool(wxToolBar& toolbar, int position);
+// Moves the pointer to the screen point (as a user's hand does).
+bool MovePointer(wxPoint at);
+// Where an open popup menu stands on the screen; (-1, -1) while it is not
+// on it.
+wxPoint MenuOrigin(wxMenu& menu);
+// Closes an open popup menu as Escape does (nothing chosen).
+bool CancelMenu(wxMenu& menu);
+
+// The file dialog on the screen (GTK's own window); null while none is.
+void* ShownFileChooser();
+// Its choice, as a user's pick in its list; GTK selects the file once it
+// has read the folder (ChosenFile then names it).
+bool ChooseFile(void* chooser, const std::string& path);
+std::string ChosenFile(void* chooser);
+// A click on the button of GTK's dialog that answers `response`.
+bool RespondTo(void* dialog, int response);
 
 // A click on item `id` of an open popup menu; false when there is none.
 bool ActivateMenuItem(wxMenu& menu, int id);

@@ -7,6 +7,9 @@
 #include <wx/time.h>
 #include <wx/toplevel.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "GtkInput.h"
 #include "platform/wx/ModelDialog.h"
 
@@ -156,6 +159,17 @@ void PaintOneFrame(wxWindow* window) {
 }
 
 }  // namespace
+
+std::string ScreenshotPath(const std::string& name) {
+    const char* chosen = std::getenv("QM_SCREENSHOT_DIR");
+    std::filesystem::path dir = chosen != nullptr && *chosen != '\0' ? chosen : QM_SCREENSHOT_DIR;
+    if (const char* manager = std::getenv("QM_TEST_WM"); manager != nullptr && *manager != '\0') {
+        dir /= manager;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    return (dir / name).string();
+}
 
 bool Screenshot(wxWindow* window, const std::string& path) {
     // GDK reads the window's pixels off the X server, whatever toolkit drew them.

@@ -62,6 +62,11 @@ void Settle();
 // while there is none.
 platform::wx::ModelDialog* ShownDialog(const std::string& caption);
 
+// Where the screenshot `name` goes: the build's screenshots folder (or
+// QM_SCREENSHOT_DIR), in a subfolder named after the window manager the
+// run has, so the runs with and without one keep theirs.
+std::string ScreenshotPath(const std::string& name);
+
 // Writes what the screen shows of `window` as a PNG; false when it cannot.
 bool Screenshot(wxWindow* window, const std::string& path);
 

@@ -86,10 +86,11 @@ TEST_F(MainWindowTest, AButtonRunsItsCommandAndADoubleClickOpensTheFileAtTheLine
                 macro->ProcessWindowEvent(click);
             })
         .Then(
-            "the file is open at the line",
+            "the file is open at the line (and the splash went: it covers the editor)",
             [&] {
                 EditorPage* page = main_->ActiveEditor();
-                return page != nullptr && page->GetCurrentLine() == line - 1;
+                return page != nullptr && page->GetCurrentLine() == line - 1 &&
+                       ShownSplash() == nullptr;
             },
             [&] {
                 EditorPage* page = main_->ActiveEditor();

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -41,9 +43,20 @@ protected:
     T* Widget(const platform::HWND& model) const {
         return dynamic_cast<T*>(backend_->WidgetOf(model));
     }
+    // Shown, and under a window manager also given the focus: the manager
+    // places a window after it is mapped and activates it once it has, so a
+    // click aimed before then may land beside the widget.
     bool OnScreen(const platform::HWND& model) const {
         wxWindow* shown = backend_->WidgetOf(model);
-        return shown != nullptr && shown->IsShownOnScreen();
+        if (shown == nullptr || !shown->IsShownOnScreen()) {
+            return false;
+        }
+        const char* manager = std::getenv("QM_TEST_WM");
+        if (manager == nullptr || *manager == '\0') {
+            return true;
+        }
+        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(shown));
+        return top != nullptr && top->IsActive();
     }
 
     std::unique_ptr<wxApp> app_;

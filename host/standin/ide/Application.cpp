@@ -5,6 +5,7 @@
 #include <new>
 
 #include "host/api/IApplicationEvents.h"
+#include "host/standin/ide/IdeLayout.h"
 #include "platform/text/Encoding.h"
 #include "platform/win/ActiveWindow.h"
 #include "platform/win/Geometry.h"
@@ -63,14 +64,27 @@ HRESULT Application::AddCommand(std::u16string_view commandText, std::u16string_
     if (added == nullptr) {
         return E_POINTER;
     }
-    *added = commands_.AddCommand(commandText, methodName, bitmapIndex, cookie) ? VARIANT_TRUE
-                                                                                : VARIANT_FALSE;
+    const bool isNew = commands_.AddCommand(commandText, methodName, bitmapIndex, cookie);
+    *added = isNew ? VARIANT_TRUE : VARIANT_FALSE;
+    if (isNew && keepToolbars_) {
+        // The button the add-in made on its first load is on the toolbar
+        // the IDE kept.
+        const std::u16string name = commands_.Commands().back().name;
+        for (const ToolbarEntry& kept : StoredToolbar()) {
+            if (kept.command == name) {
+                commands_.AddButton(kept.type, name, cookie);
+            }
+        }
+    }
     return S_OK;
 }
 
 HRESULT Application::AddCommandBarButton(std::int32_t type, std::u16string_view command,
                                          std::int32_t cookie) {
     commands_.AddButton(type, command, cookie);
+    if (keepToolbars_) {
+        KeepToolbarButton({type, std::u16string(command)});
+    }
     return S_OK;
 }
 

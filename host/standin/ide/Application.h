@@ -84,6 +84,11 @@ public:
     HRESULT ClickToolbarButton(std::u16string_view command);
     void DockToolbar(ToolbarDock dock) { frame_.DockToolbar(dock); }
 
+    // From here on the add-ins' toolbar buttons are kept in the IDE's
+    // settings (IdeLayout) and put back when their commands are added
+    // again at a later start, as the IDE with a desktop does.
+    void KeepToolbarsInSettings() { keepToolbars_ = true; }
+
     // The IDE's own editor commands; false for any other name.
     bool RunEditorCommand(std::u16string_view command);
 
@@ -100,6 +105,7 @@ private:
     bool addInWritesAnywhere_ = false;
 
     void ConfineAddInWrites();
+    bool keepToolbars_ = false;
 };
 
 }  // namespace qm::host::standin

@@ -42,6 +42,10 @@ bool CommandRegistry::AddCommand(std::u16string_view commandText, std::u16string
 
 void CommandRegistry::AddButton(std::int32_t type, std::u16string_view command,
                                 std::int32_t cookie) {
+    if (std::any_of(buttons_.begin(), buttons_.end(),
+                    [command](const auto& button) { return button.command == command; })) {
+        return;  // one button a command: the kept one is there already
+    }
     buttons_.push_back({type, std::u16string(command), cookie});
 }
 

@@ -44,6 +44,7 @@ public:
     // False when the name (the first line of `commandText`) is taken.
     bool AddCommand(std::u16string_view commandText, std::u16string_view method,
                     std::int32_t bitmapIndex, std::int32_t cookie);
+    // One button a command: a second for the same command is not added.
     void AddButton(std::int32_t type, std::u16string_view command, std::int32_t cookie);
     // Forgets an add-in's commands, buttons and dispatch (at its unloading).
     void RemoveAddIn(std::int32_t cookie);
