@@ -109,6 +109,10 @@ RunRegistry::RunRegistry(const std::string& userFile)
         if (ec) {
             warning_ = source + ": " + ec.message() + "; using the default settings";
         }
+        // The copy takes the file's mode: a read-only file of the user's
+        // must not make the run's own copy one.
+        std::filesystem::permissions(
+            copy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
     }
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ec);
     platform::RegistryUseFile(copy.string());
