@@ -57,6 +57,18 @@ Commands::Commands() : settings_(HKEY_CURRENT_USER, options::kSettingsKeyPath) {
     if (!loaded.ok() && logger_) {
         logger_->Log(options::Logger::kError, "settings: " + loaded.Message() + "\n");
     }
+    // A value edited by hand that does not read as its type is read as its
+    // default: said once, at connection, rather than at each use.
+    for (const options::SettingKey* key : options::Keys::kAll) {
+        if (key->Type() != options::SettingType::kText) {
+            settings_.GetInt(*key);
+        }
+    }
+    for (const std::string& unreadable : settings_.TakeReadWarnings()) {
+        if (logger_) {
+            logger_->Log(options::Logger::kWarning, "settings: " + unreadable + "\n");
+        }
+    }
     crashHandler_.SetLogger(logger_.get());
 }
 
