@@ -50,9 +50,24 @@ Commands::Commands() : settings_(HKEY_CURRENT_USER, options::kSettingsKeyPath) {
     crashHandler_.Install();
     // Nothing may throw out of the add-in object: an unreadable registry or a
     // first run that cannot write leaves the defaults in memory.
-    settings_.Load().Ignore();
+    const Status loaded = settings_.Load();
     if (settings_.GetInt(options::Keys::kActiveLog) == 1) {
         logger_ = options::CreateDefaultLogger();
+    }
+    if (!loaded.ok() && logger_) {
+        logger_->Log(options::Logger::kError, "settings: " + loaded.Message() + "\n");
+    }
+    // A value edited by hand that does not read as its type is read as its
+    // default: said once, at connection, rather than at each use.
+    for (const options::SettingKey* key : options::Keys::kAll) {
+        if (key->Type() != options::SettingType::kText) {
+            settings_.GetInt(*key);
+        }
+    }
+    for (const std::string& unreadable : settings_.TakeReadWarnings()) {
+        if (logger_) {
+            logger_->Log(options::Logger::kWarning, "settings: " + unreadable + "\n");
+        }
     }
     crashHandler_.SetLogger(logger_.get());
 }
@@ -61,6 +76,11 @@ Commands::~Commands() {
     // The View threads and the parse end before anything they use goes.
     view_.Shutdown();
     application_.Reset();
+    // What the session changed, saved while the log still takes the failure
+    // (the store's own destructor could only drop it).
+    if (Status saved = settings_.TrySave(); !saved.ok() && logger_) {
+        logger_->Log(options::Logger::kError, "settings: " + saved.Message() + "\n");
+    }
     // The crash handler must never write through a logger that is gone.
     crashHandler_.SetLogger(nullptr);
     logger_.reset();

@@ -10,6 +10,7 @@
 #include "cli/module/ModuleVerb.h"
 #include "cli/options/PagePrinter.h"
 #include "cli/settings/RegistryScope.h"
+#include "cli/settings/UnsavableSettings.h"
 #include "host/standin/addins/AddInLoader.h"
 #include "host/standin/ide/Application.h"
 #include "platform/text/Ascii.h"
@@ -147,6 +148,9 @@ int RunOptionsVerbWithoutOutputCheck(const std::vector<std::string>& args,
     if (RegistryCheck() != ERROR_SUCCESS) {
         err << kName << RegistryLastError() << "\n";
         return 1;
+    }
+    if (std::optional<std::string> unsavable = UnsavableSettingsWarning()) {
+        err << kName << "warning: " << *unsavable << "\n";
     }
     auto ide = ComObject<host::IApplication>::Make<host::standin::Application>();
     if (Status opened = ide->OpenWorkspace(workspace); !opened) {

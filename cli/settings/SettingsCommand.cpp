@@ -14,11 +14,14 @@ namespace {
 constexpr char kUsage[] =
     "usage: quillmark settings [--registry FILE] list\n"
     "       quillmark settings [--registry FILE] get KEY\n"
-    "       quillmark settings [--registry FILE] set KEY VALUE\n"
+    "       quillmark settings [--registry FILE] set [--force] KEY VALUE\n"
     "       quillmark settings [--registry FILE] delete KEY\n"
     "\n"
     "KEY is a full settings key, group\\name, as the add-in keeps it below\n"
     "HKEY_CURRENT_USER\\SOFTWARE\\Penwright\\Quilldesk Add-in (for example search\\search2).\n"
+    "set checks a known key's value against its type (a flag takes 0 or 1, a\n"
+    "number a whole number) and refuses a key the add-in does not read (a\n"
+    "misspelling); --force stores it anyway.\n"
     "The registry file is FILE, else $QUILLMARK_REGISTRY, else\n"
     "$XDG_CONFIG_HOME/quillmark/registry.reg (~/.config/quillmark/registry.reg).\n";
 
@@ -28,6 +31,7 @@ struct Command {
     std::string registry;
     std::vector<std::string> words;
     bool help = false;
+    bool force = false;
 };
 
 std::optional<Command> Parse(const std::vector<std::string>& args, std::ostream& err) {
@@ -36,6 +40,8 @@ std::optional<Command> Parse(const std::vector<std::string>& args, std::ostream&
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             command.help = true;
+        } else if (arg == "--force" && command.words.size() < 2) {
+            command.force = true;
         } else if (arg == "--registry") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 err << kName << "--registry needs a file\n";
@@ -115,6 +121,18 @@ int Run(const Command& command, std::ostream& out, std::ostream& err) {
         }
     }
 
+    if (verb == "set" && !command.force) {
+        if (!options::SettingsStore::IsKnownKey(keyText)) {
+            err << kName << keyText
+                << " is no key the add-in reads (misspelt?); --force stores it anyway\n";
+            return 1;
+        }
+        if (Status valid = options::SettingsStore::CheckValue(key, command.words[2]); !valid) {
+            err << kName << "cannot store " << platform::CQuote(command.words[2]) << " in "
+                << keyText << ": " << valid.Message() << "; --force stores it anyway\n";
+            return 1;
+        }
+    }
     RegistryScope scope(command.registry);
     options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
     Status result = options::SettingsStore::CheckRegistry();

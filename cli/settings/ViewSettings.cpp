@@ -26,6 +26,7 @@ ViewSettings LoadViewSettings(const std::string& registryOverride) {
         static_cast<unsigned>(std::max(0, store.GetInt(options::Keys::kShowTime)));
     settings.activeOnly = store.GetInt(options::Keys::kActiveOnly) != 0;
     settings.extensions = store.GetString(options::Keys::kExtensions);
+    settings.readWarnings = store.TakeReadWarnings();
     return settings;
 }
 

@@ -16,6 +16,8 @@ struct ViewSettings {
     // Why the registry could not be read (file and line), or empty; the
     // values are then the defaults.
     std::string registryError;
+    // A stored value that did not parse, read as its default (one line each).
+    std::vector<std::string> readWarnings;
 };
 
 // Loads the store the way the add-in does (a first run writes the

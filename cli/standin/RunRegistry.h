@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/signal/SignalCleanup.h"
 #include "platform/status/Status.h"
 
 namespace qm::cli {
@@ -33,6 +34,7 @@ private:
     std::filesystem::path folder_;
     std::string previous_;
     std::string warning_;
+    platform::SignalCleanup removeOnSignal_;
 };
 
 }  // namespace qm::cli

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <string>
 
+#include "platform/signal/SignalCleanup.h"
+
 namespace qm::cli {
 
 namespace {
@@ -14,9 +16,7 @@ namespace {
 // data, set before the handlers are installed.
 termios gSavedModes{};
 volatile std::sig_atomic_t gEchoOff = 0;
-
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
-struct sigaction gPrevious[sizeof kEndingSignals / sizeof kEndingSignals[0]];
+struct sigaction gPreviousStop {};
 
 void RestoreModes() {
     if (gEchoOff != 0) {
@@ -25,45 +25,47 @@ void RestoreModes() {
     }
 }
 
-// Gives the echo back, then lets the signal do what it did before.
-void RestoreAndPassOn(int signal) {
+// A stop (Ctrl-Z) gives the echo back, then stops as it did before.
+void RestoreAndStop(int signal) {
     RestoreModes();
-    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-        if (kEndingSignals[i] == signal) {
-            ::sigaction(signal, &gPrevious[i], nullptr);
-        }
-    }
+    ::sigaction(signal, &gPreviousStop, nullptr);
     ::raise(signal);
 }
 
-// Echo off on the terminal while it lives.
+// Echo off on the terminal while it lives. The signals that end the
+// process give it back through the process's one cleanup handler, which
+// also removes the run's temporary files; a stop is the prompt's own.
 class NoEcho {
 public:
     NoEcho() {
         if (::tcgetattr(STDIN_FILENO, &gSavedModes) != 0) {
             return;
         }
+        restoreOnSignal_ = platform::SignalCleanup::Call(RestoreModes);
         struct sigaction action {};
-        action.sa_handler = RestoreAndPassOn;
+        action.sa_handler = RestoreAndStop;
         ::sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-            ::sigaction(kEndingSignals[i], &action, &gPrevious[i]);
-        }
+        ::sigaction(SIGTSTP, &action, &gPreviousStop);
         termios quiet = gSavedModes;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         gEchoOff = 1;
         if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0) {
             gEchoOff = 0;
         }
+        stopInstalled_ = true;
     }
     ~NoEcho() {
         RestoreModes();
-        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-            ::sigaction(kEndingSignals[i], &gPrevious[i], nullptr);
+        if (stopInstalled_) {
+            ::sigaction(SIGTSTP, &gPreviousStop, nullptr);
         }
     }
     NoEcho(const NoEcho&) = delete;
     NoEcho& operator=(const NoEcho&) = delete;
+
+private:
+    platform::SignalCleanup restoreOnSignal_;
+    bool stopInstalled_ = false;
 };
 
 // One line of at most kMaxPasswordBytes; false when it goes on further.

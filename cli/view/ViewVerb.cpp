@@ -33,6 +33,9 @@ void WarnAboutTheSettingsAndProjects(const ViewSettings& settings,
         warn << "quillmark view: warning: " << settings.registryError
              << "; using the default settings\n";
     }
+    for (const std::string& unreadable : settings.readWarnings) {
+        warn << "quillmark view: warning: " << unreadable << "\n";
+    }
     if (std::find(settings.keywords.begin(), settings.keywords.end(), engine::kAllComments) !=
         settings.keywords.end()) {
         warn << "quillmark view: warning: the stored keyword \"// \" matches every comment; it "

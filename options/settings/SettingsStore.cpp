@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "options/settings/ListPattern.h"
 #include "platform/text/Ascii.h"
@@ -305,8 +307,78 @@ std::string SettingsStore::GetString(SettingKey key) const {
     return key.Default() != nullptr ? key.Default() : std::string();
 }
 
+Status SettingsStore::CheckValue(SettingKey key, std::string_view value) {
+    if (key.Type() == SettingType::kFlag) {
+        return value == "0" || value == "1" ? Status() : Status::Error("it takes 0 or 1");
+    }
+    if (key.Type() == SettingType::kText) {
+        return {};
+    }
+    std::string_view digits = value;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+        digits.remove_prefix(1);
+    }
+    const bool integer = !digits.empty() && digits.size() <= 10 &&
+                         std::all_of(digits.begin(), digits.end(), IsAsciiDigit);
+    if (!integer || ReadSettingInt(std::string(value)) != std::stoll(std::string(value))) {
+        return Status::Error("it takes a whole number (the Options page takes " +
+                             std::to_string(key.Min()) + " to " + std::to_string(key.Max()) + ")");
+    }
+    return {};
+}
+
+bool SettingsStore::IsKnownKey(std::string_view text) {
+    for (const SettingKey* key : Keys::kAll) {
+        if (key->Text() == text) {
+            return true;
+        }
+    }
+    for (SettingList list : {Keys::kKeywords, Keys::kDescriptions, Keys::kOutputColumns,
+                             Keys::kAvailableColumns, Keys::kViewerHistory, Keys::kFindHistory}) {
+        const std::string_view pattern = list.Pattern();
+        const std::string_view prefix = pattern.substr(0, pattern.find("%d"));
+        if (text.size() > prefix.size() && text.starts_with(prefix) && text[prefix.size()] != '0' &&
+            std::all_of(text.begin() + static_cast<std::ptrdiff_t>(prefix.size()), text.end(),
+                        IsAsciiDigit)) {
+            return true;
+        }
+    }
+    for (SettingGroup group :
+         {Keys::kKeywordsPage, Keys::kSortingPage, Keys::kWorkspacePage, Keys::kUpdatePage,
+          Keys::kStlDebugPage, Keys::kViewerDialog, Keys::kFindCopyDialog}) {
+        for (SettingName name : {Keys::kLeft, Keys::kTop, Keys::kRight, Keys::kBottom}) {
+            if (text == std::string(group.Text()) + "\\" + std::string(name.Text())) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> SettingsStore::TakeReadWarnings() {
+    return std::exchange(readWarnings_, {});
+}
+
 int SettingsStore::GetInt(SettingKey key) const {
-    return ReadSettingInt(GetString(key));
+    const std::string text = GetString(key);
+    // Empty text (an older version wrote some flags so) reads as the default
+    // without a word.
+    const std::string* stored = Find(key);
+    if (key.Type() != SettingType::kText && stored != nullptr && !stored->empty() &&
+        !CheckValue(key, text).ok()) {
+        const std::string name(key.Text());
+        if (std::find(warnedKeys_.begin(), warnedKeys_.end(), name) == warnedKeys_.end()) {
+            warnedKeys_.push_back(name);
+            readWarnings_.push_back(name + ": the stored \"" + text +
+                                    "\" is not a valid value; reading the default, " +
+                                    (key.Default() != nullptr ? key.Default() : "0"));
+        }
+        return key.Default() != nullptr ? ReadSettingInt(key.Default()) : 0;
+    }
+    if (key.Type() != SettingType::kText && stored != nullptr && stored->empty()) {
+        return key.Default() != nullptr ? ReadSettingInt(key.Default()) : 0;
+    }
+    return ReadSettingInt(text);
 }
 
 void SettingsStore::SetString(SettingKey key, const std::string& text) {

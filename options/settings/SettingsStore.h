@@ -70,7 +70,9 @@ public:
     // none). Reads never change the store, so they never reach the file.
     std::string GetString(SettingKey key) const;
     // Read like atol (leading blanks, sign, digits; anything else stops;
-    // no digits is 0), clamped to the int range.
+    // no digits is 0), clamped to the int range. A typed key (SettingType)
+    // whose stored text is not of its type reads as its default, with one
+    // warning (TakeReadWarnings), never as 0.
     int GetInt(SettingKey key) const;
     void SetString(SettingKey key, const std::string& text);
     void SetInt(SettingKey key, int value);
@@ -96,6 +98,15 @@ public:
     // registry refuses the name, or the name or text does not fit its
     // buffers).
     static Status CheckStorable(SettingKey key, const std::string& value);
+    // Failed, saying what the key takes, when `value` is not of `key`'s type
+    // (an integer key's decimal text, a flag's 0 or 1).
+    static Status CheckValue(SettingKey key, std::string_view value);
+    // True for a key the program reads: a named key, an entry of a list, a
+    // section's window rectangle.
+    static bool IsKnownKey(std::string_view text);
+    // One line for each typed key whose stored text did not parse (read as
+    // its default instead), since the last call.
+    std::vector<std::string> TakeReadWarnings();
     // Failed when the registry file cannot be read (naming file and line).
     static Status CheckRegistry();
 
@@ -119,6 +130,8 @@ private:
     std::vector<std::string> listResult_;
     std::vector<std::string> deleteScratch_;
     std::deque<std::string> subkeyQueue_;
+    mutable std::vector<std::string> readWarnings_;
+    mutable std::vector<std::string> warnedKeys_;
 };
 
 // The integer rules of GetInt, for text held elsewhere.

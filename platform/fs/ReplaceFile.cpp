@@ -11,6 +11,7 @@
 
 #include "platform/fs/Directories.h"
 #include "platform/fs/File.h"
+#include "platform/signal/SignalCleanup.h"
 
 namespace qm::platform {
 
@@ -142,6 +143,11 @@ Status ReplaceFile(const std::string& path, const std::function<Status(int fd)>&
     if (!fd.ok()) {
         return fd.status();
     }
+    // A named temporary goes when a signal ends the run before the rename.
+    SignalCleanup removeOnSignal;
+    if (!named.empty()) {
+        removeOnSignal = SignalCleanup::RemoveFile(named);
+    }
     Status done = write(fd->Get());
     if (done.ok()) {
         done = KeepAttributes(fd->Get(), target, exists ? &old : nullptr, options.newFileMode);
@@ -151,10 +157,16 @@ Status ReplaceFile(const std::string& path, const std::function<Status(int fd)>&
     }
     if (done.ok() && named.empty()) {
         done = NameTemporary(fd->Get(), target, named);
+        if (done.ok()) {
+            removeOnSignal = SignalCleanup::RemoveFile(named);
+        }
     }
     fd->Reset();
     if (done.ok() && ::rename(named.c_str(), target.c_str()) != 0) {
         done = Status::FromErrno(errno, target + ": cannot write");
+    }
+    if (done.ok()) {
+        removeOnSignal.Reset();  // the name is gone with the rename
     }
     if (!done.ok()) {
         if (!named.empty()) {

@@ -460,6 +460,10 @@ std::string RegistryFilePath() {
     return state->File().Path();
 }
 
+bool RegistryWritable() {
+    return Registry().Lock()->Writable();
+}
+
 LONG RegistryCheck() {
     auto state = Registry().Lock();
     FileAccess file(*state, false);

@@ -51,6 +51,9 @@ std::string RegistryFilePath();
 // The same for callers outside the Win32-shaped code: ok, or the failure
 // whose reason names the file and the line.
 [[nodiscard]] Status CheckRegistryFile();
+// Whether a change could be written to the file now (the file, or the
+// folder it would be made in, is writable; for root too, by its owner bit).
+[[nodiscard]] bool RegistryWritable();
 // A person-readable text of the last failure on this thread (file, line,
 // reason), or empty when the last failing call had no more to say.
 std::string RegistryLastError();
