@@ -7,7 +7,8 @@
 # desktop file and the icon.
 set(QM_INSTALL_PROGRAMS libexec/quillmark)
 
-set(qm_installed quillmark Quillmark qm_platform_win qm_platform_registry qm_standin_identity)
+set(qm_installed quillmark Quillmark qm_platform_win qm_platform_registry qm_platform_signal
+                 qm_standin_identity)
 if(TARGET quillmark-gui)
   list(APPEND qm_installed quillmark-gui)
 endif()
