@@ -43,6 +43,8 @@ private:
 class SpinArrows : public wxWindow {
 public:
     SpinArrows(wxWindow* parent, std::function<void(int)> spun);
+    // An up-down control is no tab stop: Tab goes past it to the next.
+    bool AcceptsFocusFromKeyboard() const override { return false; }
 
 private:
     void OnPaint(wxPaintEvent& event);
