@@ -74,8 +74,9 @@ POINT ContainerPeer::ToModel(wxPoint desktop) const {
     POINT origin{0, 0};
     ClientToScreen(model_, origin);
     const wxPoint shown = window_->ClientToScreen(wxPoint(0, 0));
-    return POINT{origin.x + static_cast<std::int32_t>(std::lround((desktop.x - shown.x) / scale_.x)),
-                 origin.y + static_cast<std::int32_t>(std::lround((desktop.y - shown.y) / scale_.y))};
+    return POINT{
+        origin.x + static_cast<std::int32_t>(std::lround((desktop.x - shown.x) / scale_.x)),
+        origin.y + static_cast<std::int32_t>(std::lround((desktop.y - shown.y) / scale_.y))};
 }
 
 void ContainerPeer::Detach() {

@@ -107,7 +107,8 @@ void ControlPeer::BindHelp() {
         // The pointer's place, or the control's middle for the menu key.
         wxPoint at = event.GetPosition();
         if (at == wxDefaultPosition) {
-            at = widget_->ClientToScreen(wxPoint(widget_->GetSize().x / 2, widget_->GetSize().y / 2));
+            at = widget_->ClientToScreen(
+                wxPoint(widget_->GetSize().x / 2, widget_->GetSize().y / 2));
         }
         const POINT point = owner_.ToModel(at);
         Forward([this, point] {
@@ -124,7 +125,10 @@ void ControlPeer::BindFocus() {
     }
     widget_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();
-        if (getenv("QMDBG")) { auto m = model_.Lock(); fprintf(stderr, "setfocus %d updating=%d\n", m ? m->Id() : -9, int(updating_)); }
+        if (getenv("QMDBG")) {
+            auto m = model_.Lock();
+            fprintf(stderr, "setfocus %d updating=%d\n", m ? m->Id() : -9, int(updating_));
+        }
         if (auto* backend = WxBackend::Current(); backend && !updating_ && model_.IsWindow()) {
             backend->UserFocused(model_);
         }

@@ -117,8 +117,8 @@ void ModelDialog::OnCharHook(wxKeyEvent& event) {
     // gets WM_HELP for it, as the control's default handling sends.
     const HWND focus = platform::GetFocus();
     auto control = focus.Lock();
-    if (event.GetKeyCode() != WXK_F1 || event.HasAnyModifiers() || !control ||
-        !control->Parent() || !(GetTopLevelWindow(focus) == Model())) {
+    if (event.GetKeyCode() != WXK_F1 || event.HasAnyModifiers() || !control || !control->Parent() ||
+        !(GetTopLevelWindow(focus) == Model())) {
         event.Skip();
         return;
     }
