@@ -1,11 +1,13 @@
 #include "platform/wx/ContainerPeer.h"
 
 #include <wx/panel.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/win/Dialog.h"
+#include "platform/win/Geometry.h"
 #include "platform/win/PropertySheet.h"
 #include "platform/win/UserInput.h"
 #include "platform/wx/DrawnControls.h"
@@ -46,6 +48,35 @@ wxWindow* ContainerPeer::WidgetOf(const HWND& model) const {
         }
     }
     return nullptr;
+}
+
+ContainerPeer::ContainerPeer(HWND model, wxWindow* window, Scale scale)
+    : model_(std::move(model)), window_(window), scale_(scale) {
+    window_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+        const wxPoint at =
+            event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
+        UserRightClick(model_, ToModel(at));
+        if (auto* backend = WxBackend::Current()) {
+            backend->SyncAll();
+        }
+    });
+}
+
+wxPoint ContainerPeer::ToDesktop(POINT model) const {
+    POINT origin{0, 0};
+    ClientToScreen(model_, origin);
+    const wxPoint shown = window_->ClientToScreen(wxPoint(0, 0));
+    return wxPoint(shown.x + static_cast<int>(std::lround((model.x - origin.x) * scale_.x)),
+                   shown.y + static_cast<int>(std::lround((model.y - origin.y) * scale_.y)));
+}
+
+POINT ContainerPeer::ToModel(wxPoint desktop) const {
+    POINT origin{0, 0};
+    ClientToScreen(model_, origin);
+    const wxPoint shown = window_->ClientToScreen(wxPoint(0, 0));
+    return POINT{
+        origin.x + static_cast<std::int32_t>(std::lround((desktop.x - shown.x) / scale_.x)),
+        origin.y + static_cast<std::int32_t>(std::lround((desktop.y - shown.y) / scale_.y))};
 }
 
 void ContainerPeer::Detach() {

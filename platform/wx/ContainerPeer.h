@@ -30,8 +30,9 @@ Scale ScaleFor(wxWindow& window);
 // sheet gets a notebook for its tabs.
 class ContainerPeer {
 public:
-    ContainerPeer(HWND model, wxWindow* window, Scale scale)
-        : model_(std::move(model)), window_(window), scale_(scale) {}
+    // A right click on the window's background (or on a label, which
+    // takes no clicks) reaches the model window at the pointer.
+    ContainerPeer(HWND model, wxWindow* window, Scale scale);
 
     void Sync();
     const HWND& Model() const { return model_; }
@@ -39,6 +40,10 @@ public:
     const Scale& GetScale() const { return scale_; }
     wxWindow* WidgetOf(const HWND& model) const;
     void Detach();
+    // Screen points of the model and of the desktop, the one for the other:
+    // the client areas' origins meet and the distances from them scale.
+    wxPoint ToDesktop(POINT model) const;
+    POINT ToModel(wxPoint desktop) const;
 
 private:
     void SyncTabs();

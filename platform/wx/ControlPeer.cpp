@@ -103,12 +103,17 @@ void ControlPeer::BindHelp() {
             }
         });
     });
-    widget_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
-        Forward([this] {
-            // The click lands on this control in the model's own coordinates.
-            RECT rect;
-            if (auto model = model_.Lock(); model && GetWindowRect(model_, rect)) {
-                UserRightClick(model->Parent(), POINT{rect.left + 1, rect.top + 1});
+    widget_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+        // The pointer's place, or the control's middle for the menu key.
+        wxPoint at = event.GetPosition();
+        if (at == wxDefaultPosition) {
+            at = widget_->ClientToScreen(
+                wxPoint(widget_->GetSize().x / 2, widget_->GetSize().y / 2));
+        }
+        const POINT point = owner_.ToModel(at);
+        Forward([this, point] {
+            if (auto model = model_.Lock()) {
+                UserRightClick(model->Parent(), point);
             }
         });
     });
@@ -120,6 +125,10 @@ void ControlPeer::BindFocus() {
     }
     widget_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();
+        if (getenv("QMDBG")) {
+            auto m = model_.Lock();
+            fprintf(stderr, "setfocus %d updating=%d\n", m ? m->Id() : -9, int(updating_));
+        }
         if (auto* backend = WxBackend::Current(); backend && !updating_ && model_.IsWindow()) {
             backend->UserFocused(model_);
         }

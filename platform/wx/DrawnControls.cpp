@@ -126,6 +126,15 @@ SpinArrows::SpinArrows(wxWindow* parent, std::function<void(int)> spun)
     });
 }
 
+wxSize SpinArrows::ArrowSize() const {
+    // Inside a half's button edges (about 3 pixels a side), twice as wide
+    // as high, never below a size the eye makes out.
+    const wxSize size = GetClientSize();
+    const int half = size.y / 2;
+    const int width = std::max(6, std::min(size.x - 6, 2 * (half - 5)));
+    return wxSize(width, std::max(3, width / 2));
+}
+
 void SpinArrows::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     const wxSize size = GetClientSize();
@@ -139,12 +148,14 @@ void SpinArrows::OnPaint(wxPaintEvent&) {
     dc.SetBrush(wxBrush(IsEnabled() ? GetForegroundColour() : *wxLIGHT_GREY));
     dc.SetPen(*wxTRANSPARENT_PEN);
     const int cx = size.x / 2;
-    const int a = std::max(2, std::min(size.x, half) / 4);
+    const wxSize arrow = ArrowSize();
+    const int a = arrow.x / 2;
+    const int h = arrow.y;
     const wxPoint up[] = {
-        {cx - a, half / 2 + a / 2}, {cx + a, half / 2 + a / 2}, {cx, half / 2 - a / 2}};
-    const wxPoint down[] = {{cx - a, half + half / 2 - a / 2},
-                            {cx + a, half + half / 2 - a / 2},
-                            {cx, half + half / 2 + a / 2}};
+        {cx - a, half / 2 + h / 2}, {cx + a, half / 2 + h / 2}, {cx, half / 2 - (h - h / 2)}};
+    const wxPoint down[] = {{cx - a, half + half / 2 - h / 2},
+                            {cx + a, half + half / 2 - h / 2},
+                            {cx, half + half / 2 + (h - h / 2)}};
     dc.DrawPolygon(3, up);
     dc.DrawPolygon(3, down);
 }

@@ -43,6 +43,10 @@ private:
 class SpinArrows : public wxWindow {
 public:
     SpinArrows(wxWindow* parent, std::function<void(int)> spun);
+    // An up-down control is no tab stop: Tab goes past it to the next.
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+    // Each arrow's width and height: as large as its half leaves room for.
+    wxSize ArrowSize() const;
 
 private:
     void OnPaint(wxPaintEvent& event);

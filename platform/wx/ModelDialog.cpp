@@ -1,5 +1,6 @@
 #include "platform/wx/ModelDialog.h"
 
+#include "platform/win/ActiveWindow.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/HandleParam.h"
 #include "platform/win/Styles.h"
@@ -35,6 +36,7 @@ ModelDialog::ModelDialog(wxWindow* parent, Window& model)
     peer_ = std::make_unique<ContainerPeer>(model.Handle(), this, ScaleFor(*this));
     Bind(wxEVT_SIZE, &ModelDialog::OnSize, this);
     Bind(wxEVT_MOVE, &ModelDialog::OnMove, this);
+    Bind(wxEVT_CHAR_HOOK, &ModelDialog::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         if (event.CanVeto()) {
             event.Veto();  // the model decides whether it closes
@@ -108,6 +110,22 @@ void ModelDialog::Sync() {
         SetTitle(wxString::FromUTF8(model->Text().c_str()));
     }
     peer_->Sync();
+}
+
+void ModelDialog::OnCharHook(wxKeyEvent& event) {
+    // F1 asks for help on the control with the focus: its dialog or page
+    // gets WM_HELP for it, as the control's default handling sends.
+    const HWND focus = platform::GetFocus();
+    auto control = focus.Lock();
+    if (event.GetKeyCode() != WXK_F1 || event.HasAnyModifiers() || !control || !control->Parent() ||
+        !(GetTopLevelWindow(focus) == Model())) {
+        event.Skip();
+        return;
+    }
+    UserHelp(control->Parent(), control->Id());
+    if (auto* backend = WxBackend::Current()) {
+        backend->SyncAll();
+    }
 }
 
 void ModelDialog::OnSize(wxSizeEvent& event) {

@@ -25,12 +25,17 @@ public:
     // While it runs modally: what says that the model has ended it.
     void SetEnded(std::function<bool()> ended) { ended_ = std::move(ended); }
     bool Ended() const { return ended_ && ended_(); }
+    // A point of the model's screen on the desktop's, and back, scaled as
+    // the controls are.
+    wxPoint ToDesktop(POINT model) const { return peer_->ToDesktop(model); }
+    POINT ToModel(wxPoint desktop) const { return peer_->ToModel(desktop); }
     // The model window is gone: forget it (see ControlPeer::Detach).
     void Detach();
 
 private:
     void OnSize(wxSizeEvent& event);
     void OnMove(wxMoveEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
     std::unique_ptr<ContainerPeer> peer_;
     std::function<bool()> ended_;

@@ -4,7 +4,6 @@
 #include <wx/clipbrd.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
-#include <wx/tipwin.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "platform/win/PropertySheet.h"
 #include "platform/win/Styles.h"
 #include "platform/win/WaitCursor.h"
+#include "platform/wx/HelpTip.h"
 #include "platform/wx/ModelDialog.h"
 #include "platform/wx/WxModal.h"
 
@@ -256,7 +256,20 @@ void WxBackend::SyncHelpPopup(Window& popup) {
         tip_->Close();
     }
     tipModel_ = popup.Handle();
-    tip_ = new wxTipWindow(OwnerOf(HWND()), wxString::FromUTF8(popup.Text().c_str()), 320, &tip_);
+    const RECT& rect = popup.State().rect;
+    const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    tip_ = new wx::HelpTip(OwnerOf(HWND()), wxString::FromUTF8(popup.Text().c_str()),
+                           ToDesktop(centre), &tip_);
+}
+
+wxPoint WxBackend::ToDesktop(POINT model) const {
+    for (auto it = peers_.rbegin(); it != peers_.rend(); ++it) {
+        RECT rect;
+        if ((*it)->IsShown() && GetWindowRect((*it)->Model(), rect) && rect.Contains(model)) {
+            return (*it)->ToDesktop(model);
+        }
+    }
+    return wxPoint(model.x, model.y);
 }
 
 void WxBackend::SyncAll() {
@@ -512,7 +525,12 @@ int WxBackend::RunMenu(ModalRequest& request) {
     }
     std::unique_ptr<wxMenu> menu = ToWxMenu(*request.menu);
     openMenu_ = menu.get();
-    const wxPoint at = owner->ScreenToClient(wxPoint(request.x, request.y));
+    // A menu over a model dialog (What's This?) opens where the model asked,
+    // scaled as the dialog is; others at the desktop's own point.
+    const POINT asked{request.x, request.y};
+    ModelDialog* over = PeerOf(GetTopLevelWindow(request.window));
+    const wxPoint at =
+        owner->ScreenToClient(over != nullptr ? over->ToDesktop(asked) : wxPoint(asked.x, asked.y));
     const int chosen = owner->GetPopupMenuSelectionFromUser(*menu, at);
     openMenu_ = nullptr;
     return chosen == wxID_NONE ? 0 : chosen;

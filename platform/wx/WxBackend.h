@@ -10,8 +10,8 @@
 
 #include "platform/win/Window.h"
 #include "platform/win/WindowBackend.h"
+#include "platform/wx/HelpTip.h"
 
-class wxTipWindow;
 class wxDialog;
 
 namespace qm::platform::wx {
@@ -49,7 +49,8 @@ public:
     wxMenu* OpenMenu() const { return openMenu_; }
     // The message box, or the font or file dialog, open now.
     wxDialog* OpenMessageBox() const { return openBox_; }
-    wxTipWindow* HelpTip() const { return tip_; }
+    // The help popup shown now.
+    wx::HelpTip* HelpTip() const { return tip_; }
     // Message boxes other threads asked for that the GUI thread has not
     // picked up yet.
     std::size_t PendingMessageBoxes() const;
@@ -76,6 +77,9 @@ private:
     ModelDialog* Show(Window& model);
     void Forget(ModelDialog* peer);
     void SyncHelpPopup(Window& popup);
+    // A point of the model's screen on the desktop's: inside a shown model
+    // window, scaled as its controls are.
+    wxPoint ToDesktop(POINT model) const;
     int RunMenu(ModalRequest& request);
     // A message box, menu, font or file dialog: wx's own modal run.
     int RunDesktopModal(ModalRequest& request);
@@ -97,7 +101,7 @@ private:
     wxMenu* openMenu_ = nullptr;
     wxDialog* openBox_ = nullptr;
     HWND tipModel_;
-    wxTipWindow* tip_ = nullptr;
+    wx::HelpTip* tip_ = nullptr;
     MessageQueue* guiQueue_ = nullptr;
     std::shared_ptr<MessageQueue> guiQueueHold_;
     std::atomic<bool> pumpQueued_{false};
