@@ -240,7 +240,10 @@ void QuillmarkPlugin::RegisterEvents() {
     });
     sink(cbEVT_APP_STARTUP_DONE, [this](CodeBlocksEvent&) { OnStartupDone(); });
     // Code::Blocks' debugger: its stops are the add-in's BreakpointHit.
+    // (Code::Blocks 20.03's gdb debugger announces a stop at a breakpoint
+    // by moving its cursor, a pause it was asked for as paused.)
     sink(cbEVT_DEBUGGER_PAUSED, [this](CodeBlocksEvent&) { OnDebuggerPaused(); });
+    sink(cbEVT_DEBUGGER_CURSOR_CHANGED, [this](CodeBlocksEvent&) { OnDebuggerPaused(); });
     auto resumed = [this](CodeBlocksEvent&) {
         if (debugger_) {
             debugger_->Continued();

@@ -294,6 +294,17 @@ void ScriptedRun::OnIdle(wxIdleEvent& event) {
 void ScriptedRun::Finish() {
     finished_ = true;
     WritePane();
+    cbDebuggerPlugin* debugger = Manager::Get()->GetDebuggerManager()->GetActiveDebugger();
+    if (config_.quitAfter && debugger != nullptr && debugger->IsRunning()) {
+        // Code::Blocks would ask whether to stop it: stopped first, the
+        // close follows once it has.
+        Journal("stopping the debugger");
+        debugger->Stop();
+        steps_.push_back({"debugger stopped", [debugger] { return !debugger->IsRunning(); },
+                          nullptr});
+        finished_ = false;
+        return;
+    }
     if (config_.quitAfter) {
         Journal("closing");
         // As the user's File > Quit: the plugins are released, exit code 0.
