@@ -2,12 +2,12 @@
 
 #include <cbeditor.h>
 #include <cbplugin.h>
-#include <debuggermanager.h>
-#include <projectmanager.h>
 #include <cbstyledtextctrl.h>
+#include <debuggermanager.h>
 #include <dlfcn.h>
 #include <editormanager.h>
 #include <manager.h>
+#include <projectmanager.h>
 #include <wx/app.h>
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
@@ -300,8 +300,8 @@ void ScriptedRun::Finish() {
         // close follows once it has.
         Journal("stopping the debugger");
         debugger->Stop();
-        steps_.push_back({"debugger stopped", [debugger] { return !debugger->IsRunning(); },
-                          nullptr});
+        steps_.push_back(
+            {"debugger stopped", [debugger] { return !debugger->IsRunning(); }, nullptr});
         finished_ = false;
         return;
     }
@@ -415,9 +415,8 @@ void ScriptedRun::Plan(const std::string& text) {
         const std::string file =
             at == std::string::npos || colon < at ? "" : arg.substr(at + 1, colon - at - 1);
         const int line = file.empty() ? 0 : std::atoi(arg.c_str() + colon + 1);
-        steps_.push_back({text, nullptr, [this, program, file, line] {
-                              StartDebugging(program, file, line);
-                          }});
+        steps_.push_back(
+            {text, nullptr, [this, program, file, line] { StartDebugging(program, file, line); }});
         steps_.push_back({"stopped",
                           [this] {
                               CbDebugger* debugger = plugin_.Debugger();
@@ -551,8 +550,8 @@ void ScriptedRun::StartDebugging(const std::string& program, const std::string& 
                "<Option compiler=\"gcc\" />\n</Target>\n</Build>\n</Project>\n"
                "</CodeBlocks_project_file>\n";
     }
-    if (Manager::Get()->GetProjectManager()->LoadProject(
-            wxString::FromUTF8(cbp.string().c_str()), true) == nullptr) {
+    if (Manager::Get()->GetProjectManager()->LoadProject(wxString::FromUTF8(cbp.string().c_str()),
+                                                         true) == nullptr) {
         Journal("cannot debug " + program + ": the project did not load");
         return;
     }

@@ -306,7 +306,6 @@ TEST_F(CodeBlocksHostTest, TheLogBesideTheOpenedFileForTheReadme) {
     EXPECT_TRUE(Has(run.journal, "shot " + shot)) << ::testing::PrintToString(run.journal);
 }
 
-
 // The rows `quillmark stl` prints for the demo's variables (StlVerbTest).
 std::string Elements(const std::vector<std::string>& values) {
     std::string rows;
@@ -374,8 +373,8 @@ TEST_F(CodeBlocksHostTest, TheViewerWalksEveryDemoVariableUnderCodeBlocksDebugge
     };
     const int line = InspectLine();
     ASSERT_GT(line, 0);
-    std::string steps = "Debug=" + std::string(QM_STL_DEMO) + "@" + QM_STL_DEMO_SOURCE + ":" +
-                        std::to_string(line);
+    std::string steps =
+        "Debug=" + std::string(QM_STL_DEMO) + "@" + QM_STL_DEMO_SOURCE + ":" + std::to_string(line);
     auto rowsFile = [&](const std::string& name, int round) {
         return dir_.Path() / (name + "." + std::to_string(round) + ".rows");
     };

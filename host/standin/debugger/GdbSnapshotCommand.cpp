@@ -31,8 +31,8 @@ std::string PythonLiteral(std::string_view text) {
 
 std::string Python() {
     // The bounds of a walk, defined here once for both sides.
-    return "_qm_pending = " + std::to_string(kMaxPending) + "\n_qm_seen = " +
-           std::to_string(kMaxSeen) + "\n" + res::kGdbSnapshotPython;
+    return "_qm_pending = " + std::to_string(kMaxPending) +
+           "\n_qm_seen = " + std::to_string(kMaxSeen) + "\n" + res::kGdbSnapshotPython;
 }
 
 std::string DefineCommand() {
