@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "addin/view/ApplicationOutput.h"
 #include "cli/view/ConsoleApplication.h"
 #include "cli/view/UnreadableSources.h"
+#include "addin/view/ApplicationOutput.h"
 #include "engine/COutputJob.h"
 #include "engine/FindingColumn.h"
 #include "platform/text/Ascii.h"
