@@ -5,6 +5,7 @@
 #include <cbproject.h>
 #include <cbstyledtextctrl.h>
 #include <configmanager.h>
+#include <debuggermanager.h>
 #include <dlfcn.h>
 #include <editormanager.h>
 #include <logmanager.h>
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "cbhost/CbDebugger.h"
 #include "cbhost/CbSession.h"
 #include "cbhost/MacroLog.h"
 #include "cbhost/NativeWorkspace.h"
@@ -85,6 +87,17 @@ void QuillmarkPlugin::OnAttach() {
     }
     session_ = std::make_unique<CbSession>(*this);
     script_ = std::make_unique<ScriptedRun>(*this, ScriptedRun::FromEnvironment());
+    if (!nativeFolder_.empty()) {
+        // The add-in's debugger reads what Code::Blocks' gdb has stopped.
+        StatusOr<std::unique_ptr<GdbBridge>> bridge = GdbBridge::Open(nativeFolder_ / "gdb");
+        if (bridge) {
+            debugger_ = std::make_shared<CbDebugger>(std::move(bridge).value());
+            session_->App().SetDebugger(debugger_);
+        } else {
+            Manager::Get()->GetLogManager()->LogError(
+                Wx("Quillmark: no debugger: " + bridge.status().Message()));
+        }
+    }
     for (const std::string& message : session_->LoadAddIns()) {
         Manager::Get()->GetLogManager()->LogError(Wx("Quillmark: " + message));
         script_->Journal("load failed: " + message);
@@ -104,6 +117,7 @@ void QuillmarkPlugin::OnAttach() {
 
 void QuillmarkPlugin::OnRelease(bool) {
     Manager::Get()->RemoveAllEventSinksFor(this);
+    SetGdbInitCommands(false);
     Unbind(wxEVT_MENU, &QuillmarkPlugin::OnCommand, this, firstId_, firstId_ + kMaxCommands - 1);
     if (wxFrame* frame = Manager::Get()->GetAppFrame()) {
         frame->Unbind(wxEVT_MOVE, &QuillmarkPlugin::OnFrameMoved, this);
@@ -129,6 +143,7 @@ void QuillmarkPlugin::OnRelease(bool) {
     }
     RemoveLog();
     session_.reset();
+    debugger_.reset();
     if (script_) {
         script_->Journal("released");
         script_.reset();
@@ -224,6 +239,18 @@ void QuillmarkPlugin::RegisterEvents() {
             [](host::IApplicationEvents* events) { events->BeforeApplicationShutDown(); });
     });
     sink(cbEVT_APP_STARTUP_DONE, [this](CodeBlocksEvent&) { OnStartupDone(); });
+    // Code::Blocks' debugger: its stops are the add-in's BreakpointHit.
+    // (Code::Blocks 20.03's gdb debugger announces a stop at a breakpoint
+    // by moving its cursor, a pause it was asked for as paused.)
+    sink(cbEVT_DEBUGGER_PAUSED, [this](CodeBlocksEvent&) { OnDebuggerPaused(); });
+    sink(cbEVT_DEBUGGER_CURSOR_CHANGED, [this](CodeBlocksEvent&) { OnDebuggerPaused(); });
+    auto resumed = [this](CodeBlocksEvent&) {
+        if (debugger_) {
+            debugger_->Continued();
+        }
+    };
+    sink(cbEVT_DEBUGGER_CONTINUED, resumed);
+    sink(cbEVT_DEBUGGER_FINISHED, resumed);
     // Code::Blocks' own projects become the workspace the engine reads.
     ProjectManager* projects = Manager::Get()->GetProjectManager();
     sink(cbEVT_WORKSPACE_LOADING_COMPLETE, [this](CodeBlocksEvent&) { MirrorNativeWorkspace(); });
@@ -258,7 +285,52 @@ void QuillmarkPlugin::RegisterEvents() {
 }
 
 void QuillmarkPlugin::OnStartupDone() {
+    // Code::Blocks' debugger plugin has its configurations by now.
+    SetGdbInitCommands(true);
     script_->Start();
+}
+
+void QuillmarkPlugin::SetGdbInitCommands(bool ours) {
+    if (!debugger_) {
+        return;
+    }
+    const wxString line = Wx(debugger_->InitCommand());
+    for (auto& [plugin, data] : Manager::Get()->GetDebuggerManager()->GetAllDebuggers()) {
+        if (plugin->GetSettingsName() != _T("gdb_debugger")) {
+            continue;
+        }
+        for (cbDebuggerConfiguration* configuration : data.GetConfigurations()) {
+            ConfigManagerWrapper config = configuration->GetConfig();
+            // The user's own lines stay, and so do none of ours, also from
+            // a session that ended without its release.
+            wxString kept;
+            for (const wxString& command :
+                 wxSplit(config.Read(_T("init_commands")), _T('\n'), _T('\0'))) {
+                if (!(command.StartsWith(_T("source ")) &&
+                      command.EndsWith(_T("/quillmark-gdb.py")))) {
+                    kept += command + _T("\n");
+                }
+            }
+            if (kept.EndsWith(_T("\n"))) {
+                kept.RemoveLast();
+            }
+            config.Write(_T("init_commands"), ours ? line + _T("\n") + kept : kept);
+        }
+    }
+}
+
+void QuillmarkPlugin::OnDebuggerPaused() {
+    cbDebuggerPlugin* active = Manager::Get()->GetDebuggerManager()->GetActiveDebugger();
+    // IsStopped alone holds also when nothing is debugged.
+    const bool stopped = active != nullptr && active->IsRunning() && active->IsStopped();
+    if (debugger_) {
+        debugger_->Paused(stopped);
+        script_->Journal(std::string("debugger paused") +
+                         (debugger_->Connected() ? "" : " (no gdb connected)"));
+    }
+    if (host::standin::DebuggerObject* object = session_->App().DebuggerObjectOrNull()) {
+        object->FireBreakpointHit();
+    }
 }
 
 bool QuillmarkPlugin::OpenWorkspace(const std::string& path, std::string& error) {

@@ -10,6 +10,7 @@
 
 namespace qm::cbhost {
 
+class CbDebugger;
 class CbSession;
 class MacroLog;
 class ScriptedRun;
@@ -39,6 +40,9 @@ public:
     void RunCommand(const std::string& name);
     CbSession* Session() const { return session_.get(); }
     MacroLog* Log() const { return log_; }
+    CbDebugger* Debugger() const { return debugger_.get(); }
+    // The folder of the plugin's own files for this run (mode 0700).
+    const std::filesystem::path& RunFolder() const { return nativeFolder_; }
     // Brings the Quillmark log forward in "Logs & others".
     void ShowLog();
 
@@ -52,6 +56,10 @@ private:
     void RegisterEvents();
     void OpenOutputLine(const std::string& line);
     void OnStartupDone();
+    // Puts the bridge's script first in (or takes it out of) the initial
+    // commands of every configuration of Code::Blocks' gdb debugger.
+    void SetGdbInitCommands(bool ours);
+    void OnDebuggerPaused();
     // Code::Blocks' open projects as the workspace the add-in sees.
     void MirrorNativeWorkspace();
     void OnCommand(wxCommandEvent& event);
@@ -64,6 +72,7 @@ private:
     std::unique_ptr<CbSession> session_;
     MacroLog* log_ = nullptr;  // Code::Blocks owns it once added
     std::unique_ptr<ScriptedRun> script_;
+    std::shared_ptr<CbDebugger> debugger_;
     std::map<int, std::string> commandIds_;
     int firstId_ = 0;
     std::filesystem::path nativeFolder_;

@@ -1,10 +1,13 @@
 #include "cbhost/ScriptedRun.h"
 
 #include <cbeditor.h>
+#include <cbplugin.h>
 #include <cbstyledtextctrl.h>
+#include <debuggermanager.h>
 #include <dlfcn.h>
 #include <editormanager.h>
 #include <manager.h>
+#include <projectmanager.h>
 #include <wx/app.h>
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
@@ -14,10 +17,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "cbhost/CbDebugger.h"
 #include "cbhost/CbSession.h"
 #include "cbhost/MacroLog.h"
 #include "cbhost/QuillmarkPlugin.h"
+#include "cli/stl/ViewerDriver.h"
 #include "gui/OutputLine.h"
 #include "host/api/ViewEndedMessage.h"
 #include "platform/text/Ascii.h"
@@ -288,6 +294,17 @@ void ScriptedRun::OnIdle(wxIdleEvent& event) {
 void ScriptedRun::Finish() {
     finished_ = true;
     WritePane();
+    cbDebuggerPlugin* debugger = Manager::Get()->GetDebuggerManager()->GetActiveDebugger();
+    if (config_.quitAfter && debugger != nullptr && debugger->IsRunning()) {
+        // Code::Blocks would ask whether to stop it: stopped first, the
+        // close follows once it has.
+        Journal("stopping the debugger");
+        debugger->Stop();
+        steps_.push_back(
+            {"debugger stopped", [debugger] { return !debugger->IsRunning(); }, nullptr});
+        finished_ = false;
+        return;
+    }
     if (config_.quitAfter) {
         Journal("closing");
         // As the user's File > Quit: the plugins are released, exit code 0.
@@ -391,6 +408,32 @@ void ScriptedRun::Plan(const std::string& text) {
              [] { qm::platform::UserClick(ShownModelDialog(kSheetCaption)->Model(), kIdOk); }});
         return;
     }
+    if (lower == "debug") {
+        const std::size_t at = arg.rfind('@');
+        const std::size_t colon = arg.rfind(':');
+        const std::string program = arg.substr(0, at);
+        const std::string file =
+            at == std::string::npos || colon < at ? "" : arg.substr(at + 1, colon - at - 1);
+        const int line = file.empty() ? 0 : std::atoi(arg.c_str() + colon + 1);
+        steps_.push_back(
+            {text, nullptr, [this, program, file, line] { StartDebugging(program, file, line); }});
+        steps_.push_back({"stopped",
+                          [this] {
+                              CbDebugger* debugger = plugin_.Debugger();
+                              std::int32_t state = 0;
+                              return debugger != nullptr && debugger->Connected() &&
+                                     debugger->State(&state) == qm::platform::S_OK && state == 1;
+                          },
+                          [this] { Journal("stopped"); }});
+        return;
+    }
+    if (lower == "viewer") {
+        const std::size_t at = arg.find('@');
+        const std::string variable = arg.substr(0, at);
+        const std::string rows = at == std::string::npos ? "" : arg.substr(at + 1);
+        steps_.push_back({text, nullptr, [this, variable, rows] { RunViewer(variable, rows); }});
+        return;
+    }
     if (lower == "shot") {
         // Once the log shows all the pane holds and the add-in's splash
         // (which stays on top a moment) has gone, every window drawn anew.
@@ -484,6 +527,72 @@ void ScriptedRun::RunAddInCommand(const std::string& name, const std::string& it
         }
         qm::platform::DispatchMessage(message);
     }
+}
+
+void ScriptedRun::StartDebugging(const std::string& program, const std::string& file, int line) {
+    cbDebuggerPlugin* debugger = Manager::Get()->GetDebuggerManager()->GetActiveDebugger();
+    if (debugger == nullptr || plugin_.RunFolder().empty() || file.empty()) {
+        Journal("cannot debug " + program);
+        return;
+    }
+    // Code::Blocks debugs a project's target: one of the plugin's own
+    // whose output is the program (a GUI one: no terminal to start), with
+    // no sources to build.
+    const std::filesystem::path cbp = plugin_.RunFolder() / "debugged.cbp";
+    {
+        std::ofstream out(cbp, std::ios::trunc);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
+               "<CodeBlocks_project_file>\n<FileVersion major=\"1\" minor=\"6\" />\n"
+               "<Project>\n<Option title=\"debugged\" />\n<Build>\n"
+               "<Target title=\"default\">\n<Option output=\""
+            << program
+            << "\" prefix_auto=\"0\" extension_auto=\"0\" />\n<Option type=\"0\" />\n"
+               "<Option compiler=\"gcc\" />\n</Target>\n</Build>\n</Project>\n"
+               "</CodeBlocks_project_file>\n";
+    }
+    if (Manager::Get()->GetProjectManager()->LoadProject(wxString::FromUTF8(cbp.string().c_str()),
+                                                         true) == nullptr) {
+        Journal("cannot debug " + program + ": the project did not load");
+        return;
+    }
+    debugger->AddBreakpoint(wxString::FromUTF8(file.c_str()), line - 1);  // lines from 0
+    Journal(debugger->Debug(false) ? "debugging " + program : "cannot debug " + program);
+}
+
+void ScriptedRun::RunViewer(const std::string& name, const std::string& rowsFile) {
+    CbSession* session = plugin_.Session();
+    if (session == nullptr || plugin_.RunFolder().empty()) {
+        return;
+    }
+    // The viewer takes the selected text as its expression.
+    const std::filesystem::path scratch = plugin_.RunFolder() / "expression.txt";
+    std::ofstream(scratch, std::ios::trunc) << name;
+    EditorManager* editors = Manager::Get()->GetEditorManager();
+    if (cbEditor* open = editors->GetBuiltinEditor(wxString::FromUTF8(scratch.string().c_str()))) {
+        open->Close();  // read again: it holds this step's name
+    }
+    cbEditor* editor = editors->Open(wxString::FromUTF8(scratch.string().c_str()));
+    if (editor == nullptr) {
+        Journal("viewer " + name + ": no editor");
+        return;
+    }
+    editor->Activate();
+    editor->GetControl()->SelectAll();
+    cli::ViewerRequest request;
+    request.name = name;
+    std::ostringstream rows;
+    std::ostringstream errors;
+    cli::ViewerDriver driver(request, rows, errors, false);
+    {
+        qm::platform::ScopedModalHook hook(
+            [&](qm::platform::ModalRequest& modal) { driver.OnModal(modal); });
+        session->Run(u"STLDebugerView", 0, 0);
+    }
+    if (!rowsFile.empty()) {
+        std::ofstream(rowsFile, std::ios::trunc | std::ios::binary) << rows.str();
+    }
+    const bool listed = driver.Result() == cli::ViewerDriver::Outcome::Listed;
+    Journal("viewer " + name + (listed ? " listed" : " not listed " + errors.str()));
 }
 
 void ScriptedRun::DoubleClickRow(std::size_t row) {

@@ -42,6 +42,12 @@ struct ScriptConfig {
 //   Keyword=TEXT in the option sheet (once it shows): the first keyword
 //                replaced by TEXT, then Apply
 //   OK           the option sheet's OK (once it shows)
+//   Debug=PROGRAM@FILE:LINE  Code::Blocks' debugger runs PROGRAM (built
+//                with -g) to a breakpoint at FILE:LINE; waits until it has
+//                stopped there and its gdb answers the add-in
+//   Viewer=NAME@FILE  the container viewer (STLDebugerView) on NAME, as
+//                `quillmark stl` plays it: its rows, "path<TAB>value" a
+//                line, written to FILE
 //   Shot=FILE    a PNG of the screen's part where Code::Blocks' main window
 //                is (with the add-in's dialogs over it), once the log shows
 //                the whole pane and the add-in's splash has gone
@@ -72,6 +78,8 @@ private:
     void Plan(const std::string& step);
     void RunAddInCommand(const std::string& name, const std::string& item);
     void DoubleClickRow(std::size_t row);
+    void StartDebugging(const std::string& program, const std::string& file, int line);
+    void RunViewer(const std::string& name, const std::string& rowsFile);
     void WritePane();
     void Finish();
 

@@ -47,7 +47,9 @@ options:
                      a command (View[=ITEM], Reparse, Options, Tabify,
                      Untabify, STL), Open=N (double click on log line N),
                      Type=TEXT, Save, Keyword=TEXT and OK (on the option
-                     sheet),
+                     sheet), Debug=PROGRAM@FILE:LINE (Code::Blocks'
+                     debugger to a breakpoint), Viewer=NAME@FILE (the
+                     container viewer's rows for NAME into FILE),
                      Shot=FILE (a PNG)
   --quit-after       close Code::Blocks (as File > Quit) after the steps
   --pane-file FILE   the Quillmark log's lines, written after every step

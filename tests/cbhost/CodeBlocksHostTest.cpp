@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "DemoValues.h"
 #include "gui/OutputLine.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -302,6 +304,97 @@ TEST_F(CodeBlocksHostTest, TheLogBesideTheOpenedFileForTheReadme) {
     const CodeBlocksRun run = RunCodeBlocks(demo / "demo.dsw", "View;Open=2;Shot=" + shot);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(Has(run.journal, "shot " + shot)) << ::testing::PrintToString(run.journal);
+}
+
+// The rows `quillmark stl` prints for the demo's variables (StlVerbTest).
+std::string Elements(const std::vector<std::string>& values) {
+    std::string rows;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        rows += "( Element " + std::to_string(i) + " )\t" + values[i] + "\n";
+    }
+    return rows;
+}
+
+std::string Pairs(const std::vector<std::pair<int, int>>& values) {
+    std::string rows;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string label = "( Element " + std::to_string(i) + " )";
+        rows += label + ".first\t" + std::to_string(values[i].first) + "\n";
+        rows += label + ".second\t" + std::to_string(values[i].second) + "\n";
+    }
+    return rows;
+}
+
+std::vector<std::string> Texts(const std::vector<int>& values) {
+    std::vector<std::string> texts;
+    for (int value : values) {
+        texts.push_back(std::to_string(value));
+    }
+    return texts;
+}
+
+// The line of the demo's source where Inspect reads the containers.
+int InspectLine() {
+    const std::vector<std::string> lines = Lines(ReadFile(QM_STL_DEMO_SOURCE));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find("std::printf(\"%u primes") != std::string::npos) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+// Code::Blocks' own debugger stops the demo; the viewer reads it through
+// the bridge into Code::Blocks' gdb. Each variable is walked twice: the
+// walks park and put back the containers' own pointers, so a second walk
+// that lists the same rows finds the memory as the program left it.
+TEST_F(CodeBlocksHostTest, TheViewerWalksEveryDemoVariableUnderCodeBlocksDebugger) {
+    std::vector<std::string> prices;
+    for (double price : demo::kPrices) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", price);
+        prices.emplace_back(text);
+    }
+    auto text = [](const char* value) { return "part 0\t" + std::string(value) + "\n"; };
+    const std::pair<const char*, std::string> cases[] = {
+        {"primes", Elements(Texts(demo::kPrimes))},
+        {"squares", Pairs(demo::kSquares)},
+        {"rooms", Pairs(demo::kRooms)},
+        {"evens", Elements(Texts(demo::kEvens))},
+        {"rolls", Elements(Texts(demo::kRolls))},
+        {"prices", Elements(prices)},
+        {"greeting", text(demo::kGreeting)},
+        {"title", text(demo::kTitle)},
+        {"wideName", text(demo::kWideName)},
+        {"caption", text(demo::kCaption)},
+        {"label", text(demo::kLabel)},
+        {"motto", text(demo::kMotto)},
+        {"markup", text(demo::kMarkup)},
+    };
+    const int line = InspectLine();
+    ASSERT_GT(line, 0);
+    std::string steps =
+        "Debug=" + std::string(QM_STL_DEMO) + "@" + QM_STL_DEMO_SOURCE + ":" + std::to_string(line);
+    auto rowsFile = [&](const std::string& name, int round) {
+        return dir_.Path() / (name + "." + std::to_string(round) + ".rows");
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [name, rows] : cases) {
+            steps += ";Viewer=" + std::string(name) + "@" + rowsFile(name, round).string();
+        }
+    }
+    const fs::path demo = CopyDemo("demo");
+    const CodeBlocksRun run = RunCodeBlocks(demo / "demo.dsw", steps);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(Has(run.journal, "stopped")) << ::testing::PrintToString(run.journal);
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [name, rows] : cases) {
+            SCOPED_TRACE(std::string(name) + " walk " + std::to_string(round + 1));
+            EXPECT_EQ(ReadFile(rowsFile(name, round)), rows);
+        }
+    }
+    EXPECT_EQ(std::count(run.journal.begin(), run.journal.end(), "viewer primes listed"), 2);
+    EXPECT_TRUE(Has(run.journal, "released"));
 }
 
 }  // namespace

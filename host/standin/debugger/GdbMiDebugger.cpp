@@ -25,6 +25,19 @@ const char* const kSetup[] = {
     "-gdb-set inferior-tty /dev/null",
 };
 
+// gdb on pipes of our own.
+class ProcessLink : public MiLink {
+public:
+    explicit ProcessLink(std::unique_ptr<GdbProcess> process) : process_(std::move(process)) {}
+    bool WriteLine(std::string_view line) override { return process_->WriteLine(line); }
+    bool ReadLine(std::string& line) override { return process_->ReadLine(line); }
+    void CloseInput() override { process_->CloseInput(); }
+    int Pid() const override { return static_cast<int>(process_->Pid()); }
+
+private:
+    std::unique_ptr<GdbProcess> process_;
+};
+
 // The display limit of a narrow string, in bytes.
 constexpr int kNarrowLimit = 100;
 // Nodes a snapshot holds at most; past that it starts again from where the
@@ -56,16 +69,25 @@ StatusOr<std::shared_ptr<GdbMiDebugger>> GdbMiDebugger::Start(const std::string&
     if (!process) {
         return process.status();
     }
-    auto debugger =
-        std::make_shared<GdbMiDebugger>(StartKey(), std::move(process).value(), snapshot);
+    auto debugger = std::make_shared<GdbMiDebugger>(
+        StartKey(), std::make_unique<ProcessLink>(std::move(process).value()), snapshot);
     if (!debugger->IsStarted()) {
         return Status::Error(gdb + ": left while being set up");
     }
     return debugger;
 }
 
-GdbMiDebugger::GdbMiDebugger(StartKey, std::unique_ptr<GdbProcess> process, bool snapshot)
-    : process_(std::move(process)) {
+StatusOr<std::shared_ptr<GdbMiDebugger>> GdbMiDebugger::Connect(std::unique_ptr<MiLink> link,
+                                                                bool snapshot) {
+    auto debugger = std::make_shared<GdbMiDebugger>(StartKey(), std::move(link), snapshot);
+    if (!debugger->IsStarted()) {
+        return Status::Error("the connected gdb went while being set up");
+    }
+    return debugger;
+}
+
+GdbMiDebugger::GdbMiDebugger(StartKey, std::unique_ptr<MiLink> link, bool snapshot)
+    : process_(std::move(link)) {
     std::lock_guard guard(mutex_);
     for (const char* command : kSetup) {
         if (!Exchange(command, nullptr, nullptr) && !process_) {
@@ -158,6 +180,13 @@ bool GdbMiDebugger::Exchange(const std::string& command, std::string* rest, std:
     }
     process_.reset();  // gdb went away
     return false;
+}
+
+void GdbMiDebugger::Observe(bool stopped) {
+    std::lock_guard guard(mutex_);
+    Drop();  // a stop is a new state of the program, whatever ran since
+    live_ = stopped_ = stopped;
+    exited_ = !stopped;
 }
 
 bool GdbMiDebugger::WaitForStop() {
@@ -447,7 +476,7 @@ std::size_t GdbMiDebugger::SnapshotBytes() {
 
 int GdbMiDebugger::Pid() {
     std::lock_guard guard(mutex_);
-    return process_ ? static_cast<int>(process_->Pid()) : 0;
+    return process_ ? process_->Pid() : 0;
 }
 
 HRESULT GdbMiDebugger::DefaultRadix(std::int32_t* radix) {

@@ -12,6 +12,7 @@
 #include "host/api/IDebugger.h"
 #include "host/standin/debugger/GdbProcess.h"
 #include "host/standin/debugger/GdbSnapshot.h"
+#include "host/standin/debugger/MiLink.h"
 
 namespace qm::host::standin {
 
@@ -35,12 +36,21 @@ public:
     // as it is.
     static StatusOr<std::shared_ptr<GdbMiDebugger>> Start(const std::string& gdb = "gdb",
                                                           bool snapshot = true);
-    // For Start alone (make_shared needs it public).
-    GdbMiDebugger(StartKey, std::unique_ptr<GdbProcess> process, bool snapshot);
+    // A gdb someone else runs, reached through `link` (which answers as
+    // MI does): set up as Start's, though only for this debugger's own
+    // commands; whether its program is stopped is told by Observe.
+    static StatusOr<std::shared_ptr<GdbMiDebugger>> Connect(std::unique_ptr<MiLink> link,
+                                                            bool snapshot = true);
+    // For Start and Connect alone (make_shared needs it public).
+    GdbMiDebugger(StartKey, std::unique_ptr<MiLink> link, bool snapshot);
     ~GdbMiDebugger() override;
 
     // Whether gdb still runs.
     bool IsStarted() const { return process_ != nullptr; }
+    // For a connected gdb: its program stopped (true) or running or gone
+    // (false), as the IDE that drives it says; each drops the snapshot,
+    // as a run does.
+    void Observe(bool stopped);
 
     bool LoadProgram(const std::string& path);
     bool InsertBreakpoint(const std::string& location);
@@ -95,7 +105,7 @@ private:
                const std::vector<GdbSnapshot::Target>& through, std::string* printed);
 
     std::mutex mutex_;
-    std::unique_ptr<GdbProcess> process_;
+    std::unique_ptr<MiLink> process_;
     bool snapshotOn_ = false;
     GdbSnapshot snapshot_;
     // The root whose walk gdb's side holds, and whether one is to be ended.

@@ -4,157 +4,14 @@
 
 #include "host/standin/debugger/GdbMiOutput.h"
 
+namespace qm::res {
+// python/snapshot.py, compiled in.
+extern const char kGdbSnapshotPython[];
+}  // namespace qm::res
+
 namespace qm::host::standin::snapshot {
 
 namespace {
-// Answer lines (tab-separated):
-//   r <root value> <root's own address or empty> <its size>     (start only)
-//   t <node type> <node size> {<field path> <kind> <offset> <size>}
-//   n <node address> {<value>}      x <node address>  (unreadable)
-// Kinds: L a pointer to another node, V a value, U a value not printed.
-// Values are printed as gdb prints each alone; pointers and plain ints are
-// written directly only when that is exactly what gdb would print (given
-// the current settings, read at every start), the rest by gdb's printer.
-const char kPython[] = R"PY(
-import gdb
-_qm_ints = frozenset(('int', 'unsigned int', 'long', 'unsigned long', 'long int',
-                      'long unsigned int', 'long long', 'unsigned long long',
-                      'long long int', 'long long unsigned int', 'short',
-                      'unsigned short', 'short int', 'short unsigned int'))
-_qm_pending = %PENDING%
-_qm_seen = %SEEN%
-def _qm_escape(text):
-    return text.replace('\\', '\\\\').replace('\t', '\\t').replace('\n', '\\n')
-def _qm_printer(t):
-    try:
-        return gdb.default_visualizer(gdb.Value(0).cast(t)) is not None
-    except gdb.error:
-        return True
-class _QmWalk:
-    def __init__(self, root, prefer, printed):
-        v = gdb.parse_and_eval(root)
-        t = v.type.strip_typedefs()
-        if t.code != gdb.TYPE_CODE_PTR:
-            raise gdb.GdbError('not a node pointer')
-        node = t.target().strip_typedefs()
-        if node.code not in (gdb.TYPE_CODE_STRUCT, gdb.TYPE_CODE_UNION) or node.sizeof > 4096:
-            raise gdb.GdbError('not a node pointer')  # or nodes too big to read by thousands
-        self.pointer = t
-        self.node = node
-        self.size = node.sizeof
-        self.order = 'big' if 'big endian' in gdb.execute('show endian', to_string=True) else 'little'
-        self.inferior = gdb.selected_inferior()
-        plain_pointers = gdb.parameter('print address') is not False
-        plain_ints = gdb.parameter('output-radix') == 10
-        self.fields = []
-        self._add('', node, 0, 0, printed, plain_pointers, plain_ints)
-        links = [i for i, f in enumerate(self.fields) if f[1] == 'link']
-        # Popped last first: the preferred field, then the others from the last.
-        self.links = [i for i in links if self.fields[i][0] != prefer] + \
-                     [i for i in links if self.fields[i][0] == prefer]
-        self.stack = [int(v)]
-        self.seen = set()
-        where = v.address
-        self.root = 'r\t0x%x\t%s\t%d' % (int(v), '' if where is None else '0x%x' % int(where),
-                                         t.sizeof)
-    def _add(self, prefix, t, base, depth, printed, plain_pointers, plain_ints):
-        for f in t.fields():
-            if not f.name or f.is_base_class or f.bitsize or not hasattr(f, 'bitpos'):
-                continue
-            ft = f.type.strip_typedefs()
-            path = prefix + f.name
-            offset = base + f.bitpos // 8
-            if ft.code == gdb.TYPE_CODE_PTR and ft.target().strip_typedefs() == self.node \
-                    and plain_pointers and not _qm_printer(f.type):
-                how = 'link'
-            elif ft.code == gdb.TYPE_CODE_PTR and plain_pointers and not _qm_printer(f.type) \
-                    and ft.target().strip_typedefs().code != gdb.TYPE_CODE_FUNC:
-                how = 'pointer'
-            elif ft.code == gdb.TYPE_CODE_INT and plain_ints and ft.name in _qm_ints \
-                    and not _qm_printer(f.type):
-                how = 'unsigned' if 'unsigned' in ft.name else 'signed'
-            elif path in printed:
-                how = 'print'
-            else:
-                how = 'skip'
-            self.fields.append((path, how, offset, ft.sizeof))
-            if ft.code in (gdb.TYPE_CODE_STRUCT, gdb.TYPE_CODE_UNION) and depth < 2:
-                self._add(path + '.', ft, offset, depth + 1, printed, plain_pointers,
-                          plain_ints)
-    def layout(self):
-        kinds = {'link': 'L', 'skip': 'U'}
-        return 't\t%s\t%d\t' % (self.node, self.size) + '\t'.join(
-            '%s\t%s\t%d\t%d' % (p, kinds.get(h, 'V'), o, s) for p, h, o, s in self.fields)
-    def value(self, node, path):
-        v = gdb.Value(node).cast(self.pointer).dereference()
-        for name in path.split('.'):
-            v = v[name]
-        return v
-    def read(self, out, limit):
-        order = self.order
-        # What a walk keeps stays bounded whatever the links hold: the nodes
-        # to read (of which the oldest go) and those read (forgotten, so
-        # read again should a later batch reach them).
-        if len(self.seen) > _qm_seen:
-            self.seen.clear()
-        while self.stack and limit > 0:
-            a = self.stack.pop()
-            if a == 0 or a in self.seen:
-                continue
-            self.seen.add(a)
-            limit -= 1
-            try:
-                m = self.inferior.read_memory(a, self.size).tobytes()
-            except gdb.MemoryError:
-                out.append('x\t%x' % a)
-                continue
-            values = ['n', '%x' % a]
-            for path, how, o, s in self.fields:
-                if how == 'link' or how == 'pointer':
-                    values.append('0x%x' % int.from_bytes(m[o:o + s], order))
-                elif how == 'signed':
-                    values.append('%d' % int.from_bytes(m[o:o + s], order, signed=True))
-                elif how == 'unsigned':
-                    values.append('%d' % int.from_bytes(m[o:o + s], order))
-                elif how == 'print':
-                    try:
-                        values.append(_qm_escape(self.value(a, path).format_string()))
-                    except gdb.error:
-                        values.append('\x01')
-                else:
-                    values.append('')
-            out.append('\t'.join(values))
-            for i in self.links:
-                o, s = self.fields[i][2], self.fields[i][3]
-                link = int.from_bytes(m[o:o + s], order)
-                if link != 0 and link not in self.seen:
-                    self.stack.append(link)
-            if len(self.stack) > _qm_pending:
-                del self.stack[:len(self.stack) - _qm_pending // 2]
-class _QmSnapshot(gdb.MICommand):
-    def __init__(self):
-        super().__init__('-qm-snapshot')
-        self.walk = None
-    def invoke(self, argv):
-        if argv[0] == 'end':
-            self.walk = None
-            return None
-        out = []
-        if argv[0] == 'start':
-            self.walk = None
-            self.walk = _QmWalk(argv[2], argv[3], frozenset(argv[4:]))
-            out.append(self.walk.root)
-        elif self.walk is None:
-            raise gdb.GdbError('no walk')
-        else:
-            a = int(argv[2], 16)
-            self.walk.seen.discard(a)
-            self.walk.stack.append(a)
-        out.append(self.walk.layout())
-        self.walk.read(out, int(argv[1]))
-        return {'v': '\n'.join(out)}
-_QmSnapshot()
-)PY";
 
 std::string PythonLiteral(std::string_view text) {
     std::string out = "\"";
@@ -172,14 +29,14 @@ std::string PythonLiteral(std::string_view text) {
 }
 }  // namespace
 
+std::string Python() {
+    // The bounds of a walk, defined here once for both sides.
+    return "_qm_pending = " + std::to_string(kMaxPending) +
+           "\n_qm_seen = " + std::to_string(kMaxSeen) + "\n" + res::kGdbSnapshotPython;
+}
+
 std::string DefineCommand() {
-    std::string python = kPython;
-    auto put = [&python](std::string_view mark, std::size_t value) {
-        python.replace(python.find(mark), mark.size(), std::to_string(value));
-    };
-    put("%PENDING%", kMaxPending);
-    put("%SEEN%", kMaxSeen);
-    return "-interpreter-exec console " + MiQuote("python exec(" + PythonLiteral(python) + ")");
+    return "-interpreter-exec console " + MiQuote("python exec(" + PythonLiteral(Python()) + ")");
 }
 
 std::string StartCommand(const std::string& root, const std::string& prefer,

@@ -22,7 +22,10 @@ inline constexpr int kBatch = 4096;
 inline constexpr std::size_t kMaxPending = 4 * kBatch;
 inline constexpr std::size_t kMaxSeen = 1 << 17;
 
-// The Python that defines "-qm-snapshot", as one console command.
+// The Python that defines "-qm-snapshot" (python/snapshot.py with the
+// bounds above), for a host that loads it into a gdb of its own making.
+std::string Python();
+// The same as one console command.
 std::string DefineCommand();
 
 // Starts a walk at the node `root` points to, following `prefer` first;
