@@ -69,14 +69,21 @@ StatusOr<UniqueFd> MakeTemporary(const std::string& path, const std::string& fol
 }
 
 // Gives an unnamed file a fresh name beside `path`, never an existing one.
-Status NameTemporary(int fd, const std::string& path, std::string& named) {
+// The name is registered for removal before the link makes it, so a
+// signal between the two leaves nothing either.
+Status NameTemporary(int fd, const std::string& path, std::string& named,
+                     SignalCleanup& removeOnSignal) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
         named = FreshName(path);
+        removeOnSignal = SignalCleanup::RemoveFile(named);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             return {};
         }
-        if (errno != EEXIST) {
+        const int error = errno;
+        removeOnSignal.Reset();  // not ours: another file has that name
+        if (error != EEXIST) {
+            errno = error;
             break;
         }
     }
@@ -156,10 +163,7 @@ Status ReplaceFile(const std::string& path, const std::function<Status(int fd)>&
         done = Status::FromErrno(errno, target + ": cannot write");
     }
     if (done.ok() && named.empty()) {
-        done = NameTemporary(fd->Get(), target, named);
-        if (done.ok()) {
-            removeOnSignal = SignalCleanup::RemoveFile(named);
-        }
+        done = NameTemporary(fd->Get(), target, named, removeOnSignal);
     }
     fd->Reset();
     if (done.ok() && ::rename(named.c_str(), target.c_str()) != 0) {
