@@ -179,8 +179,8 @@ StatusOr<AddInViewResult> RunViewThroughAddIn(const AddInViewRequest& request, b
     }
     // Shown as it fills, not kept: a listing may have hundreds of
     // thousands of lines.
-    auto findings = std::make_shared<FindingsStream>(std::move(print),
-                                                     static_cast<bool>(request.progress));
+    auto findings =
+        std::make_shared<FindingsStream>(std::move(print), static_cast<bool>(request.progress));
     ide.StreamMacroPane({[findings](std::string_view text) { return findings->Text(text); },
                          [findings] { findings->Cleared(); }});
     if (Status loaded = ide.LoadAddIn(request.module); !loaded) {

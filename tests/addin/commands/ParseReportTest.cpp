@@ -126,8 +126,9 @@ TEST_F(ParseReportTest, AnIdeWithoutTheInterfaceIsAskedOnceAndListsAsBefore) {
         commands->View().WatchdogThread().Wait(kInfinite);
         EXPECT_EQ(commands->View().WaitThread().ExitCode(), 0u);
         const std::vector<std::string> pane = Pane();
-        EXPECT_NE(std::find(pane.begin(), pane.end(), Line(PathOf("lib", "b.cpp"), 1, kNote, "two ")),
-                  pane.end());
+        EXPECT_NE(
+            std::find(pane.begin(), pane.end(), Line(PathOf("lib", "b.cpp"), 1, kNote, "two ")),
+            pane.end());
     }
     EXPECT_EQ(plain.asked, 1);
     EXPECT_EQ(counting_->told, 0);  // the stand-in was not reached behind its back

@@ -414,13 +414,13 @@ TEST_F(ViewVerbTest, TheBinaryNamesWhatTheParseCouldNotReadOnBothPaths) {
     const std::string project = dir_.Dir() + "r/R/";
     ASSERT_EQ(::mkfifo((project + "pipe.cpp").c_str(), 0600), 0);
     std::filesystem::create_symlink("/proc/self/mem", project + "mem.cpp");
-    const std::string expected =
-        "quillmark view: warning: cannot read " + project +
-        "gone.cpp: No such file or directory\n"
-        "quillmark view: warning: cannot read " +
-        project + "mem.cpp: Input/output error\n" + "quillmark view: warning: cannot read " +
-        project + "pipe.cpp: not a regular file\n" +
-        "quillmark view: 1 files scanned, 3 listed but not readable\n";
+    const std::string expected = "quillmark view: warning: cannot read " + project +
+                                 "gone.cpp: No such file or directory\n"
+                                 "quillmark view: warning: cannot read " +
+                                 project + "mem.cpp: Input/output error\n" +
+                                 "quillmark view: warning: cannot read " + project +
+                                 "pipe.cpp: not a regular file\n" +
+                                 "quillmark view: 1 files scanned, 3 listed but not readable\n";
     for (const std::string form : {"", " --format gnu"}) {
         SCOPED_TRACE(form.empty() ? "through the add-in" : "directly");
         const std::string err = dir_.Dir() + "err.txt";
