@@ -101,6 +101,7 @@ void Commands::SwitchLogging(int logging) {
 void Commands::AttachApplication(ComPtr<host::IApplication> application) {
     std::lock_guard lock(lock_);
     application_ = std::move(application);
+    parseReport_ = application_.As<host::IParseReport>();
     applicationSink_ = ComObject<host::IApplicationEvents>::Make<ApplicationEvents>(nullptr);
     Advise(application_.Get(), host::IApplicationEvents::kIid, applicationSink_);
     applicationSink_->SetOwner(this);

@@ -7,6 +7,7 @@
 #include "addin/view/ViewState.h"
 #include "host/api/IApplication.h"
 #include "host/api/IDocuments.h"
+#include "host/api/IParseReport.h"
 #include "options/crash/CrashHandler.h"
 #include "options/log/Logger.h"
 #include "options/settings/SettingsStore.h"
@@ -44,6 +45,9 @@ public:
     void DetachEvents();
 
     const platform::ComPtr<host::IApplication>& Application() const { return application_; }
+    // The application's IParseReport, asked for once with the application;
+    // null when the IDE does not answer for it.
+    const platform::ComPtr<host::IParseReport>& ParseReportTarget() const { return parseReport_; }
     options::SettingsStore& Settings() { return settings_; }
     options::Logger* Log() const { return logger_.get(); }
     // Logging on (1) opens the log file when it is closed, off (0) closes
@@ -58,6 +62,7 @@ public:
 private:
     platform::CriticalSection lock_;
     platform::ComPtr<host::IApplication> application_;
+    platform::ComPtr<host::IParseReport> parseReport_;
     options::SettingsStore settings_;
     options::CrashHandler crashHandler_;
     std::unique_ptr<options::Logger> logger_;

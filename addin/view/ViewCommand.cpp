@@ -106,8 +106,10 @@ HRESULT RunViewCommand(Commands& commands) {
     {
         auto fields = view.Lock();
         request->parseThread = fields->parseThread;
+        request->parseSerial = fields->parseSerial;
         request->database = fields->database;
     }
+    request->parseReport = commands.ParseReportTarget();
     request->notify = IdeWindows().MainWindow();
     if (!request->parseThread) {
         PostMessage(request->notify, host::kViewEndedMessage, kGaveUp, 0);

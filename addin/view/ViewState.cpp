@@ -112,4 +112,18 @@ void ViewState::ClearWatchdogThread(const ViewRequest& request) {
     }
 }
 
+bool ViewState::ClaimParseReport(const ViewRequest& request) {
+    auto fields = Lock();
+    if (request.parseSerial != fields->parseSerial ||
+        fields->reportedSerial == fields->parseSerial) {
+        return false;
+    }
+    fields->reportedSerial = fields->parseSerial;
+    return true;
+}
+
+bool ViewState::IsLatestParse(const ViewRequest& request) {
+    return Lock()->parseSerial == request.parseSerial;
+}
+
 }  // namespace qm::addin

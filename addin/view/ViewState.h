@@ -8,6 +8,8 @@
 
 #include "engine/CKeywordDatabase.h"
 #include "engine/COutputJob.h"
+#include "host/api/IParseReport.h"
+#include "platform/com/ComPtr.h"
 #include "platform/thread/CriticalSection.h"
 #include "platform/thread/Thread.h"
 #include "platform/win/Window.h"
@@ -19,7 +21,11 @@ namespace qm::addin {
 struct ViewRequest {
     std::shared_ptr<engine::CKeywordDatabase> database;
     platform::ThreadHandle parseThread;
+    // Which of the parses started that one is (Fields::parseSerial).
+    std::uint64_t parseSerial = 0;
     std::shared_ptr<engine::COutputJob> job;
+    // The IDE told of the parse's end; null when it does not answer for it.
+    platform::ComPtr<host::IParseReport> parseReport;
     // Read on the IDE's thread: the settings store has no lock.
     std::uint32_t parseTimeMs = 10000;
     std::uint32_t showTimeMs = 20000;
@@ -38,6 +44,10 @@ public:
         bool parseStarted = false;
         std::shared_ptr<engine::CKeywordDatabase> database;
         platform::ThreadHandle parseThread;
+        // Counts the parses started, the latest last; the IDE was told of
+        // the parse numbered reportedSerial (0: of none).
+        std::uint64_t parseSerial = 0;
+        std::uint64_t reportedSerial = 0;
         std::shared_ptr<engine::COutputJob> outputJob;
         // The request the two handles below belong to.
         std::shared_ptr<const ViewRequest> request;
@@ -86,6 +96,11 @@ public:
     platform::ThreadHandle WaitThreadOf(const ViewRequest& request);
     void ClearWaitThread(const ViewRequest& request);
     void ClearWatchdogThread(const ViewRequest& request);
+    // Whether the IDE is still to be told of the request's parse, which is
+    // the latest started; true once a parse (it counts as told from here on).
+    bool ClaimParseReport(const ViewRequest& request);
+    // Whether the request's parse is still the latest started.
+    bool IsLatestParse(const ViewRequest& request);
 
     // The current request's threads, for whoever must wait for them; empty
     // when the last View started none.

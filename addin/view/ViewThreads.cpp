@@ -1,10 +1,37 @@
 #include "addin/view/ViewThreads.h"
 
+#include <optional>
+
+#include "addin/view/ParseReport.h"
+
 namespace qm::addin {
 
 using namespace platform;
 
 namespace {
+
+// Tells the IDE what the request's parse met once it has ended, once a
+// parse: the first of the View threads to see its end tells, from the tree
+// as the parse left it.
+void TellParseEnd(ViewState& state, const ViewRequest& request, const std::stop_token& stop) {
+    if (!request.parseReport || !request.database || request.parseThread.IsRunning() ||
+        !state.ClaimParseReport(request)) {
+        return;
+    }
+    const bool complete = !request.parseThread.StopRequested();
+    ParseReport report;
+    if (complete) {
+        std::optional<engine::CKeywordDatabase::Access> access = request.database->Lock(stop);
+        // A parse started since has emptied the tree, or is about to: its
+        // own View tells of it.
+        if (!access || !state.IsLatestParse(request)) {
+            return;
+        }
+        report = ReportOfParse(**access);
+    }
+    // Outside the lock: the IDE may take its time.
+    static_cast<void>(TellParseEnded(*request.parseReport, complete, report));  // told or not
+}
 
 std::uint32_t WaitAndPrint(ViewState& state, const ViewRequest& request,
                            const std::stop_token& stop) {
@@ -15,6 +42,7 @@ std::uint32_t WaitAndPrint(ViewState& state, const ViewRequest& request,
         request.parseThread.Wait(request.parseTimeMs, stop) != kWaitObject0) {
         return kGaveUp;  // the parse goes on; a later View prints
     }
+    TellParseEnd(state, request, stop);  // before the listing's first line
     if (stop.stop_requested() || !request.job) {
         return kGaveUp;
     }
@@ -52,6 +80,7 @@ std::uint32_t OutputWatchdogThread(ViewState& state, const ViewRequest& request,
         if (request.database) {
             request.database->Stop();
         }
+        TellParseEnd(state, request, stop);  // stopped, unless the wait had told of it
         state.DiscardIf(request.database.get());
     }
     state.ClearWatchdogThread(request);

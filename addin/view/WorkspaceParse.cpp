@@ -68,6 +68,7 @@ void StartWorkspaceParse(Commands& commands) {
             fields->database->SetExtensions(std::move(extensions));
         }
         fields->parseStarted = true;
+        ++fields->parseSerial;
         database = fields->database;
     }
     // Outside the lock: Run waits for a parse that is still running.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <numeric>
 
 #include "cli/standin/HeadlessIde.h"
@@ -158,10 +159,28 @@ StatusOr<AddInViewResult> RunViewThroughAddIn(const AddInViewRequest& request, b
     }
     run->ide = std::make_unique<HeadlessIde>();
     HeadlessIde& ide = *run->ide;
+    // The add-in tells of its parse before it lists anything: the report
+    // goes on ahead of the first findings.
+    std::once_flag reported;
+    auto handOnReport = [&] {
+        std::call_once(reported, [&] {
+            std::optional<host::standin::KeptParseReport> report = ide.LastParseReport();
+            if (request.parseEnded && report && report->complete) {
+                request.parseEnded(*report);
+            }
+        });
+    };
+    std::function<bool(std::string_view)> print;
+    if (request.print) {
+        print = [&](std::string_view text) {
+            handOnReport();
+            return request.print(text);
+        };
+    }
     // Shown as it fills, not kept: a listing may have hundreds of
     // thousands of lines.
     auto findings =
-        std::make_shared<FindingsStream>(request.print, static_cast<bool>(request.progress));
+        std::make_shared<FindingsStream>(std::move(print), static_cast<bool>(request.progress));
     ide.StreamMacroPane({[findings](std::string_view text) { return findings->Text(text); },
                          [findings] { findings->Cleared(); }});
     if (Status loaded = ide.LoadAddIn(request.module); !loaded) {
@@ -189,6 +208,7 @@ StatusOr<AddInViewResult> RunViewThroughAddIn(const AddInViewRequest& request, b
         ide.Unload();  // every thread of the add-in has ended
     }
     ide.StreamMacroPane({});  // the caller's printer is not called again
+    handOnReport();           // when nothing was printed
     result.outcome = ended && *ended == 0 ? Outcome::Listed : Outcome::TimeLimit;
     if (keepLoaded) {
         // The copy goes now: the process may end without its destructors,

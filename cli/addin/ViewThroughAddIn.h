@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/addin/RunSettings.h"
+#include "host/standin/ide/KeptParseReport.h"
 #include "platform/status/Status.h"
 
 namespace qm::cli {
@@ -37,6 +38,11 @@ struct AddInViewRequest {
     // banner: lines each ended by '\n', called on the add-in's printing
     // thread while the View runs. False stops the listing.
     std::function<bool(std::string_view findings)> print;
+    // What the add-in's parse met, as the add-in told the IDE when the
+    // parse ended: called once, before the first findings are printed (on
+    // the printing thread), or after the View when it printed none; not at
+    // all when the add-in told nothing or told of a parse it stopped.
+    std::function<void(const host::standin::KeptParseReport& report)> parseEnded;
     // Called while the listing runs, every HeadlessIde::kTickMs, with the
     // time since the click and the findings listed so far: all the IDE
     // sees of the add-in's work.

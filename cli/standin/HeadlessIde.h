@@ -51,6 +51,11 @@ public:
     std::string TakeMacroText();
     // From here on the "Macro" pane goes to `stream` as it fills.
     void StreamMacroPane(host::standin::OutputPanes::Stream stream);
+    // What the add-in told of its last parse (IParseReport), none before
+    // it tells; from any thread.
+    std::optional<host::standin::KeptParseReport> LastParseReport() const {
+        return ide_->LastParseReport();
+    }
     host::standin::Application& Ide() { return *ide_; }
     // Whether the last popup offered `choice`.
     bool Offered() const { return offered_; }

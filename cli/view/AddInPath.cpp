@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <future>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "cli/view/UnreadableSources.h"
@@ -64,21 +64,23 @@ ViewOutcome ListThroughAddIn(const ViewRun& view, const std::string& module,
         };
     }
 
-    // The sources the add-in cannot read are found beside its parse (not
-    // at all when warnings are off); they are named before the listing's
+    // The sources the add-in's parse could not read, as it told the IDE
+    // (not asked for when warnings are off); named before the listing's
     // first line.
-    std::future<SourceReport> unreadable;
+    std::optional<SourceReport> unreadable;  // under terminal
     if (!options.quiet) {
-        unreadable = std::async(std::launch::async,
-                                [&] { return ReportOfProjects(view.workspace, view.extensions); });
+        request.parseEnded = [&](const host::standin::KeptParseReport& told) {
+            std::lock_guard lock(terminal);
+            unreadable = ReportOfAddIn(told);
+        };
     }
     bool begun = false;
     std::size_t listed = 0;  // under terminal
     auto begin = [&] {
         if (!begun) {
             begun = true;
-            if (unreadable.valid()) {
-                ReportUnreadable(unreadable.get(), view.warn);
+            if (unreadable) {
+                ReportUnreadable(*unreadable, view.warn);
             }
             view.out << BannerOf(view.workspace) << '\n';
         }
@@ -105,9 +107,6 @@ ViewOutcome ListThroughAddIn(const ViewRun& view, const std::string& module,
         // Also after a time limit: a thread still held in a slow read ends
         // with the process instead of being waited for.
         *keepUntilExit = ran->loaded;
-    }
-    if (unreadable.valid()) {
-        unreadable.wait();  // also when nothing is listed
     }
     if (!ran) {
         return ViewOutcome::Failed(ran.status());

@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "host/standin/ide/KeptParseReport.h"
+
 namespace qm::engine {
 class CKeywordDatabase;
-}
-namespace qm::host::standin {
-class Workspace;
 }
 
 namespace qm::cli {
@@ -23,10 +22,9 @@ struct SourceReport {
 // From a parse that has ended.
 SourceReport ReportOfDatabase(engine::CKeywordDatabase& database);
 
-// The same from the project files themselves, for a parse that runs in the
-// add-in: each source named as the parse names it, opened as it opens it.
-SourceReport ReportOfProjects(const host::standin::Workspace& workspace,
-                              const std::vector<std::string>& extensions);
+// From what the add-in told the IDE of its parse, which it made by the
+// same rule.
+SourceReport ReportOfAddIn(const host::standin::KeptParseReport& report);
 
 // Names every listed source that could not be read, then one summary line.
 void ReportUnreadable(const SourceReport& report, std::ostream& warn);

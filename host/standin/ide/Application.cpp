@@ -51,6 +51,23 @@ HRESULT Application::PrintLinesToOutputWindow(std::string_view lines) {
     return panes_->AppendLines(OutputPanes::kMacro, lines) ? S_OK : E_FAIL;
 }
 
+HRESULT Application::ParseEnded(const ParseOutcome& outcome) {
+    KeptParseReport report;
+    report.complete = outcome.complete;
+    report.scanned = outcome.scanned;
+    for (const UnreadableSource& file : outcome.unreadable) {
+        report.unreadable.push_back({std::string(file.path), std::string(file.reason)});
+    }
+    std::lock_guard lock(parseReportLock_);
+    parseReport_ = std::move(report);
+    return S_OK;
+}
+
+std::optional<KeptParseReport> Application::LastParseReport() const {
+    std::lock_guard lock(parseReportLock_);
+    return parseReport_;
+}
+
 HRESULT Application::SetAddInInfo(void* instance, IDispatch* commands, std::int32_t bitmapMedium,
                                   std::int32_t bitmapLarge, std::int32_t cookie) {
     commands_.SetAddInInfo(cookie,

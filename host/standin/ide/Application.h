@@ -1,15 +1,18 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
 #include "host/api/IApplication.h"
 #include "host/api/IOutputLines.h"
+#include "host/api/IParseReport.h"
 #include "host/standin/ide/CommandRegistry.h"
 #include "host/standin/ide/DebuggerObject.h"
 #include "host/standin/ide/Documents.h"
 #include "host/standin/ide/IdeFrame.h"
+#include "host/standin/ide/KeptParseReport.h"
 #include "host/standin/ide/OutputPanes.h"
 #include "host/standin/ide/Projects.h"
 #include "host/standin/workspace/Workspace.h"
@@ -22,9 +25,10 @@ namespace qm::host::standin {
 // window, the workspace's projects, the documents and their editor
 // commands, the debugger, the application events and the commands add-ins
 // add. Made on the IDE's thread, which makes every call but
-// PrintToOutputWindow and PrintLinesToOutputWindow (any thread) and the debugger's operations.
-class Application
-    : public platform::ComObject<IApplication, platform::IConnectionPointContainer, IOutputLines> {
+// PrintToOutputWindow, PrintLinesToOutputWindow and ParseEnded (any thread)
+// and the debugger's operations.
+class Application : public platform::ComObject<IApplication, platform::IConnectionPointContainer,
+                                               IOutputLines, IParseReport> {
 public:
     explicit Application(int dockBarId = kFirstDockBarId);
     ~Application() override;
@@ -48,6 +52,11 @@ public:
     HRESULT FindConnectionPoint(platform::REFIID iid, platform::IConnectionPoint** point) override;
     // IOutputLines: the same pane as PrintToOutputWindow
     HRESULT PrintLinesToOutputWindow(std::string_view lines) override;
+    // IParseReport: kept, replacing the one before
+    HRESULT ParseEnded(const ParseOutcome& outcome) override;
+    // The add-in's report of its last parse, none before the first; from
+    // any thread.
+    std::optional<KeptParseReport> LastParseReport() const;
 
     // Opens a workspace (.dsw or .dsp) and raises WorkspaceOpen; fails when
     // it cannot be read.
@@ -103,6 +112,8 @@ private:
     platform::ComPtr<DebuggerObject> debugger_;
     bool modeless_ = true;
     bool addInWritesAnywhere_ = false;
+    mutable std::mutex parseReportLock_;
+    std::optional<KeptParseReport> parseReport_;  // under parseReportLock_
 
     void ConfineAddInWrites();
     bool keepToolbars_ = false;

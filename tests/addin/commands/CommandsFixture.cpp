@@ -14,7 +14,7 @@ using namespace platform;
 
 void CommandsFixture::SetUp() {
     RegistryFixture::SetUp();
-    ide_ = ComObject<host::IApplication>::Make<host::standin::Application>();
+    ide_ = MakeIde();
     ide_->Show();
     commands_ = ComObject<addin::ICommands>::Make<addin::Commands>();
     commands_->AttachApplication(ComPtr<host::IApplication>(ide_.Get()));
@@ -36,6 +36,10 @@ void CommandsFixture::SetUp() {
         }
         popups_.push_back(popup);
     });
+}
+
+ComPtr<host::standin::Application> CommandsFixture::MakeIde() {
+    return ComObject<host::IApplication>::Make<host::standin::Application>();
 }
 
 void CommandsFixture::TearDown() {

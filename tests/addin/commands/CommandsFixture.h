@@ -32,6 +32,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // The IDE the commands are attached to: the stand-in's application.
+    virtual platform::ComPtr<host::standin::Application> MakeIde();
 
     // Writes the projects' .dsp files (SOURCE= lines in the order given),
     // their sources and ws.dsw, and opens it in the IDE.

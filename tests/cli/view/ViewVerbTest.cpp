@@ -402,6 +402,41 @@ TEST_F(ViewVerbTest, TheDirectPathNamesEachSourceItsParseCouldNotOpenOrRead) {
     EXPECT_NE(r.err.find("2 files scanned, 2 listed but not readable"), std::string::npos) << r.err;
 }
 
+TEST_F(ViewVerbTest, TheBinaryNamesWhatTheParseCouldNotReadOnBothPaths) {
+    // A readable file, a missing one, a FIFO and a link to a file that
+    // opens and fails its first read (EIO): the add-in's parse and the
+    // engine's own report the same three, each with its reason.
+    dir_.Write("r/r.dsw", "Project: \"R\"=.\\R\\R.dsp - Package Owner=<4>\r\n");
+    dir_.Write("r/R/R.dsp",
+               "SOURCE=.\\ok.cpp\r\nSOURCE=.\\gone.cpp\r\nSOURCE=.\\pipe.cpp\r\n"
+               "SOURCE=.\\mem.cpp\r\n");
+    dir_.Write("r/R/ok.cpp", "// NOTE: read\n");
+    const std::string project = dir_.Dir() + "r/R/";
+    ASSERT_EQ(::mkfifo((project + "pipe.cpp").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/proc/self/mem", project + "mem.cpp");
+    const std::string expected = "quillmark view: warning: cannot read " + project +
+                                 "gone.cpp: No such file or directory\n"
+                                 "quillmark view: warning: cannot read " +
+                                 project + "mem.cpp: Input/output error\n" +
+                                 "quillmark view: warning: cannot read " + project +
+                                 "pipe.cpp: not a regular file\n" +
+                                 "quillmark view: 1 files scanned, 3 listed but not readable\n";
+    for (const std::string form : {"", " --format gnu"}) {
+        SCOPED_TRACE(form.empty() ? "through the add-in" : "directly");
+        const std::string err = dir_.Dir() + "err.txt";
+        const test::ShellRun run =
+            test::RunShell("QUILLMARK_REGISTRY='" + gRegistry + "' " QM_CLI_BINARY " view" + form +
+                           " '" + dir_.Dir() + "r/r.dsw' 2>'" + err + "'");
+        ASSERT_TRUE(WIFEXITED(run.status)) << run.out;
+        EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out;
+        EXPECT_NE(run.out.find(project + "ok.cpp"), std::string::npos) << run.out;
+        std::ifstream in(err);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), expected);
+    }
+}
+
 TEST_F(ViewVerbTest, OpensFilesAsSpelledAndSortsPathsAsKeyed) {
     // Proj/ and proj/ side by side: each spelling opens its own files.
     dir_.Write("Proj/p.dsp", "SOURCE=.\\Foo.cpp\nSOURCE=.\\foo.cpp\n");
