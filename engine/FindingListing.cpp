@@ -9,6 +9,7 @@
 #include "engine/ParallelFor.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Encoding.h"
+#include "platform/text/Quote.h"
 
 namespace qm::engine {
 
@@ -25,22 +26,7 @@ constexpr std::size_t kBlockBytes = 1 << 18;
 void AppendJsonString(std::string& out, std::string_view text) {
     std::string utf8;
     platform::AppendNarrowAsUtf8(utf8, text);
-    out += '"';
-    for (char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte == 0x7F) {
-            static const char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
+    platform::AppendJsonQuoted(out, utf8);
 }
 
 // Drive and directory, name, extension: where they start and end in a path.

@@ -3,28 +3,14 @@
 #include <algorithm>
 
 #include "platform/text/Encoding.h"
+#include "platform/text/Quote.h"
 
 namespace qm::engine {
 
 namespace {
 
 void AppendJsonString(std::string& out, std::string_view utf8) {
-    static const char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte == 0x7F) {
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
+    platform::AppendJsonQuoted(out, utf8);
 }
 
 // A JSON line's fields in the order the listing writes them; the strings

@@ -14,36 +14,6 @@ namespace {
 // A carried read, a CR held back and the window itself.
 constexpr std::size_t kBufferBytes = SourceReader::kWindowBytes + kReadLimit + 1;
 
-// CR LF pairs to LF in [data, data + size), in place; the new size.
-std::size_t ConvertCrLf(char* data, std::size_t size) {
-    char* cr = static_cast<char*>(std::memchr(data, '\r', size));
-    if (cr == nullptr) {
-        return size;
-    }
-    std::size_t out = static_cast<std::size_t>(cr - data);
-    std::size_t in = out;
-    while (in < size) {
-        const void* next = std::memchr(data + in, '\r', size - in);
-        const std::size_t stop =
-            next == nullptr ? size
-                            : static_cast<std::size_t>(static_cast<const char*>(next) - data);
-        if (stop > in) {
-            std::memmove(data + out, data + in, stop - in);
-            out += stop - in;
-            in = stop;
-        }
-        if (in < size) {
-            // A CR: dropped when an LF follows, kept otherwise.
-            if (in + 1 < size && data[in + 1] == '\n') {
-                ++in;
-            } else {
-                data[out++] = data[in++];
-            }
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 SourceReader::SourceReader() = default;
@@ -91,7 +61,7 @@ bool SourceReader::Fill() {
     // A CR at the end of what was read may be the first half of a CR LF.
     const std::size_t raw =
         !end_ && filled_ > converted_ && data[filled_ - 1] == '\r' ? filled_ - 1 : filled_;
-    const std::size_t size = ConvertCrLf(data + converted_, raw - converted_);
+    const std::size_t size = platform::ConvertCrLf(data + converted_, raw - converted_);
     if (raw < filled_) {
         data[converted_ + size] = '\r';
     }

@@ -12,6 +12,8 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ProgressBar.h"
 #include "platform/win/UserInput.h"
+#include "stlview/dialog/CStlDbgDlg.h"
+#include "stlview/findcopy/CFindCopyDlg.h"
 
 namespace qm::cli {
 
@@ -19,24 +21,10 @@ using namespace platform;
 
 namespace {
 // The viewer's controls (template 105) and Find/Copy's (template 116).
-enum : int {
-    kAbort = 200,
-    kCopy = 213,
-    kFrom = 222,
-    kTo = 223,
-    kProgress = 227,
-    kEvaluate = 228,
-    kList = 261,
-    kKinds = 273,
-    kAutoType = 289,
-    kSearch = 236,
-    kText = 214,
-    kFindNext = 232,
-    kRegExp = 260,
-    kXml = 285,
-};
-constexpr int kViewerTemplate = 105;
-constexpr int kFindCopyTemplate = 116;
+using Viewer = stlview::CStlDbgDlg;
+using FindCopy = stlview::CFindCopyDlg;
+constexpr int kViewerTemplate = Viewer::kTemplateId;
+constexpr int kFindCopyTemplate = FindCopy::kTemplateId;
 constexpr std::uint32_t kProgressStep = 200;  // ms between progress lines
 
 // A cell of a "path<TAB>value" row: UTF-8 as `view` prints text (bytes not
@@ -72,8 +60,8 @@ void ViewerDriver::OnModal(ModalRequest& request) {
 }
 
 void ViewerDriver::WaitForRows(HWND viewer) {
-    auto* progress = ControlOf<ProgressBar>(viewer, kProgress);
-    HWND abort = GetDlgItem(viewer, kAbort);
+    auto* progress = ControlOf<ProgressBar>(viewer, Viewer::kProgress);
+    HWND abort = GetDlgItem(viewer, Viewer::kAbort);
     auto queue = MessageQueue::ForCurrentThread();
     while (IsWindowEnabled(abort) &&
            !queue->PumpUntil([&] { return !IsWindowEnabled(abort); }, kProgressStep)) {
@@ -91,31 +79,31 @@ void ViewerDriver::DriveViewer(HWND viewer) {
     WaitForRows(viewer);  // a walk auto expansion started
     // The viewer's start-up has chosen a kind already: choosing it again
     // would prepare it again (and ask a long string's question again).
-    auto* kinds = ControlOf<ComboBox>(viewer, kKinds);
+    auto* kinds = ControlOf<ComboBox>(viewer, Viewer::kKinds);
     const bool chosen =
-        IsWindowEnabled(GetDlgItem(viewer, kTo)) && kinds != nullptr &&
+        IsWindowEnabled(GetDlgItem(viewer, Viewer::kTo)) && kinds != nullptr &&
         (!request_.kind ||
          (kinds->GetCurSel() >= 0 && kinds->GetLBText(kinds->GetCurSel()) == *request_.kind));
     if (!chosen && request_.kind) {
-        UserPick(viewer, kKinds, *request_.kind);
+        UserPick(viewer, Viewer::kKinds, *request_.kind);
     } else if (!chosen) {
-        UserClick(viewer, kAutoType);
+        UserClick(viewer, Viewer::kAutoType);
     }
     WaitForRows(viewer);
-    if (!IsWindowEnabled(GetDlgItem(viewer, kTo))) {
+    if (!IsWindowEnabled(GetDlgItem(viewer, Viewer::kTo))) {
         outcome_ = Outcome::NoKind;
         return;
     }
     if (request_.from) {
-        UserType(viewer, kFrom, *request_.from);
+        UserType(viewer, Viewer::kFrom, *request_.from);
     }
     if (request_.to) {
-        UserType(viewer, kTo, *request_.to);
+        UserType(viewer, Viewer::kTo, *request_.to);
     }
-    UserClick(viewer, kEvaluate);
+    UserClick(viewer, Viewer::kEvaluate);
     WaitForRows(viewer);
     outcome_ = Outcome::Listed;
-    auto* list = ControlOf<ListView>(viewer, kList);
+    auto* list = ControlOf<ListView>(viewer, Viewer::kList);
     const int rows = list != nullptr ? list->GetItemCount() : 0;
     if (!request_.copy) {
         for (int row = 0; row < rows; ++row) {
@@ -128,22 +116,22 @@ void ViewerDriver::DriveViewer(HWND viewer) {
     for (int row = 0; row < rows; ++row) {
         all.push_back(row);
     }
-    UserSelectRows(viewer, kList, all);
-    UserClick(viewer, kCopy);
+    UserSelectRows(viewer, Viewer::kList, all);
+    UserClick(viewer, Viewer::kCopy);
 }
 
 void ViewerDriver::DriveFindCopy(HWND dialog) {
-    auto* text = ControlOf<Edit>(dialog, kText);
+    auto* text = ControlOf<Edit>(dialog, FindCopy::kText);
     if (request_.xml) {
-        UserClick(dialog, kXml);
+        UserClick(dialog, FindCopy::kXml);
     }
     if (request_.find) {
-        auto* regexp = ControlOf<Button>(dialog, kRegExp);
+        auto* regexp = ControlOf<Button>(dialog, FindCopy::kRegExp);
         if (regexp != nullptr && (regexp->GetCheck() == BST_CHECKED) != request_.regexp) {
-            UserClick(dialog, kRegExp);
+            UserClick(dialog, FindCopy::kRegExp);
         }
-        UserType(dialog, kSearch, *request_.find);
-        UserClick(dialog, kFindNext);
+        UserType(dialog, FindCopy::kSearchCombo, *request_.find);
+        UserClick(dialog, FindCopy::kFindNext);
         if (outcome_ == Outcome::Listed && text != nullptr) {
             out_ << text->SelectedText() << '\n';
         }

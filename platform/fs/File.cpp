@@ -218,12 +218,10 @@ bool SyncData(int fd) {
     return ::fdatasync(fd) == 0;
 }
 
-void ConvertCrLf(std::string& text) {
-    char* data = text.data();
-    const std::size_t size = text.size();
+std::size_t ConvertCrLf(char* data, std::size_t size) {
     const char* cr = static_cast<const char*>(std::memchr(data, '\r', size));
     if (cr == nullptr) {
-        return;
+        return size;
     }
     std::size_t out = static_cast<std::size_t>(cr - data);
     std::size_t in = out;
@@ -244,7 +242,11 @@ void ConvertCrLf(std::string& text) {
             }
         }
     }
-    text.resize(out);
+    return out;
+}
+
+void ConvertCrLf(std::string& text) {
+    text.resize(ConvertCrLf(text.data(), text.size()));
 }
 
 StatusOr<std::string> ReadTextFile(const std::string& path, std::string* resolved) {

@@ -62,6 +62,8 @@ private:
 
 // CR LF pairs to LF, in place.
 void ConvertCrLf(std::string& text);
+// The same in [data, data + size); the new size.
+std::size_t ConvertCrLf(char* data, std::size_t size);
 
 // The case-insensitive match of `path` on disk, or empty when none exists.
 [[nodiscard]] std::string ResolvePathIgnoringCase(const std::string& path);

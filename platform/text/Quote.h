@@ -14,4 +14,8 @@ std::string CQuote(std::string_view text);
 // line of text for a format whose lines and tabs mean something.
 std::string CEscape(std::string_view text);
 
+// `utf8` as a JSON string, appended to `out`: in double quotes, with quotes,
+// backslashes and control characters escaped (\u00XX).
+void AppendJsonQuoted(std::string& out, std::string_view utf8);
+
 }  // namespace qm::platform
