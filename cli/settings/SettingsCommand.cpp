@@ -127,7 +127,7 @@ int Run(const Command& command, std::ostream& out, std::ostream& err) {
                 << " is no key the add-in reads (misspelt?); --force stores it anyway\n";
             return 1;
         }
-        if (Status valid = options::SettingsStore::CheckValue(key, command.words[2]); !valid) {
+        if (Status valid = options::SettingsStore::CheckRange(key, command.words[2]); !valid) {
             err << kName << "cannot store " << platform::CQuote(command.words[2]) << " in "
                 << keyText << ": " << valid.Message() << "; --force stores it anyway\n";
             return 1;

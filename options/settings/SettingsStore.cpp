@@ -327,6 +327,19 @@ Status SettingsStore::CheckValue(SettingKey key, std::string_view value) {
     return {};
 }
 
+Status SettingsStore::CheckRange(SettingKey key, std::string_view value) {
+    QM_RETURN_IF_ERROR(CheckValue(key, value));
+    if (key.Type() != SettingType::kInt) {
+        return {};
+    }
+    const long long number = std::stoll(std::string(value));
+    if (number < key.Min() || number > key.Max()) {
+        return Status::Error("it takes " + std::to_string(key.Min()) + " to " +
+                             std::to_string(key.Max()) + ", as the Options page does");
+    }
+    return {};
+}
+
 bool SettingsStore::IsKnownKey(std::string_view text) {
     for (const SettingKey* key : Keys::kAll) {
         if (key->Text() == text) {

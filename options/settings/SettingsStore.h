@@ -101,6 +101,10 @@ public:
     // Failed, saying what the key takes, when `value` is not of `key`'s type
     // (an integer key's decimal text, a flag's 0 or 1).
     static Status CheckValue(SettingKey key, std::string_view value);
+    // CheckValue, and a number also within the range the Options page keeps
+    // it in (what `settings set` asks of a person's value; the program's own
+    // writes, such as a run's wide limits, may go past it).
+    static Status CheckRange(SettingKey key, std::string_view value);
     // True for a key the program reads: a named key, an entry of a list, a
     // section's window rectangle.
     static bool IsKnownKey(std::string_view text);

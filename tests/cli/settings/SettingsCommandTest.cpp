@@ -87,7 +87,7 @@ TEST_F(SettingsCommandTest, SetRefusesWhatCouldNotBeReadBack) {
 }
 
 TEST_F(SettingsCommandTest, DeletingAKeyWithADefaultSaysItReadsTheDefaultAgain) {
-    ASSERT_EQ(Run({"set", "sorting_optdlg\\parsetime", "500"}).code, 0);
+    ASSERT_EQ(Run({"set", "--force", "sorting_optdlg\\parsetime", "500"}).code, 0);
     Result deleted = Run({"delete", "sorting_optdlg\\parsetime"});
     EXPECT_EQ(deleted.code, 0) << deleted.err;
     EXPECT_EQ(deleted.out, "sorting_optdlg\\parsetime now reads its default, \"10000\"\n");

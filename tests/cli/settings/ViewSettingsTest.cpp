@@ -26,8 +26,8 @@ TEST_F(ViewSettingsTest, StoredValuesInListOrder) {
     }
     Run({"set", "sorting_optdlg\\output1", "File"});
     Run({"set", "sorting_optdlg\\output2", "Line"});
-    Run({"set", "sorting_optdlg\\parsetime", "1500"});
-    Run({"set", "sorting_optdlg\\showtime", "-4"});
+    Run({"set", "--force", "sorting_optdlg\\parsetime", "1500"});
+    Run({"set", "--force", "sorting_optdlg\\showtime", "-4"});
     Run({"set", "workspace_optdlg\\activeonly", "1"});
     ViewSettings settings = LoadViewSettings(File());
     ASSERT_EQ(settings.keywords.size(), 11u);

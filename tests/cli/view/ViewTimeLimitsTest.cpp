@@ -45,7 +45,8 @@ protected:
         std::ostringstream out;
         std::ostringstream err;
         ASSERT_EQ(
-            RunSettingsCommand({"set", key, std::to_string(ms), "--registry", registry_}, out, err),
+            RunSettingsCommand({"set", "--force", key, std::to_string(ms), "--registry", registry_},
+                               out, err),
             0)
             << err.str();
     }

@@ -169,7 +169,7 @@ TEST_F(ViewVerbTest, ABrokenSettingsFileIsReportedAndLeftAlone) {
 }
 
 TEST_F(ViewVerbTest, StoredLimitsGiveUpOnAParseThatTakesTooLong) {
-    ASSERT_EQ(Settings({"set", "sorting_optdlg\\parsetime", "20"}).code, 0);
+    ASSERT_EQ(Settings({"set", "--force", "sorting_optdlg\\parsetime", "20"}).code, 0);
     // The parse is held at its start until the time limit has passed and the
     // command stops it.
     test::ParseThreadGate gate("");
@@ -179,7 +179,7 @@ TEST_F(ViewVerbTest, StoredLimitsGiveUpOnAParseThatTakesTooLong) {
     EXPECT_TRUE(gate.LeftByStop());
     EXPECT_TRUE(r.out.empty());
 
-    ASSERT_EQ(Settings({"set", "sorting_optdlg\\parsetime", "600000"}).code, 0);
+    ASSERT_EQ(Settings({"set", "--force", "sorting_optdlg\\parsetime", "600000"}).code, 0);
     r = View({"--stored-limits", workspace_});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Findings(r.out, dir_.Dir()).size(), 2u);
