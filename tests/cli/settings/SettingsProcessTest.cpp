@@ -91,7 +91,7 @@ TEST_F(SettingsProcessTest, AReaderBesideASetKeepsTheSet) {
     });
     for (auto [key, value] :
          {std::pair{"search\\search1", "FIXME: "}, std::pair{"workspace_optdlg\\activeonly", "1"},
-          std::pair{"sorting_optdlg\\parsetime", "500"}}) {
+          std::pair{"sorting_optdlg\\parsetime", "50000"}}) {
         int b = RunBinary({"settings", "--registry", File(), "set", key, value});
         ASSERT_TRUE(WIFEXITED(b) && WEXITSTATUS(b) == 0) << b;
     }
@@ -100,7 +100,7 @@ TEST_F(SettingsProcessTest, AReaderBesideASetKeepsTheSet) {
     ViewSettings settings = LoadViewSettings(File());
     EXPECT_EQ(settings.keywords, std::vector<std::string>{"FIXME: "});
     EXPECT_TRUE(settings.activeOnly);
-    EXPECT_EQ(settings.parseTimeMs, 500u);
+    EXPECT_EQ(settings.parseTimeMs, 50000u);
 }
 
 TEST_F(SettingsProcessTest, AKeyDeletedMeanwhileStaysDeleted) {
