@@ -85,12 +85,28 @@ protected:
             (steps.empty() ? "" : " --run " + Quote(steps)) + " --quit-after --pane-file " +
             Quote(pane.string()) + " --journal " + Quote(journal.string()) + " --registry " +
             Quote(Registry().string()) + " > " + Quote(output.string()) + " 2>&1";
-        const ShellRun run = RunShell(command);
         CodeBlocksRun result;
-        result.exitCode = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
-        result.pane = Lines(ReadFile(pane));
-        result.journal = Lines(ReadFile(journal));
-        result.output = ReadFile(output);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            fs::remove(pane);
+            fs::remove(journal);
+            const ShellRun run = RunShell(command);
+            result.exitCode = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+            result.pane = Lines(ReadFile(pane));
+            result.journal = Lines(ReadFile(journal));
+            result.output = ReadFile(output);
+            // Code::Blocks' own code-completion parser now and then ends the
+            // program with SIGSEGV while it reads a new project's compiler
+            // folders, before anything was listed: such a run, and only
+            // such a one, is run once more, and said so.
+            const bool crashedBeforeListing =
+                result.output.find("codeblocks ended by signal") != std::string::npos &&
+                result.pane.empty();
+            if (!crashedBeforeListing) {
+                break;
+            }
+            std::fprintf(stderr,
+                         "Code::Blocks crashed before listing anything; running it again\n");
+        }
         return result;
     }
 
