@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DemoValues.h"
+#include "cli/stl/StlRows.h"
 #include "gui/OutputLine.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -320,33 +321,6 @@ TEST_F(CodeBlocksHostTest, TheLogBesideTheOpenedFileForTheReadme) {
     const CodeBlocksRun run = RunCodeBlocks(demo / "demo.dsw", "View;Open=2;Shot=" + shot);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(Has(run.journal, "shot " + shot)) << ::testing::PrintToString(run.journal);
-}
-
-// The rows `quillmark stl` prints for the demo's variables (StlVerbTest).
-std::string Elements(const std::vector<std::string>& values) {
-    std::string rows;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        rows += "( Element " + std::to_string(i) + " )\t" + values[i] + "\n";
-    }
-    return rows;
-}
-
-std::string Pairs(const std::vector<std::pair<int, int>>& values) {
-    std::string rows;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string label = "( Element " + std::to_string(i) + " )";
-        rows += label + ".first\t" + std::to_string(values[i].first) + "\n";
-        rows += label + ".second\t" + std::to_string(values[i].second) + "\n";
-    }
-    return rows;
-}
-
-std::vector<std::string> Texts(const std::vector<int>& values) {
-    std::vector<std::string> texts;
-    for (int value : values) {
-        texts.push_back(std::to_string(value));
-    }
-    return texts;
 }
 
 // The line of the demo's source where Inspect reads the containers.

@@ -8,6 +8,7 @@
 
 #include "DemoValues.h"
 #include "cli/stl/SourceCaret.h"
+#include "cli/stl/StlRows.h"
 #include "cli/stl/StlVerb.h"
 #include "support/TempDir.h"
 
@@ -42,32 +43,9 @@ protected:
     test::TempDir dir_;
 };
 
-std::string Elements(const std::vector<std::string>& values, int from = 0) {
-    std::string rows;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        rows +=
-            "( Element " + std::to_string(from + static_cast<int>(i)) + " )\t" + values[i] + "\n";
-    }
-    return rows;
-}
-
-std::string Pairs(const std::vector<std::pair<int, int>>& values) {
-    std::string rows;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string label = "( Element " + std::to_string(i) + " )";
-        rows += label + ".first\t" + std::to_string(values[i].first) + "\n";
-        rows += label + ".second\t" + std::to_string(values[i].second) + "\n";
-    }
-    return rows;
-}
-
-std::vector<std::string> Texts(const std::vector<int>& values) {
-    std::vector<std::string> texts;
-    for (int value : values) {
-        texts.push_back(std::to_string(value));
-    }
-    return texts;
-}
+using test::Elements;
+using test::Pairs;
+using test::Texts;
 
 std::string Number(double value) {
     char text[32];
