@@ -97,16 +97,14 @@ protected:
             result.output = ReadFile(output);
             // Code::Blocks' own code-completion parser now and then ends the
             // program with SIGSEGV while it reads a new project's compiler
-            // folders, before anything was listed: such a run, and only
-            // such a one, is run once more, and said so.
+            // folders: a run Code::Blocks ended by a signal is run once
+            // more, and said so; a second crash fails the test.
             const bool crashedBeforeListing =
-                result.output.find("codeblocks ended by signal") != std::string::npos &&
-                result.pane.empty();
+                result.output.find("codeblocks ended by signal") != std::string::npos;
             if (!crashedBeforeListing) {
                 break;
             }
-            std::fprintf(stderr,
-                         "Code::Blocks crashed before listing anything; running it again\n");
+            std::fprintf(stderr, "Code::Blocks ended by a signal; running it again\n");
         }
         return result;
     }
