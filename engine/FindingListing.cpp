@@ -57,11 +57,74 @@ int RankColumn(FindingColumn column) {
     }
 }
 
+// Calls visit(keyword, results, comments) for every keyword of `scanner`
+// the request lists, in keyword order, with the file's all-comments results
+// the continuation lines come from; without those no keyword of the file
+// can be merged, so the file gives nothing.
+template <typename Visit>
+void ForEachListed(const FindingListing::Request& request, const CSourceScanner& scanner,
+                   Visit&& visit) {
+    const auto& keywords = scanner.Entries();
+    auto comments = keywords.find(std::string(kAllComments));
+    if (comments == keywords.end()) {
+        return;
+    }
+    const LineTextMap& all = comments->second.Entries();
+    auto listed = [&](const std::string& keyword, const CKeywordResults& results) {
+        if (keyword != kAllComments && results.Count() != 0) {
+            visit(keyword, results, all);
+        }
+    };
+    if (!request.keyword.empty()) {
+        auto found = keywords.find(request.keyword);
+        if (found != keywords.end()) {
+            listed(found->first, found->second);
+        }
+        return;
+    }
+    if (scanner.Count() == 0) {
+        return;  // no keyword matched in this file
+    }
+    for (const auto& [keyword, results] : keywords) {
+        listed(keyword, results);
+    }
+}
+
+// The two parts of a finding's text against another's, compared as their
+// concatenations: byte by byte as unsigned values, a prefix first.
+int CompareJoined(std::string_view a0, std::string_view a1, std::string_view b0,
+                  std::string_view b1) {
+    std::string_view a = a0;
+    std::string_view b = b0;
+    bool aLast = false;
+    bool bLast = false;
+    for (;;) {
+        if (a.empty() && !aLast) {
+            a = a1;
+            aLast = true;
+            continue;
+        }
+        if (b.empty() && !bLast) {
+            b = b1;
+            bLast = true;
+            continue;
+        }
+        if (a.empty() || b.empty()) {
+            return a.empty() == b.empty() ? 0 : (a.empty() ? -1 : 1);
+        }
+        const std::size_t n = std::min(a.size(), b.size());
+        const int order = a.substr(0, n).compare(b.substr(0, n));
+        if (order != 0) {
+            return order;
+        }
+        a.remove_prefix(n);
+        b.remove_prefix(n);
+    }
+}
+
 }  // namespace
 
 bool FindingListing::Collect(CKeywordDatabase::State& state, const std::stop_token& stop) {
-    keepRaw_ = std::find(request_.sortKeys.begin(), request_.sortKeys.end(),
-                         FindingColumn::SearchResults) != request_.sortKeys.end();
     keywords_ = state.keywords;
     std::sort(keywords_.begin(), keywords_.end());
     keywords_.erase(std::unique(keywords_.begin(), keywords_.end()), keywords_.end());
@@ -69,12 +132,19 @@ bool FindingListing::Collect(CKeywordDatabase::State& state, const std::stop_tok
     // Files in collection order: projects, then files, in ascending path
     // order; a database without projects gives nothing.
     auto& tree = state.tree;
+    std::vector<const CSourceScanner*> scanners;
+    std::vector<std::string_view> keys;  // the lower-case paths the columns sort by
     auto addProject = [&](const std::string& key, const CKeywordDatabase::FileMap& files) {
         auto name = request_.projectNames.find(key);
         projects_.push_back(name == request_.projectNames.end() ? key : name->second);
         const auto index = static_cast<std::uint32_t>(projects_.size() - 1);
         for (const auto& [path, scanner] : files) {
-            files_.push_back(File{&scanner, path, index});
+            const std::string& display = scanner.DisplayPath();
+            files_.push_back(
+                File{displays_.size(), static_cast<std::uint32_t>(display.size()), index});
+            displays_ += display;
+            scanners.push_back(&scanner);
+            keys.push_back(path);
         }
     };
     if (!request_.project.empty()) {
@@ -87,128 +157,100 @@ bool FindingListing::Collect(CKeywordDatabase::State& state, const std::stop_tok
             addProject(path, files);
         }
     }
-    chunks_.assign((files_.size() + kFilesPerChunk - 1) / kFilesPerChunk, Chunk());
-    ParallelFor(chunks_.size(), request_.threads, stop, [&](std::size_t i) { CollectChunk(i); });
-    for (File& file : files_) {
-        file.scanner = nullptr;
-    }
+    displays_.shrink_to_fit();
+    RankFiles(keys);
+
+    // The rows go straight to their place in the order: each chunk's
+    // findings are counted first.
+    const std::size_t chunks = (files_.size() + kFilesPerChunk - 1) / kFilesPerChunk;
+    std::vector<std::size_t> firstRow(chunks + 1, 0);
+    ParallelFor(chunks, request_.threads, stop, [&](std::size_t i) {
+        const std::size_t end = std::min(files_.size(), (i + 1) * kFilesPerChunk);
+        std::size_t rows = 0;
+        for (std::size_t file = i * kFilesPerChunk; file < end; ++file) {
+            ForEachListed(request_, *scanners[file],
+                          [&](const std::string&, const CKeywordResults& results,
+                              const LineTextMap&) { rows += results.Entries().size(); });
+        }
+        firstRow[i + 1] = rows;
+    });
     if (stop.stop_requested()) {
         return false;
     }
-    std::size_t rows = 0;
-    for (const Chunk& chunk : chunks_) {
-        rows += chunk.rows.size();
+    for (std::size_t i = 0; i < chunks; ++i) {
+        firstRow[i + 1] += firstRow[i];
     }
-    order_.reserve(rows);
-    for (Chunk& chunk : chunks_) {
-        order_.insert(order_.end(), chunk.rows.begin(), chunk.rows.end());
-        std::vector<Row>().swap(chunk.rows);  // the order holds them now
-    }
-    return true;
+    order_.resize(firstRow[chunks]);
+    chunks_.assign(chunks, Chunk());
+    ParallelFor(chunks, request_.threads, stop,
+                [&](std::size_t i) { CollectChunk(i, scanners, firstRow[i]); });
+    return !stop.stop_requested();
 }
 
-void FindingListing::CollectChunk(std::size_t index) {
+void FindingListing::CollectChunk(std::size_t index,
+                                  const std::vector<const CSourceScanner*>& scanners,
+                                  std::size_t firstRow) {
     Chunk& chunk = chunks_[index];
-    std::string raw;
-    std::string narrow;
-    const std::size_t end = std::min(files_.size(), (index + 1) * kFilesPerChunk);
-    for (std::size_t file = index * kFilesPerChunk; file < end; ++file) {
-        CollectFile(chunk, static_cast<std::uint32_t>(file), raw, narrow);
-    }
-    for (Row& row : chunk.rows) {
-        row.chunk = static_cast<std::uint32_t>(index);
-    }
-}
-
-void FindingListing::CollectFile(Chunk& chunk, std::uint32_t fileIndex, std::string& raw,
-                                 std::string& narrow) const {
-    const CSourceScanner& scanner = *files_[fileIndex].scanner;
-    const auto& keywords = scanner.Entries();
-    // Continuation lines come from the all-comments results; without them
-    // no keyword of the file can be merged, so the file gives nothing.
-    auto comments = keywords.find(std::string(kAllComments));
-    if (comments == keywords.end()) {
-        return;
-    }
-    const LineTextMap& all = comments->second.Entries();
-    const std::string& display = scanner.DisplayPath();
-
-    auto emit = [&](const std::string& keyword, const CKeywordResults& results) {
-        if (keyword == kAllComments || results.Count() == 0) {
-            return;
-        }
-        const std::uint32_t rank = KeywordRank(keyword);
-        ContinuationLines continuation(all);
-        for (const LineTextMap::Entry& entry : results.Entries()) {
-            raw.assign(results.TextOf(entry));
-            continuation.AppendTo(raw, entry.line);
-            char number[16];
-            auto done = std::to_chars(number, number + sizeof number, entry.line);
-            const std::string_view line(number, static_cast<std::size_t>(done.ptr - number));
-            Row row{};
-            row.file = fileIndex;
-            row.keyword = rank;
-            row.lineAt = chunk.lines.size();
-            if (request_.format == Format::Json) {
-                narrow.clear();
-                AppendFolded(narrow, raw);
-                std::string& out = chunk.lines;
-                out += "{\"project\":";
-                AppendJsonString(out, projects_[files_[fileIndex].project]);
-                out += ",\"path\":";
-                AppendJsonString(out, display);
-                out += ",\"line\":";
-                out += line;
-                out += ",\"keyword\":";
-                AppendJsonString(out, keyword);
-                out += ",\"text\":";
-                AppendJsonString(out, narrow);
-                out += '}';
-            } else {
-                narrow.clear();
-                platform::AppendPrintablePath(narrow, display);
-                if (request_.format == Format::Gnu) {
-                    narrow += ':';
-                    narrow += line;
-                    narrow += ": ";
-                    narrow += keyword;
-                    narrow += ' ';
-                } else {
-                    narrow += '(';
-                    narrow += line;
-                    narrow += "): ";
-                    narrow += keyword;
-                    narrow += " : ";
+    const std::size_t begin = index * kFilesPerChunk;
+    const std::size_t end = std::min(files_.size(), begin + kFilesPerChunk);
+    // Room for every piece first: the texts are copied once, into place.
+    std::size_t pieces = 0;
+    std::size_t bytes = 0;
+    for (std::size_t file = begin; file < end; ++file) {
+        bool comments = false;
+        ForEachListed(
+            request_, *scanners[file],
+            [&](const std::string&, const CKeywordResults& results, const LineTextMap& all) {
+                if (!comments) {
+                    comments = true;
+                    pieces += all.size();
+                    bytes += all.TextBytes();
                 }
-                AppendFolded(narrow, raw);
-                if (narrow.size() > kLineLimit) {
-                    // Never cut inside a UTF-8 character.
-                    narrow.resize(platform::Utf8SafeCut(narrow, kLineLimit));
-                }
-                platform::AppendNarrowAsUtf8(chunk.lines, narrow);
-            }
-            chunk.lines += '\n';
-            row.lineSize = static_cast<std::uint32_t>(chunk.lines.size() - row.lineAt);
-            if (keepRaw_) {
-                row.rawAt = chunk.raws.size();
-                row.rawSize = static_cast<std::uint32_t>(raw.size());
-                chunk.raws += raw;
-            }
-            chunk.rows.push_back(row);
-        }
+                pieces += results.Entries().size();
+                bytes += results.Entries().TextBytes();
+            });
+    }
+    chunk.texts.reserve(bytes);
+    chunk.bounds.reserve(pieces + 1);
+    chunk.bounds.push_back(0);
+    auto addPiece = [&](std::string_view text) {
+        chunk.texts.append(text);
+        chunk.bounds.push_back(chunk.texts.size());
+        return static_cast<std::uint32_t>(chunk.bounds.size() - 2);
     };
-    if (!request_.keyword.empty()) {
-        auto found = keywords.find(request_.keyword);
-        if (found != keywords.end()) {
-            emit(found->first, found->second);
-        }
-        return;
-    }
-    if (scanner.Count() == 0) {
-        return;  // no keyword matched in this file
-    }
-    for (const auto& [keyword, results] : keywords) {
-        emit(keyword, results);
+
+    Row* out = order_.data() + firstRow;
+    for (std::size_t file = begin; file < end; ++file) {
+        // The file's comment lines are copied once, in line order, so that
+        // a finding's continuation is one run of them.
+        bool comments = false;
+        std::uint32_t commentsAt = 0;
+        ForEachListed(
+            request_, *scanners[file],
+            [&](const std::string& keyword, const CKeywordResults& results,
+                const LineTextMap& all) {
+                if (!comments) {
+                    comments = true;
+                    commentsAt = static_cast<std::uint32_t>(chunk.bounds.size() - 1);
+                    for (const LineTextMap::Entry& entry : all) {
+                        addPiece(all.Text(entry));
+                    }
+                }
+                const std::uint32_t rank = KeywordRank(keyword);
+                ContinuationLines continuation(all);
+                for (const LineTextMap::Entry& entry : results.Entries()) {
+                    Row row{static_cast<std::uint32_t>(file), entry.line, rank,
+                            addPiece(results.TextOf(entry)),  0,          0};
+                    const ContinuationLines::Range follow = continuation.Following(entry.line);
+                    if (!follow.empty()) {
+                        row.follow =
+                            commentsAt + static_cast<std::uint32_t>(follow.first - all.begin());
+                        row.followEnd =
+                            commentsAt + static_cast<std::uint32_t>(follow.end - all.begin());
+                    }
+                    *out++ = row;
+                }
+            });
     }
 }
 
@@ -217,22 +259,22 @@ std::uint32_t FindingListing::KeywordRank(std::string_view keyword) const {
     return static_cast<std::uint32_t>(it - keywords_.begin());
 }
 
-void FindingListing::RankFiles() {
+void FindingListing::RankFiles(const std::vector<std::string_view>& keys) {
     for (FindingColumn key : request_.sortKeys) {
         const int column = RankColumn(key);
         if (column < 0 || !ranks_[column].empty()) {
             continue;
         }
-        std::vector<std::string_view> texts(files_.size());
-        for (std::size_t i = 0; i < files_.size(); ++i) {
-            texts[i] = PathColumn(files_[i].key, column);
+        std::vector<std::string_view> texts(keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            texts[i] = PathColumn(keys[i], column);
         }
-        std::vector<std::uint32_t> byText(files_.size());
+        std::vector<std::uint32_t> byText(keys.size());
         std::iota(byText.begin(), byText.end(), 0u);
         std::sort(byText.begin(), byText.end(),
                   [&](std::uint32_t a, std::uint32_t b) { return texts[a] < texts[b]; });
         std::vector<std::uint32_t>& ranks = ranks_[column];
-        ranks.assign(files_.size(), 0);
+        ranks.assign(keys.size(), 0);
         std::uint32_t rank = 0;
         for (std::size_t i = 0; i < byText.size(); ++i) {
             if (i > 0 && texts[byText[i]] != texts[byText[i - 1]]) {
@@ -243,12 +285,20 @@ void FindingListing::RankFiles() {
     }
 }
 
-std::string_view FindingListing::Raw(const Row& row) const {
-    return std::string_view(chunks_[row.chunk].raws).substr(row.rawAt, row.rawSize);
+FindingListing::Pieces FindingListing::PiecesOf(const Row& row) const {
+    const Chunk& chunk = chunks_[row.file / kFilesPerChunk];
+    const std::string_view texts = chunk.texts;
+    const auto& at = chunk.bounds;
+    Pieces pieces{texts.substr(at[row.text], at[row.text + 1] - at[row.text]), {}};
+    if (row.followEnd > row.follow) {
+        pieces.follow = texts.substr(at[row.follow], at[row.followEnd] - at[row.follow]);
+    }
+    return pieces;
 }
 
-std::string_view FindingListing::Text(const Row& row) const {
-    return std::string_view(chunks_[row.chunk].lines).substr(row.lineAt, row.lineSize);
+std::string_view FindingListing::Display(const Row& row) const {
+    const File& file = files_[row.file];
+    return std::string_view(displays_).substr(file.displayAt, file.displaySize);
 }
 
 bool FindingListing::Less(const Row& a, const Row& b) const {
@@ -265,8 +315,9 @@ bool FindingListing::Less(const Row& a, const Row& b) const {
                 return a.keyword < b.keyword;
             }
         } else if (key == FindingColumn::SearchResults) {
-            // Byte by byte as unsigned values, a prefix first.
-            const int order = Raw(a).compare(Raw(b));
+            const Pieces pa = PiecesOf(a);
+            const Pieces pb = PiecesOf(b);
+            const int order = CompareJoined(pa.text, pa.follow, pb.text, pb.follow);
             if (order != 0) {
                 return order < 0;
             }
@@ -279,7 +330,6 @@ void FindingListing::Sort() {
     if (order_.size() < 2 || request_.sortKeys.empty()) {
         return;
     }
-    RankFiles();
     auto less = [this](const Row& a, const Row& b) { return Less(a, b); };
     if (std::is_sorted(order_.begin(), order_.end(), less)) {
         return;
@@ -322,18 +372,84 @@ void FindingListing::Sort() {
     }
 }
 
-std::string_view FindingListing::Line(std::size_t i) const {
-    std::string_view text = Text(order_[i]);
-    return text.substr(0, text.size() - 1);
+std::size_t FindingListing::Estimate(const Row& row) const {
+    const Pieces pieces = PiecesOf(row);
+    const std::size_t bytes = Display(row).size() + keywords_[row.keyword].size() +
+                              pieces.text.size() + pieces.follow.size() + 16;
+    if (request_.format == Format::Json) {
+        return bytes + projects_[files_[row.file].project].size() + 48;
+    }
+    return std::min(bytes, kLineLimit + 1);
+}
+
+void FindingListing::AppendLine(std::string& out, const Row& row, std::string& narrow) const {
+    const Pieces pieces = PiecesOf(row);
+    const std::string_view display = Display(row);
+    const std::string& keyword = keywords_[row.keyword];
+    char number[16];
+    auto done = std::to_chars(number, number + sizeof number, row.line);
+    const std::string_view line(number, static_cast<std::size_t>(done.ptr - number));
+    WhiteSpaceFolder fold;
+    narrow.clear();
+    if (request_.format == Format::Json) {
+        fold.Append(narrow, pieces.text);
+        fold.Append(narrow, pieces.follow);
+        out += "{\"project\":";
+        AppendJsonString(out, projects_[files_[row.file].project]);
+        out += ",\"path\":";
+        AppendJsonString(out, display);
+        out += ",\"line\":";
+        out += line;
+        out += ",\"keyword\":";
+        AppendJsonString(out, keyword);
+        out += ",\"text\":";
+        AppendJsonString(out, narrow);
+        out += '}';
+        return;
+    }
+    platform::AppendPrintablePath(narrow, display);
+    if (request_.format == Format::Gnu) {
+        narrow += ':';
+        narrow += line;
+        narrow += ": ";
+        narrow += keyword;
+        narrow += ' ';
+    } else {
+        narrow += '(';
+        narrow += line;
+        narrow += "): ";
+        narrow += keyword;
+        narrow += " : ";
+    }
+    // Past the cut nothing shows, and a long run of comment lines would
+    // make every line of it as long as the rest of the run: the text is
+    // folded up to a few bytes past the cut, the bytes that still decide
+    // where a character ends.
+    constexpr std::size_t kEnough = kLineLimit + 4;
+    fold.Append(narrow, pieces.text, kEnough);
+    fold.Append(narrow, pieces.follow, kEnough);
+    if (narrow.size() > kLineLimit) {
+        // Never cut inside a UTF-8 character.
+        narrow.resize(platform::Utf8SafeCut(narrow, kLineLimit));
+    }
+    platform::AppendNarrowAsUtf8(out, narrow);
+}
+
+std::string FindingListing::Line(std::size_t i) const {
+    std::string line;
+    std::string narrow;
+    AppendLine(line, order_[i], narrow);
+    return line;
 }
 
 std::size_t FindingListing::PrintBlocks(const std::function<bool(std::string_view)>& print,
                                         const std::stop_token& stop) const {
-    // Blocks of about kBlockBytes, built a round of one per thread at a time.
+    // Blocks of about kBlockBytes, formatted a round of one per thread at a
+    // time.
     std::vector<std::size_t> starts{0};
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < order_.size(); ++i) {
-        bytes += order_[i].lineSize;
+        bytes += Estimate(order_[i]);
         if (bytes >= kBlockBytes) {
             starts.push_back(i + 1);
             bytes = 0;
@@ -345,6 +461,7 @@ std::size_t FindingListing::PrintBlocks(const std::function<bool(std::string_vie
     const std::size_t blocks = starts.size() - 1;
     const std::size_t round = std::max<std::size_t>(1, request_.threads);
     std::vector<std::string> built(round);
+    std::vector<std::string> scratch(round);
     std::size_t printed = 0;
     for (std::size_t first = 0; first < blocks; first += round) {
         const std::size_t count = std::min(round, blocks - first);
@@ -353,7 +470,8 @@ std::size_t FindingListing::PrintBlocks(const std::function<bool(std::string_vie
             block.clear();
             block.reserve(kBlockBytes + kLineLimit * 4);
             for (std::size_t i = starts[first + k]; i < starts[first + k + 1]; ++i) {
-                block += Text(order_[i]);
+                AppendLine(block, order_[i], scratch[k]);
+                block += '\n';
             }
         });
         for (std::size_t k = 0; k < count; ++k) {

@@ -27,6 +27,8 @@ public:
     iterator end() const { return entries_.end(); }
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
+    // The bytes the texts take (at least the sum of the entries' sizes).
+    std::size_t TextBytes() const { return texts_.size(); }
     void clear();
 
     iterator find(std::int32_t line) const;

@@ -51,6 +51,11 @@ TEST(GeneratedListing, IsTheSameAsBeforeTheScanWasRewritten) {
         {"synthetic-12-by-text.msvc",
          FindingListing::Format::Msvc,
          {FindingColumn::SearchResults, FindingColumn::FileName}},
+        {"synthetic-12.gnu", FindingListing::Format::Gnu, {FindingColumn::FileDirectory}},
+        {"synthetic-12-by-keyword.msvc",
+         FindingListing::Format::Msvc,
+         {FindingColumn::SearchKeyword, FindingColumn::FileExtension, FindingColumn::FileName}},
+        {"synthetic-12-by-text.json", FindingListing::Format::Json, {FindingColumn::SearchResults}},
     };
     for (std::size_t threads : {std::size_t{1}, std::size_t{4}}) {
         CKeywordDatabase database(projects, {"// NOTE: ", "NOTE:"});
