@@ -193,23 +193,58 @@ void FindingListing::CollectChunk(std::size_t index,
     Chunk& chunk = chunks_[index];
     const std::size_t begin = index * kFilesPerChunk;
     const std::size_t end = std::min(files_.size(), begin + kFilesPerChunk);
-    // Room for every piece first: the texts are copied once, into place.
+    Row* const rows = order_.data() + firstRow;
+
+    // First the rows, their continuations as the comment lines' indices,
+    // and which comment lines continue a finding: only those are copied
+    // (most comment lines a file keeps are its findings' own lines).
+    std::vector<char> copied;  // per comment line of each file with rows, in order
+    std::vector<std::int32_t> marks;
     std::size_t pieces = 0;
     std::size_t bytes = 0;
+    Row* out = rows;
     for (std::size_t file = begin; file < end; ++file) {
-        bool comments = false;
+        const LineTextMap* comments = nullptr;
         ForEachListed(
             request_, *scanners[file],
-            [&](const std::string&, const CKeywordResults& results, const LineTextMap& all) {
-                if (!comments) {
-                    comments = true;
-                    pieces += all.size();
-                    bytes += all.TextBytes();
+            [&](const std::string& keyword, const CKeywordResults& results,
+                const LineTextMap& all) {
+                if (comments == nullptr) {
+                    comments = &all;
+                    marks.assign(all.size() + 1, 0);
                 }
-                pieces += results.Entries().size();
-                bytes += results.Entries().TextBytes();
+                const std::uint32_t rank = KeywordRank(keyword);
+                ContinuationLines continuation(all);
+                for (const LineTextMap::Entry& entry : results.Entries()) {
+                    Row row{static_cast<std::uint32_t>(file), entry.line, rank, 0, 0, 0};
+                    const ContinuationLines::Range follow = continuation.Following(entry.line);
+                    if (!follow.empty()) {
+                        row.follow = static_cast<std::uint32_t>(follow.first - all.begin());
+                        row.followEnd = static_cast<std::uint32_t>(follow.end - all.begin());
+                        ++marks[row.follow];
+                        --marks[row.followEnd];
+                    }
+                    *out++ = row;
+                    ++pieces;
+                    bytes += entry.size;
+                }
             });
+        if (comments != nullptr) {
+            std::int32_t open = 0;
+            for (std::size_t k = 0; k < comments->size(); ++k) {
+                open += marks[k];
+                copied.push_back(open > 0 ? 1 : 0);
+                if (open > 0) {
+                    ++pieces;
+                    bytes += comments->begin()[static_cast<std::ptrdiff_t>(k)].size;
+                }
+            }
+        }
     }
+
+    // Then the texts, copied once into room made for them: each file's
+    // continuing comment lines in line order, so that a continuation is
+    // one run of pieces, then its findings' texts.
     chunk.texts.reserve(bytes);
     chunk.bounds.reserve(pieces + 1);
     chunk.bounds.push_back(0);
@@ -218,37 +253,33 @@ void FindingListing::CollectChunk(std::size_t index,
         chunk.bounds.push_back(chunk.texts.size());
         return static_cast<std::uint32_t>(chunk.bounds.size() - 2);
     };
-
-    Row* out = order_.data() + firstRow;
+    std::vector<std::uint32_t> pieceOf;  // comment line index to its piece
+    std::size_t flag = 0;
+    out = rows;
     for (std::size_t file = begin; file < end; ++file) {
-        // The file's comment lines are copied once, in line order, so that
-        // a finding's continuation is one run of them.
-        bool comments = false;
-        std::uint32_t commentsAt = 0;
+        bool first = true;
         ForEachListed(
             request_, *scanners[file],
-            [&](const std::string& keyword, const CKeywordResults& results,
-                const LineTextMap& all) {
-                if (!comments) {
-                    comments = true;
-                    commentsAt = static_cast<std::uint32_t>(chunk.bounds.size() - 1);
+            [&](const std::string&, const CKeywordResults& results, const LineTextMap& all) {
+                if (first) {
+                    first = false;
+                    pieceOf.assign(all.size(), 0);
+                    std::size_t k = 0;
                     for (const LineTextMap::Entry& entry : all) {
-                        addPiece(all.Text(entry));
+                        if (copied[flag++] != 0) {
+                            pieceOf[k] = addPiece(all.Text(entry));
+                        }
+                        ++k;
                     }
                 }
-                const std::uint32_t rank = KeywordRank(keyword);
-                ContinuationLines continuation(all);
                 for (const LineTextMap::Entry& entry : results.Entries()) {
-                    Row row{static_cast<std::uint32_t>(file), entry.line, rank,
-                            addPiece(results.TextOf(entry)),  0,          0};
-                    const ContinuationLines::Range follow = continuation.Following(entry.line);
-                    if (!follow.empty()) {
-                        row.follow =
-                            commentsAt + static_cast<std::uint32_t>(follow.first - all.begin());
-                        row.followEnd =
-                            commentsAt + static_cast<std::uint32_t>(follow.end - all.begin());
+                    Row& row = *out++;
+                    row.text = addPiece(results.TextOf(entry));
+                    if (row.followEnd > row.follow) {
+                        // Every line of a continuation is copied.
+                        row.followEnd = pieceOf[row.followEnd - 1] + 1;
+                        row.follow = pieceOf[row.follow];
                     }
-                    *out++ = row;
                 }
             });
     }
