@@ -154,7 +154,41 @@ void BM_ViewOfAMillionFindings(benchmark::State& state) {
         static_cast<double>(output->bytes) / 1e6 / static_cast<double>(state.iterations());
 }
 
+// One file of 60,000 consecutive "// NOTE: " lines: each finding goes on
+// with the rest of the run, and every line is cut at the limit.
+struct LongCommentRun {
+    SyntheticWorkspace files{0, 1};
+    std::shared_ptr<qm::engine::CKeywordDatabase> database;
+    LongCommentRun() {
+        std::string text;
+        for (int i = 0; i < 60000; ++i) {
+            text += "// NOTE: remember item " + std::to_string(i) + "\n";
+        }
+        std::filesystem::create_directories(files.root / "p");
+        std::ofstream(files.root / "p" / "run.cpp", std::ios::binary) << text;
+        std::ofstream(files.root / "p" / "run.dsp", std::ios::binary) << "SOURCE=run.cpp\n";
+        database = std::make_shared<qm::engine::CKeywordDatabase>(
+            std::vector<std::string>{(files.root / "p" / "run.dsp").string()}, kKeywords);
+        database->RunParse().Wait(qm::platform::kInfinite);
+    }
+};
+
+void BM_ViewOfALongCommentRun(benchmark::State& state) {
+    static LongCommentRun run;
+    auto output = std::make_shared<NullOutput>();
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        qm::engine::COutputJob job(output, run.database, "", "");
+        job.AddSortKey(qm::engine::FindingColumn::FileDirectory);
+        lines = job.Print();
+    }
+    state.counters["findings"] = static_cast<double>(lines);
+    state.counters["MB_out"] =
+        static_cast<double>(output->bytes) / 1e6 / static_cast<double>(state.iterations());
+}
+
 BENCHMARK(BM_ViewOfAMillionFindings)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ViewOfALongCommentRun)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_FullParse)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ScanSingleThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Ripgrep)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
