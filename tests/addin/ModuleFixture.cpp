@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "AddInCommModules.h"
 #include "platform/registry/RegistryText.h"
 
 namespace qm::test {
@@ -24,28 +25,11 @@ void ModuleFixture::SetUp() {
 
 void ModuleFixture::TearDown() {
     ide_.Reset();
-    UnloadAddInComm();
+    // With the add-in module gone nothing points into AddInComm's.
+    if (GetModuleHandle("Quillmark.so") == nullptr) {
+        UnloadAddInCommModules();
+    }
     RegistryFixture::TearDown();
-}
-
-void ModuleFixture::UnloadAddInComm() {
-    // The add-in keeps the AddInComm module it found loaded for the life of
-    // the process, as in the IDE. A test's copy lives in its own temp folder:
-    // left loaded, the next test would see it by name in place of its own.
-    if (GetModuleHandle("Quillmark.so") != nullptr) {
-        return;  // the add-in may still call it
-    }
-    for (const char* name : {"AIC.mod", "AIC.dll"}) {
-        // Each connection loads it once more (the lifetime test makes a
-        // thousand); the bound only ends the loop for a module that stays.
-        for (int load = 0; load < 100000; ++load) {
-            HMODULE module = GetModuleHandle(name);
-            if (module == nullptr || !FreeLibrary(module)) {
-                break;
-            }
-        }
-        EXPECT_EQ(GetModuleHandle(name), nullptr) << name << " stays loaded";
-    }
 }
 
 HRESULT ModuleFixture::CallModule(const char* entryPoint) {

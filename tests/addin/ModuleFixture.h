@@ -17,8 +17,6 @@ class ModuleFixture : public platform::RegistryFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Unloads the AddInComm modules the test's add-in loaded.
-    void UnloadAddInComm();
 
     // Runs an entry point of the module, loading it for the call.
     platform::HRESULT CallModule(const char* entryPoint);
