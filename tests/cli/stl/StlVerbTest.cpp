@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "cli/stl/SourceCaret.h"
 #include "cli/stl/StlRows.h"
 #include "cli/stl/StlVerb.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace qm::cli {
@@ -127,10 +127,7 @@ TEST_F(StlVerbTest, ASettingsFileThatDoesNotParseIsWarnedAboutAndLeftAlone) {
                               "registry.reg:1: the file does not start with REGEDIT4"),
               std::string::npos)
         << result.err;
-    std::ifstream file(dir_.Dir() + "registry.reg");
-    std::stringstream kept;
-    kept << file.rdbuf();
-    EXPECT_EQ(kept.str(), "not a registry\n");
+    EXPECT_EQ(test::ReadBytes(dir_.Dir() + "registry.reg"), "not a registry\n");
 }
 
 TEST_F(StlVerbTest, FailuresAreReportedWithTheirOwnExitCodes) {

@@ -18,6 +18,7 @@
 #include "cli/settings/SettingsCommand.h"
 #include "cli/view/ViewVerb.h"
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 #include "support/ParseThreadGate.h"
 #include "support/TempDir.h"
 
@@ -162,10 +163,7 @@ TEST_F(ViewVerbTest, ABrokenSettingsFileIsReportedAndLeftAlone) {
     EXPECT_NE(r.err.find("registry.reg"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("using the default settings"), std::string::npos) << r.err;
     EXPECT_EQ(Findings(r.out, dir_.Dir()).size(), 2u);  // the default keyword
-    std::ifstream in(gRegistry);
-    std::ostringstream kept;
-    kept << in.rdbuf();
-    EXPECT_EQ(kept.str(), junk);
+    EXPECT_EQ(test::ReadBytes(gRegistry), junk);
 }
 
 TEST_F(ViewVerbTest, StoredLimitsGiveUpOnAParseThatTakesTooLong) {
@@ -280,10 +278,7 @@ TEST_F(ViewVerbTest, HelpDocumentsEveryOption) {
     // one cannot be left out of the help.
     const char* root = std::getenv("QM_SOURCE_DIR");  // set by ctest
     ASSERT_NE(root, nullptr);
-    std::ifstream in(std::string(root) + "/cli/view/ViewOptions.cpp");
-    std::stringstream source;
-    source << in.rdbuf();
-    const std::string code = source.str();
+    const std::string code = test::ReadBytes(std::string(root) + "/cli/view/ViewOptions.cpp");
     const std::regex taken(R"re((?:Flag|Values?)\("(-[-a-z]+)")re");
     std::vector<std::string> options;
     for (auto it = std::sregex_iterator(code.begin(), code.end(), taken);
@@ -430,10 +425,7 @@ TEST_F(ViewVerbTest, TheBinaryNamesWhatTheParseCouldNotReadOnBothPaths) {
         ASSERT_TRUE(WIFEXITED(run.status)) << run.out;
         EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out;
         EXPECT_NE(run.out.find(project + "ok.cpp"), std::string::npos) << run.out;
-        std::ifstream in(err);
-        std::stringstream text;
-        text << in.rdbuf();
-        EXPECT_EQ(text.str(), expected);
+        EXPECT_EQ(test::ReadBytes(err), expected);
     }
 }
 
@@ -528,10 +520,8 @@ TEST_F(ViewVerbTest, EveryVerbFailsWhenStandardOutputCannotBeWritten) {
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
-        std::ifstream in(dir_.Dir() + "err.txt");
-        std::stringstream err;
-        err << in.rdbuf();
-        EXPECT_NE(err.str().find("cannot write"), std::string::npos) << err.str();
+        const std::string err = test::ReadBytes(dir_.Dir() + "err.txt");
+        EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
     }
 }
 
