@@ -14,6 +14,7 @@
 #include <regex>
 #include <sstream>
 
+#include "ViewRun.h"
 #include "bench/engine/SyntheticWorkspace.h"
 #include "cli/settings/SettingsCommand.h"
 #include "cli/view/ViewVerb.h"
@@ -25,26 +26,15 @@
 namespace qm::cli {
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
+using Result = ViewResult;
 
 // Every run uses the registry file of its own temp folder.
 std::string gRegistry;
 
 Result View(std::vector<std::string> args, const engine::ParseGate& gate = {},
             const std::string& module = QM_ADDIN_MODULE) {
-    args.insert(args.begin(), {"--registry", gRegistry});
-    std::ostringstream out;
-    std::ostringstream err;
-    int code = RunViewVerb(args, module, out, err, false, gate);
-    return {code, out.str(), err.str()};
+    return RunView(gRegistry, std::move(args), gate, module);
 }
-
-// A gate that holds nothing: the run takes the engine directly.
-const engine::ParseGate kDirect = [](std::string_view, const std::stop_token&) {};
 
 Result Settings(std::vector<std::string> args) {
     args.insert(args.end(), {"--registry", gRegistry});
@@ -71,14 +61,9 @@ std::vector<std::string> Findings(const std::string& out, const std::string& str
 class ViewVerbTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_.Write("ws.dsw",
-                   "Project: \"App\"=.\\App\\App.dsp - Package Owner=<4>\r\n"
-                   "Project: \"Lib\"=.\\Lib\\Lib.dsp - Package Owner=<4>\r\n");
-        dir_.Write("App/App.dsp", "SOURCE=.\\Main.cpp\r\n");
-        dir_.Write("App/Main.cpp", "// NOTE: zeta\r\n// TODO: app\r\n");
-        dir_.Write("Lib/Lib.dsp", "SOURCE=.\\lib.cpp\r\nSOURCE=.\\gone.cpp\r\n");
-        dir_.Write("Lib/lib.cpp", "int x;\n// NOTE: alpha caf\xE9\n");
-        workspace_ = dir_.Dir() + "ws.dsw";
+        workspace_ = WriteAppAndLib(dir_, "// NOTE: zeta\r\n// TODO: app\r\n",
+                                    "SOURCE=.\\lib.cpp\r\nSOURCE=.\\gone.cpp\r\n",
+                                    "int x;\n// NOTE: alpha caf\xE9\n");
         gRegistry = dir_.Dir() + "registry.reg";
     }
     test::TempDir dir_;
