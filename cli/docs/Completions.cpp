@@ -36,6 +36,75 @@ constexpr char kHead[] =
     "# Completions for quillmark, made by quillmark-docs from the verbs' --help\n"
     "# and the settings keys; do not edit.\n";
 
+// How each shell says what both scripts do.
+struct Shell {
+    const char* offer;     // offers the words that follow it
+    const char* position;  // the number of the word being typed
+    int verbAt;            // its value while the verb is typed
+    const char* previous;  // the word before the one typed
+    const char* typed;     // the word being typed
+    const char* files;     // offers file names
+    const char* takesKey;  // the test that the word before is an action that takes a key
+};
+
+constexpr Shell kBash = {"_quillmark_offer ",
+                         "COMP_CWORD",
+                         1,
+                         "$prev",
+                         "$cur",
+                         "COMPREPLY=($(compgen -f -- \"$cur\"))",
+                         "[[ $prev == get || $prev == set || $prev == delete ]]"};
+constexpr Shell kZsh = {"compadd -- ",
+                        "CURRENT",
+                        2,
+                        "$words[CURRENT-1]",
+                        "$PREFIX",
+                        "_files",
+                        "[[ $words[3] == (get|set|delete) ]]"};
+
+// The completion function's body after its locals, to its closing brace:
+// the verbs, the values of --format, --sort and --registry, the settings
+// actions and keys, each verb's options, and files for the rest.
+std::string Offers(const Shell& shell, const std::vector<VerbDoc>& verbs,
+                   const CompletionWords& words) {
+    auto at = [&](int after) {
+        return "(( " + std::string(shell.position) + " == " + std::to_string(shell.verbAt + after) +
+               " ))";
+    };
+    const std::string offer = shell.offer;
+    const std::string typed = shell.typed;
+    const std::string files = shell.files;
+    std::string s;
+    s += "    if " + at(0) + "; then\n";
+    s += "        " + offer + Quoted(NamesOf(verbs)) + "\n";
+    s += "        return\n";
+    s += "    fi\n";
+    s += "    case " + std::string(shell.previous) + " in\n";
+    s += "        --format) " + offer + Quoted(words.forms) + "; return ;;\n";
+    s += "        --sort) " + offer + Quoted(words.columns) + "; return ;;\n";
+    s += "        --registry) " + files + "; return ;;\n";
+    s += "    esac\n";
+    s += "    if [[ $verb == settings && " + typed + " != -* ]]; then\n";
+    s += "        if " + at(1) + "; then\n";
+    s += "            " + offer + Quoted(kSettingsActions) + "\n";
+    s += "        elif " + at(2) + " && " + shell.takesKey + "; then\n";
+    s += "            " + offer + Quoted(words.settingKeys) + "\n";
+    s += "        fi\n";
+    s += "        return\n";
+    s += "    fi\n";
+    s += "    if [[ " + typed + " == -* ]]; then\n";
+    s += "        case $verb in\n";
+    for (const VerbDoc& verb : verbs) {
+        s += "            " + verb.name + ") " + offer + Quoted(verb.options) + " ;;\n";
+    }
+    s += "        esac\n";
+    s += "        return\n";
+    s += "    fi\n";
+    s += "    " + files + "\n";
+    s += "}\n";
+    return s;
+}
+
 }  // namespace
 
 std::string BashCompletion(const std::vector<VerbDoc>& verbs, const CompletionWords& words) {
@@ -55,46 +124,9 @@ std::string BashCompletion(const std::vector<VerbDoc>& verbs, const CompletionWo
          "_quillmark() {\n"
          "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
          "    local verb=${COMP_WORDS[1]}\n"
-         "    COMPREPLY=()\n"
-         "    if (( COMP_CWORD == 1 )); then\n"
-         "        _quillmark_offer " +
-         Quoted(NamesOf(verbs)) +
-         "\n"
-         "        return\n"
-         "    fi\n"
-         "    case $prev in\n"
-         "        --format) _quillmark_offer " +
-         Quoted(words.forms) +
-         "; return ;;\n"
-         "        --sort) _quillmark_offer " +
-         Quoted(words.columns) +
-         "; return ;;\n"
-         "        --registry) COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"
-         "    esac\n"
-         "    if [[ $verb == settings && $cur != -* ]]; then\n"
-         "        if (( COMP_CWORD == 2 )); then\n"
-         "            _quillmark_offer " +
-         Quoted(kSettingsActions) +
-         "\n"
-         "        elif (( COMP_CWORD == 3 )) && [[ $prev == get || $prev == set || $prev == delete "
-         "]]; then\n"
-         "            _quillmark_offer " +
-         Quoted(words.settingKeys) +
-         "\n"
-         "        fi\n"
-         "        return\n"
-         "    fi\n"
-         "    if [[ $cur == -* ]]; then\n"
-         "        case $verb in\n";
-    for (const VerbDoc& verb : verbs) {
-        s += "            " + verb.name + ") _quillmark_offer " + Quoted(verb.options) + " ;;\n";
-    }
-    s += "        esac\n"
-         "        return\n"
-         "    fi\n"
-         "    COMPREPLY=($(compgen -f -- \"$cur\"))\n"
-         "}\n"
-         "complete -o filenames -F _quillmark quillmark\n";
+         "    COMPREPLY=()\n";
+    s += Offers(kBash, verbs, words);
+    s += "complete -o filenames -F _quillmark quillmark\n";
     return s;
 }
 
@@ -102,45 +134,9 @@ std::string ZshCompletion(const std::vector<VerbDoc>& verbs, const CompletionWor
     std::string s = "#compdef quillmark\n";
     s += kHead;
     s += "_quillmark() {\n"
-         "    local verb=$words[2]\n"
-         "    if (( CURRENT == 2 )); then\n"
-         "        compadd -- " +
-         Quoted(NamesOf(verbs)) +
-         "\n"
-         "        return\n"
-         "    fi\n"
-         "    case $words[CURRENT-1] in\n"
-         "        --format) compadd -- " +
-         Quoted(words.forms) +
-         "; return ;;\n"
-         "        --sort) compadd -- " +
-         Quoted(words.columns) +
-         "; return ;;\n"
-         "        --registry) _files; return ;;\n"
-         "    esac\n"
-         "    if [[ $verb == settings && $PREFIX != -* ]]; then\n"
-         "        if (( CURRENT == 3 )); then\n"
-         "            compadd -- " +
-         Quoted(kSettingsActions) +
-         "\n"
-         "        elif (( CURRENT == 4 )) && [[ $words[3] == (get|set|delete) ]]; then\n"
-         "            compadd -- " +
-         Quoted(words.settingKeys) +
-         "\n"
-         "        fi\n"
-         "        return\n"
-         "    fi\n"
-         "    if [[ $PREFIX == -* ]]; then\n"
-         "        case $verb in\n";
-    for (const VerbDoc& verb : verbs) {
-        s += "            " + verb.name + ") compadd -- " + Quoted(verb.options) + " ;;\n";
-    }
-    s += "        esac\n"
-         "        return\n"
-         "    fi\n"
-         "    _files\n"
-         "}\n"
-         "_quillmark \"$@\"\n";
+         "    local verb=$words[2]\n";
+    s += Offers(kZsh, verbs, words);
+    s += "_quillmark \"$@\"\n";
     return s;
 }
 

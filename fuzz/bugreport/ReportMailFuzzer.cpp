@@ -6,16 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/FuzzCheck.h"
 #include "options/bugreport/ReportMail.h"
 #include "platform/text/Encoding.h"
 
-namespace {
+using qm::fuzz::Check;
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+namespace {
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') {

@@ -6,17 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/FuzzCheck.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/DialogTemplate.h"
 #include "platform/win/Menu.h"
 
-namespace {
+using qm::fuzz::Check;
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+namespace {
 
 bool NamesFileAndLine(const std::string& error, const std::string& file) {
     return error.rfind(file + ":", 0) == 0 && error.size() > file.size() + 1 &&
@@ -26,7 +23,7 @@ bool NamesFileAndLine(const std::string& error, const std::string& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string_view text = qm::fuzz::Text(data, size);
     qm::StatusOr<qm::platform::DialogTemplate> dialog =
         qm::platform::ParseDialogTemplate(text, "fuzz.dlg");
     if (dialog) {

@@ -4,23 +4,15 @@
 #include <string>
 
 #include "engine/CProjectReader.h"
+#include "fuzz/FuzzCheck.h"
 #include "platform/fs/Path.h"
 
-namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
-
-}  // namespace
+using qm::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     qm::engine::CProjectReader reader;
     reader.SetPath("/work/app/App.dsp");
-    const std::int32_t count =
-        reader.ReadText(std::string(reinterpret_cast<const char*>(data), size));
+    const std::int32_t count = reader.ReadText(std::string(qm::fuzz::Text(data, size)));
     Check(count == static_cast<std::int32_t>(reader.Entries().size()));
     std::int32_t previous = 0;
     for (const auto& [line, path] : reader.Entries()) {

@@ -4,21 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/FuzzCheck.h"
 #include "platform/registry/RegFileFormat.h"
 #include "platform/registry/RegTree.h"
 
-namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
-
-}  // namespace
+using qm::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::string_view input = qm::fuzz::Text(data, size);
     qm::platform::RegTree tree;
     qm::platform::RegParseError error;
     if (!qm::platform::ParseRegFile(input, tree, error)) {

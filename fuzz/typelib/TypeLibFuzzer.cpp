@@ -5,21 +5,14 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/FuzzCheck.h"
 #include "platform/com/TypeLib.h"
 #include "platform/dynlib/VersionInfo.h"
 
-namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
-
-}  // namespace
+using qm::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::string input(qm::fuzz::Text(data, size));
     auto library = qm::platform::ParseTypeLib(input);
     Check(library.ok() == library.status().Message().empty());
     if (library) {

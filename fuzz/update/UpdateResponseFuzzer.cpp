@@ -5,15 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/FuzzCheck.h"
 #include "options/update/UpdateVersion.h"
 
-namespace {
+using qm::fuzz::Check;
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+namespace {
 
 // No digit run so long that scanf's own conversion would overflow.
 bool ShortNumbers(const std::string& text) {
@@ -52,7 +49,7 @@ void CheckScan(const std::string& input, bool beta) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::string input(qm::fuzz::Text(data, size));
     CheckScan(input, false);
     CheckScan(input, true);
 

@@ -3,21 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/FuzzCheck.h"
 #include "host/standin/workspace/Workspace.h"
 #include "platform/fs/Path.h"
 
-namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
-
-}  // namespace
+using qm::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string text(qm::fuzz::Text(data, size));
     for (const auto& project : qm::host::standin::ParseWorkspaceText(text, "/work/ws/")) {
         // Every project file is a full path below the root, named by a line
         // of the text.

@@ -3,20 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/FuzzCheck.h"
 #include "stlview/xml/CXmlViewFormatter.h"
 
-namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
-
-}  // namespace
+using qm::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::string input(qm::fuzz::Text(data, size));
     qm::stlview::CXmlViewFormatter formatter;
     formatter.SetText(input);
     if (!formatter.Tokenize()) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "AddInCommModules.h"
 #include "addin/AddInComm.h"
 #include "platform/dynlib/DynLib.h"
 #include "platform/registry/RegistryFixture.h"
@@ -15,6 +16,12 @@ namespace fs = std::filesystem;
 
 class AddInCommTest : public RegistryFixture {
 protected:
+    void TearDown() override {
+        // The add-in's code is linked in: its table of the module's functions
+        // stays, unused, until the next test's load replaces it.
+        test::UnloadAddInCommModules();
+        RegistryFixture::TearDown();
+    }
     // A folder standing for where the add-in's own module lives.
     std::string ModuleFileIn(const std::string& folder) {
         fs::create_directories(dir_.Path() / folder);

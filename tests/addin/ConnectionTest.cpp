@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "ModuleFixture.h"
 #include "host/api/IApplicationEvents.h"
@@ -16,6 +14,7 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ModalHook.h"
 #include "stlview/dialog/CStlDbgDlg.h"
+#include "support/FileBytes.h"
 
 namespace qm::test {
 namespace {
@@ -96,13 +95,6 @@ protected:
     static std::string Finding(const std::string& path, const std::string& text) {
         return path + "(1): // NOTE:  : " + text;
     }
-    static std::string ReadBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-
     std::vector<std::string> modals_;
 };
 
@@ -183,7 +175,7 @@ TEST_F(ConnectionTest, TheCommandDispatchAnswersByTheTypeLibrarysNamesAndDispids
          [&] {
              EXPECT_EQ(ListingWhenEnded(), std::vector<std::string>{listedOne});
              // Changed behind the database's back: only a new parse reads it.
-             std::ofstream(source, std::ios::binary | std::ios::trunc) << "    // NOTE: two\n";
+             test::WriteBytes(source, "    // NOTE: two\n");
              EXPECT_EQ(ViewAll(), std::vector<std::string>{listedOne});
          }},
         // Reparse: the database goes, the next View parses anew.
@@ -191,8 +183,8 @@ TEST_F(ConnectionTest, TheCommandDispatchAnswersByTheTypeLibrarysNamesAndDispids
         // Options: the sheet.
         {{"sheet"}, [] {}},
         // Tabify and Untabify: the workspace's files converted.
-        {{}, [&] { EXPECT_EQ(ReadBytes(source), "\t// NOTE: two\n"); }},
-        {{}, [&] { EXPECT_EQ(ReadBytes(source), "    // NOTE: two\n"); }},
+        {{}, [&] { EXPECT_EQ(test::ReadBytes(source), "\t// NOTE: two\n"); }},
+        {{}, [&] { EXPECT_EQ(test::ReadBytes(source), "    // NOTE: two\n"); }},
         // The container viewer.
         {{"dialog " + std::to_string(stlview::CStlDbgDlg::kTemplateId)}, [] {}},
     };
@@ -264,7 +256,7 @@ TEST_F(ConnectionTest, WithoutADebuggerOnlyTheApplicationSinkIsAdvised) {
     ScopedModalHook hook(AnsweringHook());
     const std::string source = OpenWorkspaceWith("// NOTE: old\n");
     EXPECT_EQ(ViewAll(), std::vector<std::string>{Finding(source, "old ")});
-    std::ofstream(source, std::ios::binary | std::ios::trunc) << "// NOTE: new\n";
+    test::WriteBytes(source, "// NOTE: new\n");
     // A breakpoint is answered and leaves the database as it was: the file
     // changed on disk is not read again.
     std::vector<HRESULT> answers;

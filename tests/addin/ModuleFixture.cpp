@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "AddInCommModules.h"
 #include "platform/registry/RegistryText.h"
 
 namespace qm::test {
@@ -24,6 +25,10 @@ void ModuleFixture::SetUp() {
 
 void ModuleFixture::TearDown() {
     ide_.Reset();
+    // With the add-in module gone nothing points into AddInComm's.
+    if (GetModuleHandle("Quillmark.so") == nullptr) {
+        UnloadAddInCommModules();
+    }
     RegistryFixture::TearDown();
 }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 extern char** environ;
 
@@ -85,6 +86,18 @@ std::optional<int> WaitChildAtMost(pid_t pid, int ms) {
         }
     }
     return WaitChild(pid);
+}
+
+int ScopedChild::Wait() {
+    // Never waitpid(-1): that would reap any child of the test.
+    return pid_ > 0 ? WaitChild(std::exchange(pid_, -1)) : -1;
+}
+
+void ScopedChild::Kill() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        WaitChild(std::exchange(pid_, -1));
+    }
 }
 
 ShellRun RunShell(const std::string& command) {

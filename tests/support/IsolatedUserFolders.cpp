@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
+
+#include "support/FileBytes.h"
 
 namespace qm::test {
 
@@ -33,13 +33,6 @@ fs::path RealHome() {
 fs::path RealXdg(const char* variable, const char* homeRelative) {
     std::string xdg = Env(variable);
     return !xdg.empty() && xdg.front() == '/' ? fs::path(xdg) : RealHome() / homeRelative;
-}
-
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace
@@ -94,13 +87,13 @@ IsolatedUserFolders::Snapshot IsolatedUserFolders::Read() const {
     std::error_code error;
     for (const fs::path& path : watched_) {
         if (fs::is_regular_file(path, error)) {
-            files[path.string()] = Contents(path);
+            files[path.string()] = ReadBytes(path);
         } else if (fs::is_directory(path, error)) {
             for (auto it = fs::recursive_directory_iterator(
                      path, fs::directory_options::skip_permission_denied, error);
                  it != fs::recursive_directory_iterator(); it.increment(error)) {
                 files[it->path().string()] =
-                    it->is_regular_file(error) ? Contents(it->path()) : std::string("(folder)");
+                    it->is_regular_file(error) ? ReadBytes(it->path()) : std::string("(folder)");
             }
         }
     }

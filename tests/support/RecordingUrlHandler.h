@@ -3,13 +3,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "platform/shell/Shell.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace qm::test {
@@ -35,12 +34,7 @@ public:
     std::string Record() const { return dir_.Dir() + "argv.txt"; }
     bool Ran() const { return std::filesystem::exists(Record()); }
     // "COUNT\nARG1\n...": what the last run was given.
-    std::string RecordText() const {
-        std::ifstream in(Record());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string RecordText() const { return ReadBytes(Record()); }
     const TempDir& Dir() const { return dir_; }
 
     // A done callback and the future of its report.

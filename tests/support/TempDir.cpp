@@ -1,9 +1,10 @@
 #include "support/TempDir.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
+
+#include "support/FileBytes.h"
 
 namespace qm::test {
 
@@ -35,12 +36,7 @@ std::string TempDir::Dir() const {
 
 std::filesystem::path TempDir::Write(std::string_view relative, std::string_view content) const {
     std::filesystem::path file = path_ / std::filesystem::path(relative);
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    if (!out) {
-        throw std::runtime_error("cannot write " + file.string());
-    }
+    WriteBytes(file, content);
     return file;
 }
 

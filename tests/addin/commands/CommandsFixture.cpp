@@ -5,6 +5,7 @@
 #include "addin/view/OutputPane.h"
 #include "platform/text/Encoding.h"
 #include "platform/win/Menu.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/ModalHook.h"
 #include "support/GatedDatabase.h"
 
@@ -49,6 +50,11 @@ void CommandsFixture::TearDown() {
     commands_->DetachEvents();
     commands_.Reset();
     ide_.Reset();
+    // What was posted to the test's windows and not read goes with them:
+    // the next test reads this thread's queue too (the view's end notices).
+    Message left;
+    while (MessageQueue::ForCurrentThread()->Peek(left)) {
+    }
     RegistryFixture::TearDown();
 }
 

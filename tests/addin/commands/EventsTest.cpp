@@ -1,7 +1,7 @@
-#include <fstream>
 
 #include "CommandsFixture.h"
 #include "host/api/IApplicationEvents.h"
+#include "support/FileBytes.h"
 
 namespace qm::test {
 namespace {
@@ -18,7 +18,7 @@ protected:
     // Changes the file on disk behind the database's back, then saves it
     // in the IDE (unchanged there, so only the event is raised).
     void RewriteAndSave(const std::string& path, const std::string& content) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+        test::WriteBytes(path, content);
         auto document = ide_->DocumentList().OpenFile(path);
         ASSERT_TRUE(document);
         EXPECT_EQ(ide_->ExecuteCommand(u"FileSave"), S_OK);

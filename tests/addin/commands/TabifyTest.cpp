@@ -1,24 +1,16 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "CommandsFixture.h"
 #include "host/standin/ide/EarlyBound.h"
+#include "support/FileBytes.h"
 
 namespace qm::test {
 namespace {
 
 using namespace platform;
 using host::standin::DocumentReport;
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // Every byte but the leading white space of each line.
 std::string WithoutLeadingWhiteSpace(const std::string& bytes) {
@@ -100,19 +92,19 @@ TEST_F(TabifyTest, ConvertsEveryFileInPathOrderAndReopensTheOpenDocuments) {
     const std::vector<std::string> before = OpenPaths();
 
     EXPECT_EQ(Commands().TabifyAllInProject(), S_OK);
-    EXPECT_EQ(ReadBytes(PathOf("app", "a.cpp")), "\ta();\n");
-    EXPECT_EQ(ReadBytes(PathOf("app", "b.h")), "\tb;\n");  // already tabs: not written
-    EXPECT_EQ(ReadBytes(PathOf("app", "c.cpp")), "\t\tc();\n");
-    EXPECT_EQ(ReadBytes(notes.string()), "        free text\n");  // not of the workspace
+    EXPECT_EQ(test::ReadBytes(PathOf("app", "a.cpp")), "\ta();\n");
+    EXPECT_EQ(test::ReadBytes(PathOf("app", "b.h")), "\tb;\n");  // already tabs: not written
+    EXPECT_EQ(test::ReadBytes(PathOf("app", "c.cpp")), "\t\tc();\n");
+    EXPECT_EQ(test::ReadBytes(notes.string()), "        free text\n");  // not of the workspace
     EXPECT_EQ(Written(),
               (std::vector<std::string>{PathOf("app", "a.cpp"), PathOf("app", "c.cpp")}));
     EXPECT_EQ(OpenPaths(), before);
 
     reports_.clear();
     EXPECT_EQ(Commands().UnTabifyAllInProject(), S_OK);
-    EXPECT_EQ(ReadBytes(PathOf("app", "a.cpp")), "    a();\n");
-    EXPECT_EQ(ReadBytes(PathOf("app", "b.h")), "    b;\n");
-    EXPECT_EQ(ReadBytes(PathOf("app", "c.cpp")), "        c();\n");
+    EXPECT_EQ(test::ReadBytes(PathOf("app", "a.cpp")), "    a();\n");
+    EXPECT_EQ(test::ReadBytes(PathOf("app", "b.h")), "    b;\n");
+    EXPECT_EQ(test::ReadBytes(PathOf("app", "c.cpp")), "        c();\n");
     EXPECT_EQ(Written().size(), 3u);
     EXPECT_EQ(OpenPaths(), before);
 }
@@ -120,7 +112,7 @@ TEST_F(TabifyTest, ConvertsEveryFileInPathOrderAndReopensTheOpenDocuments) {
 TEST_F(TabifyTest, AFirstProjectWithoutFilesDoesNotStopTheWalk) {
     OpenWorkspace({{"aaa", {}}, {"bbb", {{"x.cpp", "    x;\n"}}}});
     EXPECT_EQ(Commands().TabifyAllInProject(), S_OK);
-    EXPECT_EQ(ReadBytes(PathOf("bbb", "x.cpp")), "\tx;\n");
+    EXPECT_EQ(test::ReadBytes(PathOf("bbb", "x.cpp")), "\tx;\n");
 }
 
 TEST_F(TabifyTest, OnlyLeadingWhiteSpaceChangesAndUntabifyGivesTheFileBack) {
@@ -132,13 +124,13 @@ TEST_F(TabifyTest, OnlyLeadingWhiteSpaceChangesAndUntabifyGivesTheFileBack) {
     OpenWorkspace({{"app", {{"mixed.cpp", original}}}});
     const std::string path = PathOf("app", "mixed.cpp");
     EXPECT_EQ(Commands().TabifyAllInProject(), S_OK);
-    const std::string tabbed = ReadBytes(path);
+    const std::string tabbed = test::ReadBytes(path);
     EXPECT_NE(tabbed, original);
     EXPECT_EQ(WithoutLeadingWhiteSpace(tabbed), WithoutLeadingWhiteSpace(original));
     EXPECT_NE(tabbed.find("\t\tlf();\n"), std::string::npos);
     EXPECT_NE(tabbed.find("\tcrlf();\r\n"), std::string::npos);
     EXPECT_EQ(Commands().UnTabifyAllInProject(), S_OK);
-    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(test::ReadBytes(path), original);
 }
 
 TEST_F(TabifyTest, AReadOnlyOrVanishedFileIsSkippedAndTheWalkGoesOn) {
@@ -149,9 +141,9 @@ TEST_F(TabifyTest, AReadOnlyOrVanishedFileIsSkippedAndTheWalkGoesOn) {
     State().ParseThread().Wait(kInfinite);
     std::filesystem::remove(PathOf("app", "b.cpp"));
     EXPECT_EQ(Commands().TabifyAllInProject(), S_OK);
-    EXPECT_EQ(ReadBytes(PathOf("app", "a.cpp")), "    a;\n");
+    EXPECT_EQ(test::ReadBytes(PathOf("app", "a.cpp")), "    a;\n");
     EXPECT_FALSE(std::filesystem::exists(PathOf("app", "b.cpp")));
-    EXPECT_EQ(ReadBytes(PathOf("app", "c.cpp")), "\tc;\n");
+    EXPECT_EQ(test::ReadBytes(PathOf("app", "c.cpp")), "\tc;\n");
     struct stat st {};
     ASSERT_EQ(::stat(PathOf("app", "a.cpp").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
@@ -175,7 +167,7 @@ TEST_F(TabifyTest, AnItemThatIsNoDocumentEndsTheListOfDocumentsToReopen) {
     Commands().DocumentsCache() = ComObject<host::IDocuments>::Make<DocumentsWithWindow>(
         ComPtr<host::standin::Documents>(&ide_->DocumentList()));
     EXPECT_EQ(Commands().TabifyAllInProject(), S_OK);
-    EXPECT_EQ(ReadBytes(PathOf("app", "a.cpp")), "\ta;\n");
+    EXPECT_EQ(test::ReadBytes(PathOf("app", "a.cpp")), "\ta;\n");
     // The listing stopped at the window: the document after it stays closed.
     EXPECT_EQ(OpenPaths(), std::vector<std::string>{first.string()});
 }
@@ -187,7 +179,7 @@ TEST_F(TabifyTest, WithoutAWorkspaceTheDocumentsAreSavedClosedAndReopened) {
     document->SelectAll();
     document->TabifySelection(true);  // an unsaved edit
     EXPECT_EQ(Commands().TabifyAllInProject(), S_OK);
-    EXPECT_EQ(ReadBytes(notes.string()), "\tn;\n");  // saved by "FileSaveAll"
+    EXPECT_EQ(test::ReadBytes(notes.string()), "\tn;\n");  // saved by "FileSaveAll"
     EXPECT_EQ(OpenPaths(), std::vector<std::string>{notes.string()});
 }
 
@@ -210,8 +202,8 @@ TEST_F(TabifyTest, AParseBeyondTheParseTimeIsStoppedAndNothingIsConverted) {
     EXPECT_TRUE(gate->WasHeld());
     EXPECT_TRUE(gate->IsOpen());
     // Gave up before touching the IDE: nothing saved, closed or converted.
-    EXPECT_EQ(ReadBytes(PathOf("app", "a.cpp")), "    a;\n");
-    EXPECT_EQ(ReadBytes(notes.string()), "    n;\n");
+    EXPECT_EQ(test::ReadBytes(PathOf("app", "a.cpp")), "    a;\n");
+    EXPECT_EQ(test::ReadBytes(notes.string()), "    n;\n");
     EXPECT_TRUE(reports_.empty());
     EXPECT_EQ(OpenPaths(), before);
     // The partial database is gone, so the next command parses anew and
@@ -221,7 +213,7 @@ TEST_F(TabifyTest, AParseBeyondTheParseTimeIsStoppedAndNothingIsConverted) {
     State().SetDatabaseFactory({});
     Commands().Settings().SetInt(options::Keys::kParseTime, 600000);
     EXPECT_EQ(Commands().TabifyAllInProject(), S_OK);
-    EXPECT_EQ(ReadBytes(PathOf("app", "a.cpp")), "\ta;\n");
+    EXPECT_EQ(test::ReadBytes(PathOf("app", "a.cpp")), "\ta;\n");
 }
 
 }  // namespace

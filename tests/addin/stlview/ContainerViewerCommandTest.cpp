@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "platform/win/Dialog.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/ModalHook.h"
+#include "support/FileBytes.h"
 
 namespace qm::addin {
 namespace {
@@ -36,7 +36,7 @@ protected:
 
     ComPtr<host::standin::TextDocument> Open(const std::string& content) {
         const std::string path = dir_.Dir() + "source.cpp";
-        std::ofstream(path, std::ios::binary) << content;
+        test::WriteBytes(path, content);
         auto document = ide_->DocumentList().OpenFile(path);
         EXPECT_TRUE(document);
         return document;

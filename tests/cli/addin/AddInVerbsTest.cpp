@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "cli/addin/AddInVerbs.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace qm::cli {
@@ -15,13 +15,6 @@ struct Result {
     std::string out;
     std::string err;
 };
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 class AddInVerbsTest : public ::testing::Test {
 protected:
@@ -52,7 +45,7 @@ protected:
 };
 
 TEST_F(AddInVerbsTest, ReparsePrintsTheMacroPaneThroughTheAddIn) {
-    const std::string settings = ReadBytes(Settings());
+    const std::string settings = test::ReadBytes(Settings());
     Result all = Run("reparse", {});
     EXPECT_EQ(all.code, 0) << all.err;
     EXPECT_EQ(all.out, "Quillmark Add-In 1.2.3: keywords found after Workspace parsing\n" +
@@ -63,7 +56,7 @@ TEST_F(AddInVerbsTest, ReparsePrintsTheMacroPaneThroughTheAddIn) {
     EXPECT_EQ(todo.code, 0) << todo.err;
     EXPECT_EQ(todo.out, "Quillmark Add-In 1.2.3: keywords found after Workspace parsing\n" +
                             File("main.cpp") + "(4): // TODO:  : later \n");
-    EXPECT_EQ(ReadBytes(Settings()), settings);  // the run used a copy
+    EXPECT_EQ(test::ReadBytes(Settings()), settings);  // the run used a copy
 }
 
 TEST_F(AddInVerbsTest, BadWorkspacesAndCommandLinesAreReported) {
@@ -85,17 +78,17 @@ TEST_F(AddInVerbsTest, BadWorkspacesAndCommandLinesAreReported) {
 }
 
 TEST_F(AddInVerbsTest, TabifyAndUntabifyChangeOnlyLeadingWhiteSpaceAndNameWhatTheySkip) {
-    const std::string main = ReadBytes(File("main.cpp"));
+    const std::string main = test::ReadBytes(File("main.cpp"));
     Result tabbed = Run("tabify", {});
     EXPECT_EQ(tabbed.code, 0) << tabbed.err;
     EXPECT_EQ(tabbed.out, File("main.cpp") + "\n");  // util.h has tabs already, plain none
-    EXPECT_EQ(ReadBytes(File("main.cpp")),
+    EXPECT_EQ(test::ReadBytes(File("main.cpp")),
               "int main() {\n\t// NOTE: check\n\n\t// TODO: later\n}\n");
     Result spaced = Run("untabify", {});
     EXPECT_EQ(spaced.code, 0) << spaced.err;
     EXPECT_EQ(spaced.out, File("main.cpp") + "\n" + File("util.h") + "\n");
-    EXPECT_EQ(ReadBytes(File("main.cpp")), main);
-    EXPECT_EQ(ReadBytes(File("util.h")), "    // NOTE: tabbed\r\n");
+    EXPECT_EQ(test::ReadBytes(File("main.cpp")), main);
+    EXPECT_EQ(test::ReadBytes(File("util.h")), "    // NOTE: tabbed\r\n");
 
     ::chmod(File("main.cpp").c_str(), 0444);
     Result refused = Run("tabify", {});
@@ -103,7 +96,7 @@ TEST_F(AddInVerbsTest, TabifyAndUntabifyChangeOnlyLeadingWhiteSpaceAndNameWhatTh
     EXPECT_EQ(refused.out, File("util.h") + "\n");
     EXPECT_NE(refused.err.find("skipped " + File("main.cpp") + ": cannot write"), std::string::npos)
         << refused.err;
-    EXPECT_EQ(ReadBytes(File("main.cpp")), main);
+    EXPECT_EQ(test::ReadBytes(File("main.cpp")), main);
 }
 
 }  // namespace

@@ -7,30 +7,18 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace qm::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Everything of a folder a rewrite could change: each entry's kind, bytes,
 // mode, owner, group, links and where a link leads.
@@ -45,7 +33,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
         if (S_ISLNK(st.st_mode)) {
             line << "-> " << fs::read_symlink(entry.path()).string();
         } else if (S_ISREG(st.st_mode)) {
-            line << ReadBytes(entry.path());
+            line << test::ReadBytes(entry.path());
         }
         entries[fs::relative(entry.path(), folder).string()] = line.str();
     }
@@ -71,15 +59,15 @@ bool IsRoot() {
 class ReplacedFilesTest : public ::testing::Test {
 public:
     void SetUp() override {
-        WriteBytes(Ws() / "q.cpp", "    q\n");
-        WriteBytes(Outside() / "victim.txt", "    victim\n");
-        WriteBytes(Outside() / "v.cpp", "    v\n");
+        test::WriteBytes(Ws() / "q.cpp", "    q\n");
+        test::WriteBytes(Outside() / "victim.txt", "    victim\n");
+        test::WriteBytes(Outside() / "v.cpp", "    v\n");
         Project("SOURCE=.\\q.cpp\n");
     }
     fs::path Ws() const { return dir_.Path() / "ws" / "P"; }
     fs::path Outside() const { return dir_.Path() / "outside"; }
     std::string Registry() const { return (dir_.Path() / "cfg" / "r.reg").string(); }
-    void Project(const std::string& lines) const { WriteBytes(Ws() / "P.dsp", lines); }
+    void Project(const std::string& lines) const { test::WriteBytes(Ws() / "P.dsp", lines); }
     Ran Tabify(const std::string& extra = {}) const {
         return RunProgram("tabify '" + (Ws() / "P.dsp").string() + "' --registry '" + Registry() +
                           "' " + extra);
@@ -103,15 +91,15 @@ TEST_F(ReplacedFilesTest, TabifyWritesOnlyInsideTheProjectsAndKeepsOwnersModesAn
          },
          [](ReplacedFilesTest& t, const Ran& ran) {
              EXPECT_EQ(ran.code, 0) << ran.output;
-             EXPECT_EQ(ReadBytes(t.Ws() / "q.cpp"), "\tq\n");
+             EXPECT_EQ(test::ReadBytes(t.Ws() / "q.cpp"), "\tq\n");
              EXPECT_EQ(fs::hard_link_count(t.Ws() / "q.cpp.qmsave"), 2u);
          }},
         {"a file at the old temporary name", false,
-         [](ReplacedFilesTest& t) { WriteBytes(t.Ws() / "q.cpp.qmsave", "mine\n"); },
+         [](ReplacedFilesTest& t) { test::WriteBytes(t.Ws() / "q.cpp.qmsave", "mine\n"); },
          [](ReplacedFilesTest& t, const Ran& ran) {
              EXPECT_EQ(ran.code, 0) << ran.output;
-             EXPECT_EQ(ReadBytes(t.Ws() / "q.cpp"), "\tq\n");
-             EXPECT_EQ(ReadBytes(t.Ws() / "q.cpp.qmsave"), "mine\n");
+             EXPECT_EQ(test::ReadBytes(t.Ws() / "q.cpp"), "\tq\n");
+             EXPECT_EQ(test::ReadBytes(t.Ws() / "q.cpp.qmsave"), "mine\n");
          }},
         {"a file symlink inside the project: its target converts, the link stays", false,
          [](ReplacedFilesTest& t) {
@@ -121,7 +109,7 @@ TEST_F(ReplacedFilesTest, TabifyWritesOnlyInsideTheProjectsAndKeepsOwnersModesAn
          [](ReplacedFilesTest& t, const Ran& ran) {
              EXPECT_EQ(ran.code, 0) << ran.output;
              EXPECT_TRUE(fs::is_symlink(t.Ws() / "q.cpp"));
-             EXPECT_EQ(ReadBytes(t.Ws() / "real.cpp"), "\tq\n");
+             EXPECT_EQ(test::ReadBytes(t.Ws() / "real.cpp"), "\tq\n");
          }},
         {"a file symlink to a file outside", false,
          [](ReplacedFilesTest& t) {
@@ -142,7 +130,7 @@ TEST_F(ReplacedFilesTest, TabifyWritesOnlyInsideTheProjectsAndKeepsOwnersModesAn
          },
          [](ReplacedFilesTest& t, const Ran& ran) {
              EXPECT_EQ(ran.code, 1);
-             EXPECT_EQ(ReadBytes(t.Ws() / "q.cpp"), "\tq\n");  // the others go on
+             EXPECT_EQ(test::ReadBytes(t.Ws() / "q.cpp"), "\tq\n");  // the others go on
              EXPECT_NE(ran.output.find("skipped " + (t.Ws() / "sub" / "v.cpp").string()),
                        std::string::npos)
                  << ran.output;
@@ -165,7 +153,7 @@ TEST_F(ReplacedFilesTest, TabifyWritesOnlyInsideTheProjectsAndKeepsOwnersModesAn
              EXPECT_EQ(st.st_uid, 4321u);
              EXPECT_EQ(st.st_gid, 4322u);
              EXPECT_EQ(st.st_mode & 07777, 0640u);
-             EXPECT_EQ(ReadBytes(t.Ws() / "q.cpp"), "\tq\n");
+             EXPECT_EQ(test::ReadBytes(t.Ws() / "q.cpp"), "\tq\n");
          }},
         {"a second hard link, outside", false,
          [](ReplacedFilesTest& t) {
@@ -174,7 +162,7 @@ TEST_F(ReplacedFilesTest, TabifyWritesOnlyInsideTheProjectsAndKeepsOwnersModesAn
          [](ReplacedFilesTest& t, const Ran& ran) {
              EXPECT_EQ(ran.code, 1);
              EXPECT_NE(ran.output.find("2 hard links"), std::string::npos) << ran.output;
-             EXPECT_EQ(ReadBytes(t.Ws() / "q.cpp"), "    q\n");
+             EXPECT_EQ(test::ReadBytes(t.Ws() / "q.cpp"), "    q\n");
              EXPECT_EQ(fs::hard_link_count(t.Ws() / "q.cpp"), 2u);
          }},
     };
@@ -214,7 +202,7 @@ TEST_F(ReplacedFilesTest, OutsideTheWorkspaceIsWrittenWhenTheUserSaysSo) {
     Project("SOURCE=.\\q.cpp\nSOURCE=.\\sub\\v.cpp\n");
     Ran ran = Tabify("--outside-workspace");
     EXPECT_EQ(ran.code, 0) << ran.output;
-    EXPECT_EQ(ReadBytes(Outside() / "v.cpp"), "\tv\n");
+    EXPECT_EQ(test::ReadBytes(Outside() / "v.cpp"), "\tv\n");
     EXPECT_TRUE(fs::is_symlink(Ws() / "sub"));
 }
 
@@ -229,7 +217,7 @@ struct SettingsCase {
 TEST_F(ReplacedFilesTest, SettingsSetWritesOnlyTheSettingsFileAndKeepsOwnerModeAndLinks) {
     const std::string kSet = " settings --registry '%' set 'search\\search2' 'TODO: '";
     auto stored = [](const fs::path& file) {
-        return ReadBytes(file).find("\"search2\"=\"TODO: \"") != std::string::npos;
+        return test::ReadBytes(file).find("\"search2\"=\"TODO: \"") != std::string::npos;
     };
     const SettingsCase cases[] = {
         {"a hard link to an outside file at the old temporary name", false,
@@ -243,13 +231,13 @@ TEST_F(ReplacedFilesTest, SettingsSetWritesOnlyTheSettingsFileAndKeepsOwnerModeA
          }},
         {"a file at the old temporary name", false,
          [](ReplacedFilesTest& t) {
-             WriteBytes(t.Registry() + ".tmp", "mine\n");
+             test::WriteBytes(t.Registry() + ".tmp", "mine\n");
              return t.Registry();
          },
          [&](ReplacedFilesTest& t, const Ran& ran) {
              EXPECT_EQ(ran.code, 0) << ran.output;
              EXPECT_TRUE(stored(t.Registry()));
-             EXPECT_EQ(ReadBytes(t.Registry() + ".tmp"), "mine\n");
+             EXPECT_EQ(test::ReadBytes(t.Registry() + ".tmp"), "mine\n");
          }},
         {"a file symlink: its target changes, the link stays", false,
          [](ReplacedFilesTest& t) {
@@ -307,7 +295,7 @@ TEST_F(ReplacedFilesTest, SettingsSetWritesOnlyTheSettingsFileAndKeepsOwnerModeA
         fs::remove_all(dir_.Path() / "cfglink");
         fs::remove_all(Outside());
         SetUp();
-        WriteBytes(
+        test::WriteBytes(
             Registry(),
             "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Penwright\\Quilldesk Add-in\\search]\n"
             "\"search1\"=\"// NOTE: \"\n");

@@ -9,23 +9,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace qm::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t n = 0;
@@ -75,7 +68,7 @@ protected:
         test::ShellRun run =
             test::RunShell("QUILLMARK_REGISTRY='" + File().string() + "' " + QM_CLI_BINARY + " " +
                            arguments + " 2>'" + errFile + "' < /dev/null");
-        return {run.status, run.out, ReadBytes(errFile)};
+        return {run.status, run.out, test::ReadBytes(errFile)};
     }
 
     test::TempDir dir_;
@@ -113,7 +106,7 @@ TEST_F(UnwritableSettingsTest, EveryVerbRunsOnSettingsItCannotSave) {
                                           .status),
                           0);
             }
-            const std::string before = ReadBytes(File());
+            const std::string before = test::ReadBytes(File());
             if (place.folder) {
                 fs::permissions(Folder(), fs::perms::owner_read | fs::perms::owner_exec);
             } else {
@@ -127,7 +120,7 @@ TEST_F(UnwritableSettingsTest, EveryVerbRunsOnSettingsItCannotSave) {
                 EXPECT_NE(ran.out.find(c.inOutput), std::string::npos) << ran.out << ran.err;
             }
             EXPECT_EQ(Count(ran.err, kUnsavable), c.saysUnsavable ? 1u : 0u) << ran.err;
-            EXPECT_EQ(ReadBytes(File()), before) << "the unwritable file changed";
+            EXPECT_EQ(test::ReadBytes(File()), before) << "the unwritable file changed";
         }
     }
 }

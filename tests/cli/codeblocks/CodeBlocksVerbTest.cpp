@@ -2,24 +2,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "cli/codeblocks/CodeBlocksVerb.h"
 #include "cli/codeblocks/PluginFolder.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace qm::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class PluginFolderTest : public ::testing::Test {
 protected:
@@ -38,25 +31,28 @@ TEST_F(PluginFolderTest, InstallsTheLibraryAndArchiveWhereCodeBlocksLooksAndSeed
     EXPECT_FALSE(folder.Installed());
     ASSERT_TRUE(folder.Install(*files, true));
     EXPECT_TRUE(folder.Installed());
-    EXPECT_EQ(ReadFile(dir_.Path() / "run/share/codeblocks/plugins/libquillmark-codeblocks.so"),
-              "plugin");
-    EXPECT_EQ(ReadFile(dir_.Path() / "run/share/codeblocks/quillmark-codeblocks.zip"), "archive");
-    EXPECT_EQ(ReadFile(dir_.Path() / "run/default.conf"), "seed");
+    EXPECT_EQ(
+        test::ReadBytes(dir_.Path() / "run/share/codeblocks/plugins/libquillmark-codeblocks.so"),
+        "plugin");
+    EXPECT_EQ(test::ReadBytes(dir_.Path() / "run/share/codeblocks/quillmark-codeblocks.zip"),
+              "archive");
+    EXPECT_EQ(test::ReadBytes(dir_.Path() / "run/default.conf"), "seed");
 
     // A configuration that exists stays as Code::Blocks left it; a newer
     // plugin replaces the old one.
     dir_.Write("run/default.conf", "the user's layout");
     dir_.Write("build/libquillmark-codeblocks.so", "newer plugin");
     ASSERT_TRUE(folder.Install(*files, true));
-    EXPECT_EQ(ReadFile(dir_.Path() / "run/default.conf"), "the user's layout");
-    EXPECT_EQ(ReadFile(dir_.Path() / "run/share/codeblocks/plugins/libquillmark-codeblocks.so"),
-              "newer plugin");
+    EXPECT_EQ(test::ReadBytes(dir_.Path() / "run/default.conf"), "the user's layout");
+    EXPECT_EQ(
+        test::ReadBytes(dir_.Path() / "run/share/codeblocks/plugins/libquillmark-codeblocks.so"),
+        "newer plugin");
 
     StatusOr<bool> removed = folder.Uninstall();
     ASSERT_TRUE(removed);
     EXPECT_TRUE(*removed);
     EXPECT_FALSE(folder.Installed());
-    EXPECT_EQ(ReadFile(dir_.Path() / "run/default.conf"), "the user's layout");
+    EXPECT_EQ(test::ReadBytes(dir_.Path() / "run/default.conf"), "the user's layout");
     removed = folder.Uninstall();
     ASSERT_TRUE(removed);
     EXPECT_FALSE(*removed);
@@ -114,7 +110,7 @@ TEST(CodeBlocksVerbTest, InstallAndUninstallTheUsersPlugin) {
         << err.str();
     EXPECT_TRUE(users.Installed());
     EXPECT_FALSE(fs::exists(users.config / "default.conf"));  // the user's own stays unseeded
-    EXPECT_NE(ReadFile(registry).find("Quillmark.DSAddIn.1"), std::string::npos);
+    EXPECT_NE(test::ReadBytes(registry).find("Quillmark.DSAddIn.1"), std::string::npos);
     EXPECT_NE(out.str().find("installed the Quillmark plugin in " + users.plugins.string()),
               std::string::npos)
         << out.str();

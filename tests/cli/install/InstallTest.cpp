@@ -3,11 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -21,15 +21,10 @@ qm::test::ShellRun Shell(const std::string& command) {
     return qm::test::RunShell(command + " 2>&1");
 }
 
+using qm::test::ReadBytes;
+
 bool Succeeded(const qm::test::ShellRun& run) {
     return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
-}
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The width and height a PNG file's header gives.
@@ -100,17 +95,18 @@ TEST(Install, ThePackageAndThePrefixInstallAWorkingQuillmark) {
         // The help beside the module, where the add-in looks for it.
         EXPECT_TRUE(fs::is_regular_file(programs / "Quillmark.chm/index.html"));
         EXPECT_TRUE(fs::is_regular_file(programs / "Quillmark.chm/quillhlp.txt"));
-        EXPECT_EQ(Read(prefix / "share/man/man1/quillmark.1"), Read(kBuild + "/docs/quillmark.1"));
-        EXPECT_NE(Read(prefix / "share/bash-completion/completions/quillmark")
+        EXPECT_EQ(ReadBytes(prefix / "share/man/man1/quillmark.1"),
+                  ReadBytes(kBuild + "/docs/quillmark.1"));
+        EXPECT_NE(ReadBytes(prefix / "share/bash-completion/completions/quillmark")
                       .find("complete -o filenames -F _quillmark quillmark"),
                   std::string::npos);
-        EXPECT_TRUE(Read(prefix / "share/zsh/vendor-completions/_quillmark")
+        EXPECT_TRUE(ReadBytes(prefix / "share/zsh/vendor-completions/_quillmark")
                         .starts_with("#compdef quillmark\n"));
         const fs::path desktop = prefix / "share/applications/quillmark.desktop";
         const qm::test::ShellRun valid = Shell("desktop-file-validate '" + desktop.string() + "'");
         EXPECT_TRUE(Succeeded(valid)) << valid.out;
-        EXPECT_NE(Read(desktop).find("\nIcon=quillmark\n"), std::string::npos);
-        EXPECT_EQ(PngSize(Read(prefix / "share/icons/hicolor/128x128/apps/quillmark.png")),
+        EXPECT_NE(ReadBytes(desktop).find("\nIcon=quillmark\n"), std::string::npos);
+        EXPECT_EQ(PngSize(ReadBytes(prefix / "share/icons/hicolor/128x128/apps/quillmark.png")),
                   std::make_pair(128, 128));
 
         // quillmark view on the installed demo, through the installed

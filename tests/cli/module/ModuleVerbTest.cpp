@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "cli/module/ModuleVerb.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryDump.h"
 #include "platform/registry/RegistryText.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace qm::cli {
@@ -33,12 +33,7 @@ protected:
         int code = RunModuleVerb(verb, args, QM_CLI_BINARY, out, err);
         return {code, out.str(), err.str()};
     }
-    std::string FileText() const {
-        std::ifstream in(File(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string FileText() const { return test::ReadBytes(File()); }
     // Every key and value of the three roots.
     std::map<std::string, std::string> Everything() const {
         RegistryUseFile(File());
@@ -93,12 +88,10 @@ TEST_F(ModuleVerbTest, AMissingOrForeignModuleIsAClearError) {
     // error), and writable by anyone.
     const std::string real =
         (std::filesystem::path(QM_CLI_BINARY).parent_path() / "Quillmark.so").string();
-    std::ifstream in(real, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    const std::string bytes = test::ReadBytes(real);
     const std::string truncated =
-        dir_.Write("truncated/Quillmark.so", bytes.str().substr(0, 300000)).string();
-    const std::string open = dir_.Write("open/Quillmark.so", bytes.str()).string();
+        dir_.Write("truncated/Quillmark.so", bytes.substr(0, 300000)).string();
+    const std::string open = dir_.Write("open/Quillmark.so", bytes).string();
     std::filesystem::permissions(open, static_cast<std::filesystem::perms>(0666));
     const Case cases[] = {
         {dir_.Dir() + "none/Quillmark.so", "no add-in module at"},

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/settings/SettingsCommand.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace qm::cli {
@@ -30,12 +30,7 @@ protected:
         int code = RunSettingsCommand(args, out, err);
         return {code, out.str(), err.str()};
     }
-    std::string FileText() const {
-        std::ifstream in(File(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string FileText() const { return test::ReadBytes(File()); }
 
     test::TempDir dir_;
 };

@@ -12,6 +12,7 @@
 #include "CliFixture.h"
 #include "cli/settings/ViewSettings.h"
 #include "options/settings/SettingsStore.h"
+#include "platform/fs/File.h"
 #include "platform/registry/Registry.h"
 #include "support/ChildProcess.h"
 
@@ -22,43 +23,49 @@ using SettingsProcessTest = CliFixture;
 
 // A forked process that loads a store on `file`, reports that it did, waits
 // for the go, then runs `afterLoad` and saves (its destructor) and exits.
+// A test that leaves before the go kills it (the child's guard), and a
+// parent that dies closes the go pipe, which ends the child too.
 class HeldStore {
 public:
     HeldStore(const std::string& file, std::function<void(options::SettingsStore&)> afterLoad) {
-        if (::pipe(loaded_) != 0 || ::pipe(go_) != 0) {
+        int loaded[2] = {-1, -1};
+        int go[2] = {-1, -1};
+        if (::pipe(loaded) != 0 || ::pipe(go) != 0) {
             ADD_FAILURE() << "pipe";
         }
-        pid_ = test::ForkChild([&] {
+        loadedRead_ = platform::UniqueFd(loaded[0]);
+        platform::UniqueFd loadedWrite(loaded[1]);
+        platform::UniqueFd goRead(go[0]);
+        goWrite_ = platform::UniqueFd(go[1]);
+        child_ = test::ScopedChild(test::ForkChild([&] {
+            goWrite_.Reset();  // the parent's end only: its close is a "never"
             platform::RegistryUseFile(file);
             options::SettingsStore store(platform::HKEY_CURRENT_USER, options::kSettingsKeyPath);
             if (!store.Load().ok()) {
                 return 2;
             }
             char byte = 'l';
-            if (::write(loaded_[1], &byte, 1) != 1 || ::read(go_[0], &byte, 1) != 1) {
+            if (::write(loadedWrite.Get(), &byte, 1) != 1 || ::read(goRead.Get(), &byte, 1) != 1) {
                 return 3;
             }
             afterLoad(store);
             return 0;
-        });
+        }));
+        // The child's end only: a child that fails before it loaded ends the read.
+        loadedWrite.Reset();
         char byte = 0;
-        EXPECT_EQ(::read(loaded_[0], &byte, 1), 1);  // loaded, now held
-    }
-    ~HeldStore() {
-        for (int fd : {loaded_[0], loaded_[1], go_[0], go_[1]}) {
-            ::close(fd);
-        }
+        EXPECT_EQ(::read(loadedRead_.Get(), &byte, 1), 1);  // loaded, now held
     }
     int Finish() {
         char byte = 'g';
-        EXPECT_EQ(::write(go_[1], &byte, 1), 1);
-        return test::WaitChild(pid_);
+        EXPECT_EQ(::write(goWrite_.Get(), &byte, 1), 1);
+        return child_.Wait();
     }
 
 private:
-    int loaded_[2] = {-1, -1};
-    int go_[2] = {-1, -1};
-    pid_t pid_ = -1;
+    platform::UniqueFd loadedRead_;
+    platform::UniqueFd goWrite_;
+    test::ScopedChild child_;
 };
 
 int RunBinary(const std::vector<std::string>& args) {

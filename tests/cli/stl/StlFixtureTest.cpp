@@ -5,60 +5,36 @@
 #include <vector>
 
 #include "FixtureValues.h"
+#include "StlRows.h"
+#include "StlRunFixture.h"
 #include "cli/stl/StlVerb.h"
-#include "support/TempDir.h"
 
 // `quillmark stl` on the evaluator's fixture program: its corrupt
 // containers and its strings beyond the length scan's question.
 namespace qm::cli {
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-class StlFixtureTest : public ::testing::Test {
+class StlFixtureTest : public StlRunFixture {
 protected:
-    Result Walk(const std::string& name, std::vector<std::string> more = {}) {
-        std::vector<std::string> args = {QM_FIXTURE_PATH,
-                                         "--break",
-                                         "Checkpoint",
-                                         "--expr",
-                                         name,
-                                         "--registry",
-                                         dir_.Dir() + "registry.reg"};
-        args.insert(args.end(), more.begin(), more.end());
-        std::ostringstream out;
-        std::ostringstream err;
-        Result result;
-        result.code = RunStlVerb(args, QM_CLI_BINARY, out, err, false);
-        result.out = out.str();
-        result.err = err.str();
-        return result;
+    Result Walk(const std::string& name, const std::vector<std::string>& more = {}) {
+        return WalkIn(QM_FIXTURE_PATH, "Checkpoint", name, more);
     }
-
-    test::TempDir dir_;
 };
 
 std::string ListRows(int count) {
-    std::string rows;
+    std::vector<int> values;
     for (int i = 0; i < count; ++i) {
-        rows += "( Element " + std::to_string(i) + " )\t" + std::to_string(fixture::ListValue(i)) +
-                "\n";
+        values.push_back(fixture::ListValue(i));
     }
-    return rows;
+    return test::Elements(test::Texts(values));
 }
 
 std::string MapRows(int count) {
-    std::string rows;
+    std::vector<std::pair<int, int>> values;
     for (int i = 0; i < count; ++i) {
-        const std::string label = "( Element " + std::to_string(i) + " )";
-        rows += label + ".first\t" + std::to_string(fixture::MapKey(i)) + "\n";
-        rows += label + ".second\t" + std::to_string(fixture::MapValue(i)) + "\n";
+        values.emplace_back(fixture::MapKey(i), fixture::MapValue(i));
     }
-    return rows;
+    return test::Pairs(values);
 }
 
 std::size_t Count(const std::string& text, const std::string& part) {

@@ -1,46 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DemoValues.h"
+#include "StlRunFixture.h"
 #include "cli/stl/SourceCaret.h"
 #include "cli/stl/StlRows.h"
-#include "cli/stl/StlVerb.h"
-#include "support/TempDir.h"
+#include "support/FileBytes.h"
 
 namespace qm::cli {
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-class StlVerbTest : public ::testing::Test {
+class StlVerbTest : public StlRunFixture {
 protected:
-    Result Run(std::vector<std::string> args) {
-        args.push_back("--registry");
-        args.push_back(dir_.Dir() + "registry.reg");
-        std::ostringstream out;
-        std::ostringstream err;
-        Result result;
-        result.code = RunStlVerb(args, QM_CLI_BINARY, out, err, false);
-        result.out = out.str();
-        result.err = err.str();
-        return result;
+    Result Walk(const std::string& name, const std::vector<std::string>& more = {}) {
+        return WalkIn(QM_STL_DEMO, "Inspect", name, more);
     }
-    Result Walk(const std::string& name, std::vector<std::string> more = {}) {
-        std::vector<std::string> args = {QM_STL_DEMO, "--break", "Inspect", "--expr", name};
-        args.insert(args.end(), more.begin(), more.end());
-        return Run(args);
-    }
-
-    test::TempDir dir_;
 };
 
 using test::Elements;
@@ -127,10 +105,7 @@ TEST_F(StlVerbTest, ASettingsFileThatDoesNotParseIsWarnedAboutAndLeftAlone) {
                               "registry.reg:1: the file does not start with REGEDIT4"),
               std::string::npos)
         << result.err;
-    std::ifstream file(dir_.Dir() + "registry.reg");
-    std::stringstream kept;
-    kept << file.rdbuf();
-    EXPECT_EQ(kept.str(), "not a registry\n");
+    EXPECT_EQ(test::ReadBytes(dir_.Dir() + "registry.reg"), "not a registry\n");
 }
 
 TEST_F(StlVerbTest, FailuresAreReportedWithTheirOwnExitCodes) {

@@ -12,15 +12,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <stop_token>
 #include <thread>
 
 #include "host/standin/debugger/GdbMiOutput.h"
 #include "host/standin/debugger/GdbProcess.h"
 #include "platform/fs/File.h"
+#include "support/FileBytes.h"
 
 namespace qm::test {
 
@@ -38,13 +37,6 @@ std::string ShellWord(const std::string& word) {
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     }
     return quoted + "'";
-}
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Kills the program and gdb when the run outlasts its limit, so a hang is a
@@ -318,8 +310,8 @@ HeldRun RunHeldUnderGdb(const HeldRunRequest& request) {
     if (request.terminal) {
         run.out = terminal.Finish();
     } else {
-        run.out = ReadWhole(request.folder + "out.txt");
-        run.err = ReadWhole(request.folder + "err.txt");
+        run.out = ReadBytes(request.folder + "out.txt");
+        run.err = ReadBytes(request.folder + "err.txt");
     }
     return run;
 }

@@ -10,6 +10,7 @@
 #include "HeldUnderGdb.h"
 #include "cli/settings/SettingsCommand.h"
 #include "cli/standin/HeadlessIde.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace qm::cli {
@@ -54,24 +55,21 @@ protected:
     // What the binary prints for `verb` and its arguments (shell words)
     // without gdb.
     std::string Output(const std::string& verbAndArguments) {
-        const std::string command = "'" QM_CLI_BINARY "' " + verbAndArguments + " --registry '" +
-                                    registry_ + "' 2>/dev/null";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        EXPECT_NE(pipe, nullptr);
-        std::string out;
-        char buffer[4096];
-        while (pipe != nullptr) {
-            std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe);
-            if (got == 0) {
-                break;
-            }
-            out.append(buffer, got);
-        }
-        if (pipe != nullptr) {
-            int status = ::pclose(pipe);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-        }
-        return out;
+        const test::ShellRun run = test::RunShell("'" QM_CLI_BINARY "' " + verbAndArguments +
+                                                  " --registry '" + registry_ + "' 2>/dev/null");
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.out;
+        return run.out;
+    }
+
+    // The arguments after the verb: the workspace with a parse time given.
+    std::vector<std::string> ParseTime(std::uint32_t ms) const {
+        return {workspace_, "--parse-time", std::to_string(ms), "--registry", registry_};
+    }
+    // The same with both limits stored (and --stored-limits).
+    std::vector<std::string> StoredLimits(std::uint32_t parseMs, std::uint32_t showMs) {
+        Store("sorting_optdlg\\parsetime", parseMs);
+        Store("sorting_optdlg\\showtime", showMs);
+        return {workspace_, "--stored-limits", "--registry", registry_};
     }
 
     // Runs `quillmark VERB` under gdb with each limit in turn (`prepare`
@@ -119,12 +117,8 @@ protected:
 
 TEST_F(ViewTimeLimitsTest, ParseTimeGivesUpOnTheModulesParse) {
     std::uint32_t limit = 0;
-    test::HeldRun run = RunHeld(
-        [&](std::uint32_t ms) {
-            return std::vector<std::string>{workspace_, "--parse-time", std::to_string(ms),
-                                            "--registry", registry_};
-        },
-        kParseAt, 0, limit);
+    test::HeldRun run =
+        RunHeld([&](std::uint32_t ms) { return ParseTime(ms); }, kParseAt, 0, limit);
     ExpectHeldInTheModule(run, kParseAt);
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.err,
@@ -134,13 +128,8 @@ TEST_F(ViewTimeLimitsTest, ParseTimeGivesUpOnTheModulesParse) {
 
 TEST_F(ViewTimeLimitsTest, StoredParseTimeGivesUpOnTheModulesParse) {
     std::uint32_t limit = 0;
-    test::HeldRun run = RunHeld(
-        [&](std::uint32_t ms) {
-            Store("sorting_optdlg\\parsetime", ms);
-            Store("sorting_optdlg\\showtime", 600000);
-            return std::vector<std::string>{workspace_, "--stored-limits", "--registry", registry_};
-        },
-        kParseAt, 0, limit);
+    test::HeldRun run =
+        RunHeld([&](std::uint32_t ms) { return StoredLimits(ms, 600000); }, kParseAt, 0, limit);
     ExpectHeldInTheModule(run, kParseAt);
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.err,
@@ -154,13 +143,8 @@ TEST_F(ViewTimeLimitsTest, StoredShowTimeGivesUpOnTheModulesListing) {
     ASSERT_EQ(std::count(full.begin(), full.end(), '\n'), 3) << full;
     const std::string printed = full.substr(0, full.find('\n') + 1);
     std::uint32_t limit = 0;
-    test::HeldRun run = RunHeld(
-        [&](std::uint32_t ms) {
-            Store("sorting_optdlg\\parsetime", 600000);
-            Store("sorting_optdlg\\showtime", ms);
-            return std::vector<std::string>{workspace_, "--stored-limits", "--registry", registry_};
-        },
-        kPrintAt, 0, limit);
+    test::HeldRun run =
+        RunHeld([&](std::uint32_t ms) { return StoredLimits(600000, ms); }, kPrintAt, 0, limit);
     ExpectHeldInTheModule(run, kPrintAt);
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.err, "quillmark view: the listing did not end within " + std::to_string(limit) +
@@ -188,12 +172,8 @@ std::string Visible(const std::string& text) {
 
 TEST_F(ViewTimeLimitsTest, OnATerminalTheWaitForTheModuleDrawsAProgressLine) {
     std::uint32_t limit = 0;
-    test::HeldRun run = RunHeld(
-        [&](std::uint32_t ms) {
-            return std::vector<std::string>{workspace_, "--parse-time", std::to_string(ms),
-                                            "--registry", registry_};
-        },
-        kParseAt, 0, limit, true);
+    test::HeldRun run =
+        RunHeld([&](std::uint32_t ms) { return ParseTime(ms); }, kParseAt, 0, limit, true);
     ExpectHeldInTheModule(run, kParseAt);
     EXPECT_EQ(run.exitCode, 3);
     // The wait outlasts a tick (the limit is longer): the line is drawn,
@@ -213,13 +193,8 @@ TEST_F(ViewTimeLimitsTest, ReparseGivesUpOnTheModulesParseAtTheStoredParseTime) 
     const std::string banner = full.substr(0, full.find('\n') + 1);
     ASSERT_NE(full, banner) << full;
     std::uint32_t limit = 0;
-    test::HeldRun run = RunHeld(
-        [&](std::uint32_t ms) {
-            Store("sorting_optdlg\\parsetime", ms);
-            Store("sorting_optdlg\\showtime", 600000);
-            return std::vector<std::string>{workspace_, "--stored-limits", "--registry", registry_};
-        },
-        kParseAt, 0, limit, false, "reparse");
+    test::HeldRun run = RunHeld([&](std::uint32_t ms) { return StoredLimits(ms, 600000); },
+                                kParseAt, 0, limit, false, "reparse");
     ExpectHeldInTheModule(run, kParseAt);
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.err, "quillmark reparse: the listing did not finish within the time limits\n");

@@ -14,36 +14,27 @@
 #include <regex>
 #include <sstream>
 
+#include "ViewRun.h"
 #include "bench/engine/SyntheticWorkspace.h"
 #include "cli/settings/SettingsCommand.h"
 #include "cli/view/ViewVerb.h"
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 #include "support/ParseThreadGate.h"
 #include "support/TempDir.h"
 
 namespace qm::cli {
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
+using Result = ViewResult;
 
 // Every run uses the registry file of its own temp folder.
 std::string gRegistry;
 
 Result View(std::vector<std::string> args, const engine::ParseGate& gate = {},
             const std::string& module = QM_ADDIN_MODULE) {
-    args.insert(args.begin(), {"--registry", gRegistry});
-    std::ostringstream out;
-    std::ostringstream err;
-    int code = RunViewVerb(args, module, out, err, false, gate);
-    return {code, out.str(), err.str()};
+    return RunView(gRegistry, std::move(args), gate, module);
 }
-
-// A gate that holds nothing: the run takes the engine directly.
-const engine::ParseGate kDirect = [](std::string_view, const std::stop_token&) {};
 
 Result Settings(std::vector<std::string> args) {
     args.insert(args.end(), {"--registry", gRegistry});
@@ -70,14 +61,9 @@ std::vector<std::string> Findings(const std::string& out, const std::string& str
 class ViewVerbTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_.Write("ws.dsw",
-                   "Project: \"App\"=.\\App\\App.dsp - Package Owner=<4>\r\n"
-                   "Project: \"Lib\"=.\\Lib\\Lib.dsp - Package Owner=<4>\r\n");
-        dir_.Write("App/App.dsp", "SOURCE=.\\Main.cpp\r\n");
-        dir_.Write("App/Main.cpp", "// NOTE: zeta\r\n// TODO: app\r\n");
-        dir_.Write("Lib/Lib.dsp", "SOURCE=.\\lib.cpp\r\nSOURCE=.\\gone.cpp\r\n");
-        dir_.Write("Lib/lib.cpp", "int x;\n// NOTE: alpha caf\xE9\n");
-        workspace_ = dir_.Dir() + "ws.dsw";
+        workspace_ = WriteAppAndLib(dir_, "// NOTE: zeta\r\n// TODO: app\r\n",
+                                    "SOURCE=.\\lib.cpp\r\nSOURCE=.\\gone.cpp\r\n",
+                                    "int x;\n// NOTE: alpha caf\xE9\n");
         gRegistry = dir_.Dir() + "registry.reg";
     }
     test::TempDir dir_;
@@ -162,10 +148,7 @@ TEST_F(ViewVerbTest, ABrokenSettingsFileIsReportedAndLeftAlone) {
     EXPECT_NE(r.err.find("registry.reg"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("using the default settings"), std::string::npos) << r.err;
     EXPECT_EQ(Findings(r.out, dir_.Dir()).size(), 2u);  // the default keyword
-    std::ifstream in(gRegistry);
-    std::ostringstream kept;
-    kept << in.rdbuf();
-    EXPECT_EQ(kept.str(), junk);
+    EXPECT_EQ(test::ReadBytes(gRegistry), junk);
 }
 
 TEST_F(ViewVerbTest, StoredLimitsGiveUpOnAParseThatTakesTooLong) {
@@ -280,10 +263,7 @@ TEST_F(ViewVerbTest, HelpDocumentsEveryOption) {
     // one cannot be left out of the help.
     const char* root = std::getenv("QM_SOURCE_DIR");  // set by ctest
     ASSERT_NE(root, nullptr);
-    std::ifstream in(std::string(root) + "/cli/view/ViewOptions.cpp");
-    std::stringstream source;
-    source << in.rdbuf();
-    const std::string code = source.str();
+    const std::string code = test::ReadBytes(std::string(root) + "/cli/view/ViewOptions.cpp");
     const std::regex taken(R"re((?:Flag|Values?)\("(-[-a-z]+)")re");
     std::vector<std::string> options;
     for (auto it = std::sregex_iterator(code.begin(), code.end(), taken);
@@ -430,10 +410,7 @@ TEST_F(ViewVerbTest, TheBinaryNamesWhatTheParseCouldNotReadOnBothPaths) {
         ASSERT_TRUE(WIFEXITED(run.status)) << run.out;
         EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out;
         EXPECT_NE(run.out.find(project + "ok.cpp"), std::string::npos) << run.out;
-        std::ifstream in(err);
-        std::stringstream text;
-        text << in.rdbuf();
-        EXPECT_EQ(text.str(), expected);
+        EXPECT_EQ(test::ReadBytes(err), expected);
     }
 }
 
@@ -528,10 +505,8 @@ TEST_F(ViewVerbTest, EveryVerbFailsWhenStandardOutputCannotBeWritten) {
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
-        std::ifstream in(dir_.Dir() + "err.txt");
-        std::stringstream err;
-        err << in.rdbuf();
-        EXPECT_NE(err.str().find("cannot write"), std::string::npos) << err.str();
+        const std::string err = test::ReadBytes(dir_.Dir() + "err.txt");
+        EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ViewRun.h"
 #include "cli/view/ViewVerb.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -16,35 +17,18 @@
 namespace qm::cli {
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-// A gate that holds nothing: the run takes the engine directly.
-const engine::ParseGate kDirect = [](std::string_view, const std::stop_token&) {};
+using Result = ViewResult;
 
 class ViewWorkflowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_.Write("ws.dsw",
-                   "Project: \"App\"=.\\App\\App.dsp - Package Owner=<4>\r\n"
-                   "Project: \"Lib\"=.\\Lib\\Lib.dsp - Package Owner=<4>\r\n");
-        dir_.Write("App/App.dsp", "SOURCE=.\\Main.cpp\r\n");
-        dir_.Write("App/Main.cpp", "// NOTE: zeta\r\n// TODO: app\r\n// FIXME: now\r\n");
-        dir_.Write("Lib/Lib.dsp", "SOURCE=.\\lib.cpp\r\n");
-        dir_.Write("Lib/lib.cpp", "int x;\n// NOTE: alpha\n");
-        workspace_ = dir_.Dir() + "ws.dsw";
+        workspace_ = WriteAppAndLib(dir_, "// NOTE: zeta\r\n// TODO: app\r\n// FIXME: now\r\n",
+                                    "SOURCE=.\\lib.cpp\r\n", "int x;\n// NOTE: alpha\n");
         registry_ = dir_.Dir() + "registry.reg";
     }
 
     Result View(std::vector<std::string> args, const engine::ParseGate& gate = {}) {
-        args.insert(args.begin(), {"--registry", registry_});
-        std::ostringstream out;
-        std::ostringstream err;
-        int code = RunViewVerb(args, QM_ADDIN_MODULE, out, err, false, gate);
-        return {code, out.str(), err.str()};
+        return RunView(registry_, std::move(args), gate);
     }
 
     // The finding lines of a listing, the banner left out, `strip` taken

@@ -10,10 +10,10 @@
 #include <iostream>
 #include <optional>
 #include <regex>
-#include <sstream>
 
 #include "options/crash/CrashHandler.h"
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace qm::options {
@@ -48,13 +48,7 @@ protected:
         return status.value_or(-1);
     }
 
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::string Log() const { return Read(LogPath()); }
+    std::string Log() const { return test::ReadBytes(LogPath()); }
 
     test::TempDir dir_;
 };
@@ -182,7 +176,7 @@ TEST_F(CrashHandlerTest, AFaultOnAnAllocatingThreadAlwaysEndsItsReportAndTheProc
         ASSERT_TRUE(status.has_value()) << "the report hung";
         ASSERT_TRUE(WIFSIGNALED(*status)) << *status;
         EXPECT_EQ(WTERMSIG(*status), SIGSEGV);
-        std::string log = Read(dir_.Dir() + "run" + std::to_string(i) + ".log");
+        std::string log = test::ReadBytes(dir_.Dir() + "run" + std::to_string(i) + ".log");
         EXPECT_THAT(log, HasSubstr("Exception code: C0000005 ACCESS_VIOLATION\n"));
         ExpectOneEndedReport(log);
         cutShort += log.find("the call stack without symbols follows") != std::string::npos;
@@ -220,7 +214,7 @@ TEST_F(CrashHandlerTest, ALoggerDeletedAfterUninstallIsNeverUsed) {
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);
     ExpectOneEndedReport(Log());  // through the handler's own logger
-    EXPECT_EQ(Read(LogPath() + ".gone"), "");
+    EXPECT_EQ(test::ReadBytes(LogPath() + ".gone"), "");
 }
 
 }  // namespace

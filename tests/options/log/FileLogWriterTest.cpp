@@ -6,6 +6,7 @@
 #include "options/log/FileLogWriter.h"
 #include "options/log/LogLocation.h"
 #include "options/log/Logger.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace qm::options {
@@ -28,17 +29,17 @@ TEST_F(FileLogWriterTest, BuffersSmallTextAndWritesLargeTextDirectly) {
     ASSERT_TRUE(opened);
     FileLogWriter& writer = *opened;
     writer.Write("0123456789");
-    EXPECT_EQ(ReadAll(Path()), "");  // still in the buffer
-    writer.Write("abcde");           // 15 bytes: below the capacity
-    EXPECT_EQ(ReadAll(Path()), "");
+    EXPECT_EQ(test::ReadBytes(Path()), "");  // still in the buffer
+    writer.Write("abcde");                   // 15 bytes: below the capacity
+    EXPECT_EQ(test::ReadBytes(Path()), "");
     writer.Write("X");  // would fill the buffer: flush, then straight out
-    EXPECT_EQ(ReadAll(Path()), "0123456789abcdeX");
+    EXPECT_EQ(test::ReadBytes(Path()), "0123456789abcdeX");
     writer.Write(std::string(16, 'L'));  // as long as the buffer
-    EXPECT_EQ(ReadAll(Path()), "0123456789abcdeX" + std::string(16, 'L'));
+    EXPECT_EQ(test::ReadBytes(Path()), "0123456789abcdeX" + std::string(16, 'L'));
 
     writer.Write("tail");
     writer.SetBufferSize(4);  // flushes first
-    EXPECT_EQ(ReadAll(Path()).substr(32), "tail");
+    EXPECT_EQ(test::ReadBytes(Path()).substr(32), "tail");
 
     struct stat st {};
     ASSERT_EQ(::stat(Path().c_str(), &st), 0);
@@ -50,9 +51,9 @@ TEST_F(FileLogWriterTest, DestroyingTheLoggerPutsBufferedTextIntoTheFile) {
         Logger logger(Opened(8192));
         logger.SetFlushEach(false);
         logger.Write("buffered\n");
-        EXPECT_EQ(ReadAll(Path()), "");
+        EXPECT_EQ(test::ReadBytes(Path()), "");
     }
-    EXPECT_EQ(ReadAll(Path()), "buffered\n");
+    EXPECT_EQ(test::ReadBytes(Path()), "buffered\n");
 }
 
 TEST_F(FileLogWriterTest, ANewLogContinuesAtTheEnd) {
@@ -61,7 +62,7 @@ TEST_F(FileLogWriterTest, ANewLogContinuesAtTheEnd) {
         Logger logger(Opened(8192));
         logger.Write("new\n");
     }
-    EXPECT_EQ(ReadAll(Path()), "an earlier, longer report\nnew\n");
+    EXPECT_EQ(test::ReadBytes(Path()), "an earlier, longer report\nnew\n");
 }
 
 TEST_F(FileLogWriterTest, UnopenableFileFailsWithItsText) {
@@ -83,7 +84,7 @@ TEST_F(FileLogWriterTest, DefaultLocationFollowsTheEnvironment) {
     auto logger = CreateDefaultLogger();
     ASSERT_NE(logger, nullptr);
     logger->Log(Logger::kInfo, "hello\n");
-    EXPECT_NE(ReadAll(dir_.Dir() + "state/quillmark/quillmark.log").find("hello"),
+    EXPECT_NE(test::ReadBytes(dir_.Dir() + "state/quillmark/quillmark.log").find("hello"),
               std::string::npos);
     ::setenv("QUILLMARK_LOG", Path().c_str(), 1);
     EXPECT_EQ(DefaultLogPath(), Path());

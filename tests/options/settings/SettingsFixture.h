@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "options/settings/SettingsStore.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace qm::options {
@@ -19,12 +18,7 @@ protected:
     void TearDown() override { platform::RegistryUseFile(""); }
 
     std::string File() const { return dir_.Dir() + "registry.reg"; }
-    std::string FileText() const {
-        std::ifstream in(File(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string FileText() const { return test::ReadBytes(File()); }
     // Writes a registry file whose settings key holds `body` (REGEDIT4 lines
     // after the header, with "KEY" standing for the settings key's path).
     void WriteRegistry(const std::string& body) const {

@@ -4,14 +4,13 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/dynlib/DynLib.h"
 #include "platform/dynlib/TrustedModule.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace qm::platform {
@@ -19,23 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // A copy of `module` in `folder` (made with `mode`), its bytes changed by `edit`.
 std::string Copy(const fs::path& folder, const char* module,
                  const std::function<void(std::string&)>& edit = {}, mode_t mode = 0755) {
     fs::create_directories(folder);
-    std::string bytes = Bytes(module);
+    std::string bytes = test::ReadBytes(module);
     if (edit) {
         edit(bytes);
     }
     const fs::path file = folder / fs::path(module).filename();
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    test::WriteBytes(file, bytes);
     fs::permissions(file, static_cast<fs::perms>(mode));
     return file.string();
 }

@@ -3,25 +3,17 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "platform/fs/File.h"
 #include "platform/fs/ReplaceFile.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace qm::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 Status WriteText(int fd, const std::string& text) {
     return WriteAll(fd, text) ? Status() : Status::FromErrno(errno, "write");
@@ -76,14 +68,14 @@ TEST(ReplaceFile, NeverWritesThroughWhatWasPlantedAndKeepsWhatTheFileWas) {
          [](const Layout& l) { return l.tree() / "link.cpp"; }, false, nullptr,
          [](const Layout& l) {
              EXPECT_TRUE(fs::is_symlink(l.tree() / "link.cpp"));
-             EXPECT_EQ(Read(l.tree() / "real.cpp"), "new\n");
+             EXPECT_EQ(test::ReadBytes(l.tree() / "real.cpp"), "new\n");
          }},
         {"a dangling link: the file is made where it leads",
          [](const Layout& l) { fs::create_symlink("made.reg", l.tree() / "dangling.reg"); },
          [](const Layout& l) { return l.tree() / "dangling.reg"; }, false, nullptr,
          [](const Layout& l) {
              EXPECT_TRUE(fs::is_symlink(l.tree() / "dangling.reg"));
-             EXPECT_EQ(Read(l.tree() / "made.reg"), "new\n");
+             EXPECT_EQ(test::ReadBytes(l.tree() / "made.reg"), "new\n");
              EXPECT_EQ(fs::status(l.tree() / "made.reg").permissions() & fs::perms::all,
                        fs::perms::owner_read | fs::perms::owner_write);
          }},
@@ -93,7 +85,7 @@ TEST(ReplaceFile, NeverWritesThroughWhatWasPlantedAndKeepsWhatTheFileWas) {
          },
          a, true, "2 hard links",
          [](const Layout& l) {
-             EXPECT_EQ(Read(l.tree() / "a.cpp"), "old a\n");
+             EXPECT_EQ(test::ReadBytes(l.tree() / "a.cpp"), "old a\n");
              EXPECT_EQ(fs::hard_link_count(l.tree() / "a.cpp"), 2u);
          }},
         {"a second hard link, written through both names",
@@ -101,7 +93,9 @@ TEST(ReplaceFile, NeverWritesThroughWhatWasPlantedAndKeepsWhatTheFileWas) {
              fs::create_hard_link(l.tree() / "a.cpp", l.outside() / "other-name.cpp");
          },
          a, false, nullptr,
-         [](const Layout& l) { EXPECT_EQ(Read(l.outside() / "other-name.cpp"), "old a\n"); }},
+         [](const Layout& l) {
+             EXPECT_EQ(test::ReadBytes(l.outside() / "other-name.cpp"), "old a\n");
+         }},
         {"a FIFO in the file's place",
          [](const Layout& l) { ASSERT_EQ(::mkfifo((l.tree() / "f.cpp").c_str(), 0600), 0); },
          [](const Layout& l) { return l.tree() / "f.cpp"; }, false, "not a regular file",
@@ -122,12 +116,12 @@ TEST(ReplaceFile, NeverWritesThroughWhatWasPlantedAndKeepsWhatTheFileWas) {
         Status status = Replace(target, "new\n", c.refuseHardLinks);
         if (c.refusal == nullptr) {
             EXPECT_TRUE(status.ok()) << status.Message();
-            EXPECT_EQ(Read(target), "new\n");
+            EXPECT_EQ(test::ReadBytes(target), "new\n");
         } else {
             ASSERT_FALSE(status.ok());
             EXPECT_NE(status.Message().find(c.refusal), std::string::npos) << status.Message();
         }
-        EXPECT_EQ(Read(layout.outside() / "victim.txt"), "victim\n");
+        EXPECT_EQ(test::ReadBytes(layout.outside() / "victim.txt"), "victim\n");
         c.check(layout);
         // Nothing of the write is left beside the file.
         for (const auto& entry : fs::directory_iterator(layout.tree())) {
@@ -149,7 +143,7 @@ TEST(ReplaceFile, KeepsTheOwnerAndGroupOfAnotherUsersFile) {
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_gid, 65534u);
-    EXPECT_EQ(Read(file), "new\n");
+    EXPECT_EQ(test::ReadBytes(file), "new\n");
 }
 
 TEST(ReplaceFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
@@ -158,7 +152,7 @@ TEST(ReplaceFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     Status status = ReplaceFile(file.string(), [](int) { return Status::Error("disk full"); });
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.Message(), "disk full");
-    EXPECT_EQ(Read(file), "old a\n");
+    EXPECT_EQ(test::ReadBytes(file), "old a\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(layout.tree()), fs::directory_iterator()), 1);
 }
 

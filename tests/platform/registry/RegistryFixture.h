@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/registry/Registry.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace qm::platform {
@@ -18,12 +17,7 @@ protected:
     void TearDown() override { RegistryUseFile(""); }
 
     std::string File() const { return dir_.Dir() + "registry.reg"; }
-    std::string FileText() const {
-        std::ifstream in(File(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string FileText() const { return test::ReadBytes(File()); }
     static LONG SetText(HKEY key, const char* name, const std::string& text) {
         return RegSetValueEx(key, name, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                              static_cast<DWORD>(text.size() + 1));

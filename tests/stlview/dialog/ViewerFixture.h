@@ -8,15 +8,13 @@
 #include <vector>
 
 #include "host/standin/debugger/ScriptedDebugger.h"
-#include "options/settings/SettingsStore.h"
-#include "platform/registry/RegistryFixture.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/ListView.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ModalHook.h"
 #include "platform/win/UserInput.h"
-#include "res/embed/Resources.h"
+#include "stlview/DialogStoreFixture.h"
 #include "stlview/dialog/CStlDbgDlg.h"
 
 namespace qm::stlview::test {
@@ -24,22 +22,10 @@ namespace qm::stlview::test {
 // Control ids of the viewer's template.
 using enum CStlDbgDlg::ControlId;
 
-// A settings store on a registry file of the test's own, the resources,
-// and a scripted debugger that knows the test's variables.
-class ViewerFixture : public platform::RegistryFixture {
+// The viewer's dialog setup, and a scripted debugger that knows the test's
+// variables.
+class ViewerFixture : public DialogStoreFixture {
 protected:
-    void SetUp() override {
-        RegistryFixture::SetUp();
-        res::Install();
-        store_ = std::make_unique<options::SettingsStore>(platform::HKEY_CURRENT_USER,
-                                                          options::kSettingsKeyPath);
-        ASSERT_TRUE(store_->Load().ok());
-    }
-    void TearDown() override {
-        store_.reset();
-        RegistryFixture::TearDown();
-    }
-
     // Runs the viewer on `name`; `act` plays the user once it is modal.
     void RunViewer(const std::string& name,
                    const std::function<void(platform::HWND, CStlDbgDlg&)>& act) {
@@ -100,7 +86,6 @@ protected:
 
     std::shared_ptr<host::standin::ScriptedDebugger> debugger_ =
         std::make_shared<host::standin::ScriptedDebugger>();
-    std::unique_ptr<options::SettingsStore> store_;
 };
 
 }  // namespace qm::stlview::test

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "EvaluatorFixture.h"
 #include "EvaluatorHarness.h"
 #include "ScriptedContainers.h"
 #include "stlview/evaluator/CListEvaluator.h"
@@ -18,22 +19,13 @@ namespace {
 using host::standin::ScriptedDebugger;
 using host::standin::ScriptedMemory;
 using qm::test::DebuggerGate;
+using test::Numbers;
 using test::Pointer;
-
-std::vector<std::string> Numbers(int count) {
-    std::vector<std::string> values;
-    for (int i = 0; i < count; ++i) {
-        values.push_back(std::to_string(i));
-    }
-    return values;
-}
 
 // Walks all of `evaluator` and reports whether it ended (the limit only
 // keeps a walk that never ends from hanging the run).
 bool WalkAll(CContainerEvaluator& evaluator, test::FakeViewer& viewer, const std::string& name) {
-    evaluator.SetVariableName(name);
-    EXPECT_TRUE(evaluator.Prepare());
-    evaluator.SetProgressWindow(viewer.Progress());
+    EXPECT_TRUE(test::Prepared(evaluator, viewer, name));
     EXPECT_TRUE(evaluator.Start(0, evaluator.GetSize()));
     return viewer.WaitDone();
 }
@@ -114,9 +106,7 @@ TEST(CorruptContainerTest, PrepareDuringAWalkIsRefusedAndChangesNothing) {
     DebuggerGate gate(*debugger, "(l)._Head->_Next->_Next->_Next->_Value");
     test::FakeViewer viewer;
     CListEvaluator evaluator(debugger);
-    evaluator.SetVariableName("l");
-    ASSERT_TRUE(evaluator.Prepare());
-    evaluator.SetProgressWindow(viewer.Progress());
+    ASSERT_TRUE(test::Prepared(evaluator, viewer, "l"));
     ASSERT_TRUE(evaluator.Start(0, 5));
     gate.WaitUntilHeld();  // the worker holds the lock here: a Prepare must not wait for it
     EXPECT_FALSE(evaluator.Prepare());

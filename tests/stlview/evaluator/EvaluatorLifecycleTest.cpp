@@ -6,6 +6,7 @@
 #include <set>
 #include <thread>
 
+#include "EvaluatorFixture.h"
 #include "EvaluatorHarness.h"
 #include "ScriptedContainers.h"
 #include "platform/win/ProgressBar.h"
@@ -20,15 +21,8 @@ namespace {
 using host::standin::ScriptedDebugger;
 using host::standin::ScriptedMemory;
 using qm::test::DebuggerGate;
+using test::Numbers;
 using test::Pointer;
-
-std::vector<std::string> Numbers(int count) {
-    std::vector<std::string> values;
-    for (int i = 0; i < count; ++i) {
-        values.push_back(std::to_string(i));
-    }
-    return values;
-}
 
 std::vector<test::TreeEntry> MapEntries(int count) {
     std::vector<test::TreeEntry> entries;
@@ -66,9 +60,7 @@ TEST(EvaluatorLifecycleTest, StopInTheMiddleOfAListWalkPutsTheHeadBackAndPostsNo
     DebuggerGate gate(*debugger, "(x)._Head->_Next->_Next->_Next->_Next->_Value");
     test::FakeViewer viewer;
     CListEvaluator evaluator(debugger);
-    evaluator.SetVariableName("x");
-    ASSERT_TRUE(evaluator.Prepare());
-    evaluator.SetProgressWindow(viewer.Progress());
+    ASSERT_TRUE(test::Prepared(evaluator, viewer, "x"));
     ASSERT_TRUE(evaluator.Start(2, 40));
     StopAtGate(evaluator, gate);
 
@@ -89,9 +81,7 @@ TEST(EvaluatorLifecycleTest, DestroyingTheSetDuringATreeWalkGivesTheLeftmostItsN
     test::FakeViewer viewer;
     auto set = std::make_unique<CEvaluatorSet>(debugger);
     CContainerEvaluator& evaluator = *set->GetEvaluator(2);
-    evaluator.SetVariableName("t");
-    ASSERT_TRUE(evaluator.Prepare());
-    evaluator.SetProgressWindow(viewer.Progress());
+    ASSERT_TRUE(test::Prepared(evaluator, viewer, "t"));
     ASSERT_TRUE(evaluator.Start(0, 60));
     gate.WaitUntilHeld();
     platform::ThreadHandle worker = evaluator.Worker();
@@ -117,12 +107,10 @@ TEST(EvaluatorLifecycleTest, StopInTheMiddleOfATreeWalkRestoresTheParkedPointer)
     {
         CEvaluatorSet set(debugger);
         CContainerEvaluator& evaluator = *set.GetEvaluator(3);
-        evaluator.SetVariableName("t");
-        ASSERT_TRUE(evaluator.Prepare());
+        ASSERT_TRUE(test::Prepared(evaluator, viewer, "t"));
         // The value of element 40 is read through a parked path.
         gate = std::make_unique<DebuggerGate>(*debugger,
                                               "((t)._Tr._Head->_Left->_Left)->_Value.second");
-        evaluator.SetProgressWindow(viewer.Progress());
         ASSERT_TRUE(evaluator.Start(0, 60));
         gate->WaitUntilHeld();
         auto parked = debugger->WithMemory(
@@ -143,9 +131,7 @@ TEST(EvaluatorLifecycleTest, StartWithFromEqualToPostsRangePositionAndDone) {
     test::AddList(*debugger, "l", Numbers(5));
     test::FakeViewer viewer;
     CListEvaluator evaluator(debugger);
-    evaluator.SetVariableName("l");
-    ASSERT_TRUE(evaluator.Prepare());
-    evaluator.SetProgressWindow(viewer.Progress());
+    ASSERT_TRUE(test::Prepared(evaluator, viewer, "l"));
     debugger->ClearLog();
     ASSERT_TRUE(evaluator.Start(3, 3));
     ASSERT_TRUE(viewer.WaitDone());
@@ -209,9 +195,7 @@ TEST(EvaluatorLifecycleTest, StopAfterAFinishedWalkEmptiesResultsAndResetsTheBar
     test::AddList(*debugger, "l", Numbers(20));
     test::FakeViewer viewer;
     CListEvaluator evaluator(debugger);
-    evaluator.SetVariableName("l");
-    ASSERT_TRUE(evaluator.Prepare());
-    evaluator.SetProgressWindow(viewer.Progress());
+    ASSERT_TRUE(test::Prepared(evaluator, viewer, "l"));
     ASSERT_TRUE(evaluator.Start(1, 20));
     ASSERT_TRUE(viewer.WaitDone());
     ASSERT_EQ(evaluator.GetValue(0), "1");
@@ -278,9 +262,7 @@ TEST(EvaluatorLifecycleTest, ASecondStartWhileAWalkRunsIsRefused) {
     DebuggerGate gate(*debugger, ListValuePath("l", 2));
     test::FakeViewer viewer;
     CListEvaluator evaluator(debugger);
-    evaluator.SetVariableName("l");
-    ASSERT_TRUE(evaluator.Prepare());
-    evaluator.SetProgressWindow(viewer.Progress());
+    ASSERT_TRUE(test::Prepared(evaluator, viewer, "l"));
     ASSERT_TRUE(evaluator.Start(0, 5));
     gate.WaitUntilHeld();
     EXPECT_FALSE(evaluator.Start(0, 5));

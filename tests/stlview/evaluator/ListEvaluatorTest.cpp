@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "EvaluatorFixture.h"
 #include "EvaluatorHarness.h"
 #include "ScriptedContainers.h"
 #include "stlview/evaluator/CListEvaluator.h"
@@ -14,28 +15,13 @@ using host::standin::ScriptedMemory;
 using test::AddList;
 using test::Pointer;
 
+// Values that are not their indices.
 std::vector<std::string> Numbers(int count) {
-    std::vector<std::string> values;
-    for (int i = 0; i < count; ++i) {
-        values.push_back(std::to_string(100 + i));
-    }
-    return values;
+    return test::Numbers(count, 100);
 }
 
-class ListEvaluatorTest : public ::testing::Test {
+class ListEvaluatorTest : public test::EvaluatorFixture<CListEvaluator> {
 protected:
-    std::shared_ptr<ScriptedDebugger> debugger = std::make_shared<ScriptedDebugger>();
-    test::FakeViewer viewer;
-    CListEvaluator evaluator{debugger};
-
-    void Walk(const std::string& name, int from, int to) {
-        evaluator.SetVariableName(name);
-        ASSERT_TRUE(evaluator.Prepare());
-        evaluator.SetProgressWindow(viewer.Progress());
-        debugger->ClearLog();
-        ASSERT_TRUE(evaluator.Start(from, to));
-        ASSERT_TRUE(viewer.WaitDone());
-    }
     std::vector<std::string> Results() {
         std::vector<std::string> out;
         for (int i = 0; i < evaluator.GetCount(); ++i) {

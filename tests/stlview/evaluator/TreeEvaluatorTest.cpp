@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "EvaluatorFixture.h"
 #include "EvaluatorHarness.h"
 #include "ScriptedContainers.h"
 #include "stlview/evaluator/CTreeEvaluator.h"
@@ -31,20 +32,8 @@ std::vector<TreeEntry> SetEntries(int count) {
     return entries;
 }
 
-class TreeEvaluatorTest : public ::testing::Test {
+class TreeEvaluatorTest : public test::EvaluatorFixture<CTreeEvaluator> {
 protected:
-    std::shared_ptr<ScriptedDebugger> debugger = std::make_shared<ScriptedDebugger>();
-    test::FakeViewer viewer;
-    CTreeEvaluator evaluator{debugger};
-
-    void Walk(const std::string& name, int from, int to) {
-        evaluator.SetVariableName(name);
-        ASSERT_TRUE(evaluator.Prepare());
-        evaluator.SetProgressWindow(viewer.Progress());
-        debugger->ClearLog();
-        ASSERT_TRUE(evaluator.Start(from, to));
-        ASSERT_TRUE(viewer.WaitDone());
-    }
     std::vector<std::pair<std::string, std::string>> Pairs() {
         std::vector<std::pair<std::string, std::string>> out;
         for (int i = 0; i < evaluator.GetCount(); ++i) {

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "options/settings/SettingsStore.h"
-#include "platform/registry/RegistryFixture.h"
 #include "platform/win/Button.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/ComboBox.h"
@@ -15,7 +13,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/ModalHook.h"
 #include "platform/win/UserInput.h"
-#include "res/embed/Resources.h"
+#include "stlview/DialogStoreFixture.h"
 #include "stlview/findcopy/CFindCopyDlg.h"
 
 namespace qm::stlview {
@@ -28,20 +26,8 @@ using platform::UserType;
 
 using enum CFindCopyDlg::ControlId;
 
-class CFindCopyDlgTest : public platform::RegistryFixture {
+class CFindCopyDlgTest : public test::DialogStoreFixture {
 protected:
-    void SetUp() override {
-        RegistryFixture::SetUp();
-        res::Install();
-        store_ = std::make_unique<options::SettingsStore>(platform::HKEY_CURRENT_USER,
-                                                          options::kSettingsKeyPath);
-        ASSERT_TRUE(store_->Load().ok());
-    }
-    void TearDown() override {
-        store_.reset();
-        RegistryFixture::TearDown();
-    }
-
     // Runs the dialog on `lines`; `act` plays the user. Message boxes are
     // answered and their texts collected in boxes_.
     int Run(const std::vector<std::string>& lines, const std::function<void(HWND)>& act) {
@@ -80,7 +66,6 @@ protected:
     }
     std::vector<std::string> TakeBoxes() { return std::exchange(boxes_, {}); }
 
-    std::unique_ptr<options::SettingsStore> store_;
     std::vector<std::string> boxes_;
     std::string text_;
 };

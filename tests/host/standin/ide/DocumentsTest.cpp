@@ -2,24 +2,16 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
 #include "host/api/IApplicationEvents.h"
 #include "host/standin/ide/Application.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace qm::host::standin {
 namespace {
 
 using namespace platform;
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Records the document events it is told, as "Event path".
 class EventLog : public EarlyBound<IApplicationEvents> {
@@ -100,7 +92,7 @@ TEST_F(DocumentsTest, EditorCommandsConvertSaveAndCloseTheActiveDocument) {
     for (const char16_t* command : {u"SelectAll", u"SelectionTabify", u"FileSave", u"FileClose"}) {
         EXPECT_EQ(ide_->ExecuteCommand(command), S_OK);
     }
-    EXPECT_EQ(ReadFile(file), "int main() {\r\n\t\treturn 0;\r\n}\n" + tail);
+    EXPECT_EQ(test::ReadBytes(file), "int main() {\r\n\t\treturn 0;\r\n}\n" + tail);
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -139,7 +131,7 @@ TEST_F(DocumentsTest, ListsSavesAllAndClosesAll) {
     log_->events.clear();
     ide_->ExecuteCommand(u"FileSaveAll");  // only the changed one is written
     EXPECT_EQ(log_->events, std::vector<std::string>{"DocumentSave a.cpp"});
-    EXPECT_EQ(ReadFile(a), "\ta\n");
+    EXPECT_EQ(test::ReadBytes(a), "\ta\n");
     ide_->ExecuteCommand(u"WindowCloseAll");
     EXPECT_TRUE(documents.All().empty());
 }
@@ -179,7 +171,8 @@ TEST_F(DocumentsTest, ANewWorkspaceIsWrittenOpenedAndAnnounced) {
     const Workspace* opened = ide_->OpenedWorkspace();
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->Projects().size(), 0u);
-    EXPECT_NE(ReadFile(made).find("Microsoft Developer Studio Workspace File"), std::string::npos);
+    EXPECT_NE(test::ReadBytes(made).find("Microsoft Developer Studio Workspace File"),
+              std::string::npos);
     // A place that cannot be written changes nothing.
     Status refused = ide_->NewWorkspace((dir_.Path() / "no" / "such.dsw").string());
     EXPECT_FALSE(refused);
@@ -198,7 +191,7 @@ TEST_F(DocumentsTest, AnEditorsTextReplacesTheContentAndIsSaved) {
     EXPECT_TRUE(document->Modified());
     EXPECT_EQ(document->CaretLine(), 1);  // kept inside the text
     ASSERT_TRUE(ide_->DocumentList().Save(document));
-    EXPECT_EQ(ReadFile(path.string()), "uno\n");
+    EXPECT_EQ(test::ReadBytes(path.string()), "uno\n");
 }
 
 // A refused save and a failed open are reported with their reason, and the
@@ -222,7 +215,7 @@ TEST_F(DocumentsTest, ARefusedSaveOrOpenCarriesItsReason) {
     EXPECT_EQ(reports[0].status.Code(), EACCES);
     EXPECT_EQ(reports[1].kind, DocumentReport::Kind::OpenFailed);
     EXPECT_EQ(reports[1].status.Code(), ENOENT);
-    EXPECT_EQ(ReadFile(path.string()), "one\n");
+    EXPECT_EQ(test::ReadBytes(path.string()), "one\n");
     EXPECT_EQ(log_->events, (std::vector<std::string>{"DocumentOpen kept.cpp"}));
 }
 
