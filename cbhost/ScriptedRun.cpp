@@ -23,7 +23,6 @@
 #include "cbhost/CbSession.h"
 #include "cbhost/MacroLog.h"
 #include "cbhost/QuillmarkPlugin.h"
-#include "cli/stl/ViewerDriver.h"
 #include "gui/OutputLine.h"
 #include "host/api/ViewEndedMessage.h"
 #include "platform/text/Ascii.h"
@@ -35,6 +34,7 @@
 #include "platform/win/UserInput.h"
 #include "platform/wx/ModelDialog.h"
 #include "platform/wx/WxBackend.h"
+#include "stlview/driver/ViewerDriver.h"
 
 namespace qm::cbhost {
 
@@ -578,11 +578,11 @@ void ScriptedRun::RunViewer(const std::string& name, const std::string& rowsFile
     }
     editor->Activate();
     editor->GetControl()->SelectAll();
-    cli::ViewerRequest request;
+    stlview::ViewerRequest request;
     request.name = name;
     std::ostringstream rows;
     std::ostringstream errors;
-    cli::ViewerDriver driver(request, rows, errors, false);
+    stlview::ViewerDriver driver(request, rows, errors, false, "");
     {
         qm::platform::ScopedModalHook hook(
             [&](qm::platform::ModalRequest& modal) { driver.OnModal(modal); });
@@ -591,7 +591,7 @@ void ScriptedRun::RunViewer(const std::string& name, const std::string& rowsFile
     if (!rowsFile.empty()) {
         std::ofstream(rowsFile, std::ios::trunc | std::ios::binary) << rows.str();
     }
-    const bool listed = driver.Result() == cli::ViewerDriver::Outcome::Listed;
+    const bool listed = driver.Result() == stlview::ViewerDriver::Outcome::Listed;
     Journal("viewer " + name + (listed ? " listed" : " not listed " + errors.str()));
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "DemoValues.h"
-#include "cli/stl/StlRows.h"
+#include "stlview/driver/StlRows.h"
 #include "gui/OutputLine.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"

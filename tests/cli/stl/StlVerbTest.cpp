@@ -8,7 +8,7 @@
 
 #include "DemoValues.h"
 #include "cli/stl/SourceCaret.h"
-#include "cli/stl/StlRows.h"
+#include "stlview/driver/StlRows.h"
 #include "cli/stl/StlVerb.h"
 #include "support/TempDir.h"
 
