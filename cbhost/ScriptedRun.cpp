@@ -466,14 +466,13 @@ void ScriptedRun::Plan(const std::string& text) {
     if (lower == "viewerwindow") {
         steps_.push_back({text, nullptr, [this, arg] { ShowViewer(arg); }});
         // The viewer has chosen the name's kind: its range is open.
-        steps_.push_back(
-            {"viewer window kind",
-             [] {
-                 const qm::platform::HWND viewer = IdleViewer();
-                 return viewer &&
-                        qm::platform::IsWindowEnabled(qm::platform::GetDlgItem(viewer, Viewer::kTo));
-             },
-             [] { qm::platform::UserClick(IdleViewer(), Viewer::kEvaluate); }});
+        steps_.push_back({"viewer window kind",
+                          [] {
+                              const qm::platform::HWND viewer = IdleViewer();
+                              return viewer && qm::platform::IsWindowEnabled(
+                                                   qm::platform::GetDlgItem(viewer, Viewer::kTo));
+                          },
+                          [] { qm::platform::UserClick(IdleViewer(), Viewer::kEvaluate); }});
         steps_.push_back({"viewer window listed",
                           [] {
                               const qm::platform::HWND viewer = IdleViewer();
@@ -488,6 +487,10 @@ void ScriptedRun::Plan(const std::string& text) {
     if (lower == "closeviewer") {
         steps_.push_back({text, [] { return static_cast<bool>(IdleViewer()); },
                           [] { qm::platform::UserClick(IdleViewer(), qm::platform::IDCANCEL); }});
+        return;
+    }
+    if (lower == "log") {
+        steps_.push_back({text, nullptr, [this] { plugin_.ShowLog(); }});
         return;
     }
     if (lower == "events") {
@@ -522,10 +525,7 @@ void ScriptedRun::Plan(const std::string& text) {
                               return (session == nullptr || !session->Feed().Pending()) &&
                                      !SplashShown();
                           },
-                          [this, repaint] {
-                              plugin_.ShowLog();  // the Quillmark log in the picture
-                              repaint->Request();
-                          }});
+                          [repaint] { repaint->Request(); }});
         steps_.push_back({"shot drawn", [repaint] { return repaint->Painted(); },
                           [this, arg, repaint] {
                               wxWindow* window = Manager::Get()->GetAppFrame();
@@ -694,8 +694,8 @@ bool ScriptedRun::CaretOnStoppedName(const std::string& name) {
     wxString file;
     int line = 0;  // from 1
     debugger->GetCurrentPosition(file, line);
-    cbEditor* editor = file.empty() || line < 1 ? nullptr
-                                                : Manager::Get()->GetEditorManager()->Open(file);
+    cbEditor* editor =
+        file.empty() || line < 1 ? nullptr : Manager::Get()->GetEditorManager()->Open(file);
     if (editor == nullptr) {
         return false;
     }
@@ -718,7 +718,8 @@ void ScriptedRun::ShowViewer(const std::string& name) {
     }
     // No hook: the viewer is a real window, the next steps run in its loop.
     const qm::platform::HRESULT shown = session->Run(u"STLDebugerView", 0, 0);
-    Journal("viewer window " + name + " closed" + (qm::platform::SUCCEEDED(shown) ? "" : " (failed)"));
+    Journal("viewer window " + name + " closed" +
+            (qm::platform::SUCCEEDED(shown) ? "" : " (failed)"));
 }
 
 void ScriptedRun::WatchEvents() {

@@ -64,10 +64,10 @@ struct ScriptConfig {
 //                so that closing Code::Blocks asks nothing)
 //   Build        Code::Blocks' compiler builds the active project; waits
 //                until the build has finished
+//   Log          the Quillmark log brought forward in "Logs & others"
 //   Shot=FILE    a PNG of the screen's part where Code::Blocks' main window
-//                is (with the add-in's dialogs over it), the Quillmark log
-//                brought forward, once the log shows the whole pane and the
-//                add-in's splash has gone
+//                is (with the add-in's dialogs over it), once the log shows
+//                the whole pane and the add-in's splash has gone
 // A step whose condition has not come within a minute ends the run (the
 // journal says which). The pane is written to paneFile after every step; the journal gets a
 // line for each load, step, opened file and the release.

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "DemoValues.h"
-#include "stlview/driver/StlRows.h"
 #include "gui/OutputLine.h"
+#include "stlview/driver/StlRows.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
@@ -415,7 +415,7 @@ TEST_F(CodeBlocksHostTest, TheViewerWindowOverTheStoppedDemoForTheReadme) {
     const CodeBlocksRun run = RunCodeBlocks(
         ShotDemo() / "demo.dsw", "View;Debug=" + StlDemo().string() + "@" + source.string() + ":" +
                                      std::to_string(line) +
-                                     ";ViewerWindow=primes;Shot=" + shot + ";CloseViewer");
+                                     ";Log;ViewerWindow=primes;Shot=" + shot + ";CloseViewer");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::vector<std::string> expected = {
         "stopped",
@@ -447,14 +447,15 @@ TEST_F(CodeBlocksHostTest, EditorsAndBuildsReachTheAddInsAsTheirEvents) {
         "\t\t\t\t<Option compiler=\"gcc\" />\n\t\t\t</Target>\n\t\t</Build>\n";
     cbp.insert(cbp.find("\t\t<Unit"), target);
     dir_.Write("built/built.cbp", cbp);
-    const CodeBlocksRun run = RunCodeBlocks(root / "built.cbp", "Events;View;Open=2;Open=3;New;Build");
+    const CodeBlocksRun run =
+        RunCodeBlocks(root / "built.cbp", "Events;View;Open=2;Open=3;New;Build");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::string main = (root / "main.cpp").string();
     const std::string two = (root / "two.h").string();
     const std::vector<std::string> expected = {
-        "event DocumentOpen " + main, "event WindowActivate " + main,
+        "event DocumentOpen " + main,     "event WindowActivate " + main,
         "event WindowDeactivate " + main, "event WindowActivate " + two,
-        "event BeforeBuildStart",     "event BuildFinish 0 0",
+        "event BeforeBuildStart",         "event BuildFinish 0 0",
     };
     auto at = run.journal.begin();
     for (const std::string& line : expected) {
@@ -478,12 +479,12 @@ TEST_F(CodeBlocksHostTest, ARunsOwnConfigurationStartsWithoutCodeCompletion) {
     // Code::Blocks writes the plugins it activates into its debug log.
     const fs::path logs = dir_.Path() / "logs";
     fs::create_directories(logs);
-    const fs::path wrapper = dir_.Write(
-        "codeblocks.sh", "#!/bin/sh\ncd " + Quote(logs.string()) +
-                             " && exec codeblocks --debug-log-to-file \"$@\"\n");
+    const fs::path wrapper =
+        dir_.Write("codeblocks.sh", "#!/bin/sh\ncd " + Quote(logs.string()) +
+                                        " && exec codeblocks --debug-log-to-file \"$@\"\n");
     fs::permissions(wrapper, fs::perms::owner_exec, fs::perm_options::add);
-    const CodeBlocksRun run = RunCodeBlocks(CopyDemo("demo") / "demo.dsw", "",
-                                            "QUILLMARK_CODEBLOCKS=" + Quote(wrapper.string()) + " ");
+    const CodeBlocksRun run = RunCodeBlocks(
+        CopyDemo("demo") / "demo.dsw", "", "QUILLMARK_CODEBLOCKS=" + Quote(wrapper.string()) + " ");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::string log = ReadFile(logs / "codeblocks-debug.log");
     EXPECT_NE(log.find("Debugger plugin activated"), std::string::npos) << log;

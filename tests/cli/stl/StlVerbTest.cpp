@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "DemoValues.h"
-#include "stlview/driver/StlRows.h"
 #include "cli/stl/StlVerb.h"
+#include "stlview/driver/StlRows.h"
 #include "support/TempDir.h"
 
 namespace qm::cli {

@@ -1,6 +1,6 @@
-#include "stlview/driver/IdentifierColumn.h"
-
 #include <gtest/gtest.h>
+
+#include "stlview/driver/IdentifierColumn.h"
 
 namespace qm::stlview {
 namespace {
