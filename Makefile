@@ -46,6 +46,7 @@ test-gui: build
 # shows in them. Every test's pictures are in $(BUILD_DIR)/screenshots.
 SHOT_DEMO = /tmp/quillmark-demo
 SHOT_DIR = $(BUILD_DIR)/screenshots/readme
+CB_TESTS = $(BUILD_DIR)/tests/cbhost/qm_cbhost_tests
 screenshots: build
 	rm -rf $(SHOT_DEMO) $(SHOT_DIR)
 	mkdir -p $(SHOT_DEMO)
@@ -57,6 +58,16 @@ screenshots: build
 	cp $(SHOT_DIR)/stl-viewer.png docs/stl-viewer.png
 	cp $(SHOT_DIR)/find-copy.png docs/find-copy.png
 	cp $(SHOT_DIR)/option-page-0.png docs/option-page.png
+	if [ -x $(CB_TESTS) ]; then \
+	  mkdir -p $(SHOT_DIR) $(SHOT_DEMO)/stl && cp examples/stl/*.cpp examples/stl/*.h $(SHOT_DEMO)/stl && \
+	  (cd $(SHOT_DEMO)/stl && c++ -std=c++20 -g -O0 StlDemo.cpp -o stl_demo) && \
+	  QM_TEST_DEMO_WORKSPACE=$(SHOT_DEMO)/demo/demo.dsw QM_TEST_STL_DEMO=$(SHOT_DEMO)/stl/stl_demo \
+	  QM_SCREENSHOT_DIR=$(abspath $(SHOT_DIR)) QM_SOURCE_DIR=$(CURDIR) NO_AT_BRIDGE=1 \
+	  xvfb-run -a -s "-screen 0 1280x900x24" $(CB_TESTS) \
+	    --gtest_filter='*ForTheReadme:*TheOptionSheetOpens*' && \
+	  for shot in log options viewer; do \
+	    cp $(SHOT_DIR)/codeblocks-$$shot.png docs/codeblocks-$$shot.png; done; \
+	fi
 	rm -rf $(SHOT_DEMO)
 
 test-asan:

@@ -224,9 +224,22 @@ void QuillmarkPlugin::RegisterEvents() {
     sink(cbEVT_EDITOR_SAVE, document([](host::IApplicationEvents* e, qm::platform::IDispatch* d) {
              e->DocumentSave(d);
          }));
-    sink(cbEVT_EDITOR_OPEN, document([](host::IApplicationEvents* e, qm::platform::IDispatch* d) {
-             e->DocumentOpen(d);
-         }));
+    sink(cbEVT_EDITOR_OPEN, [this](CodeBlocksEvent& event) {
+        qm::platform::ComPtr<CbTextDocument> doc = DocumentOf(BuiltinEditorOf(event));
+        if (!doc) {
+            return;
+        }
+        // A new editor (File > New > Empty file) has no file on disk yet.
+        std::error_code ec;
+        const bool created = !std::filesystem::exists(doc->Path(), ec);
+        session_->App().Raise([&](host::IApplicationEvents* events) {
+            if (created) {
+                events->NewDocument(doc.Get());
+            } else {
+                events->DocumentOpen(doc.Get());
+            }
+        });
+    });
     sink(cbEVT_EDITOR_CLOSE, document([](host::IApplicationEvents* e, qm::platform::IDispatch* d) {
              e->BeforeDocumentClose(d);
          }));
@@ -234,6 +247,22 @@ void QuillmarkPlugin::RegisterEvents() {
          document([](host::IApplicationEvents* e, qm::platform::IDispatch* d) {
              e->WindowActivate(d);
          }));
+    sink(cbEVT_EDITOR_DEACTIVATED,
+         document([](host::IApplicationEvents* e, qm::platform::IDispatch* d) {
+             e->WindowDeactivate(d);
+         }));
+    // Code::Blocks' compiler plugin announces a build's start and end; of
+    // its outcome it tells the exit code only, no counts.
+    sink(cbEVT_COMPILER_STARTED, [this](CodeBlocksEvent&) {
+        session_->App().Raise([](host::IApplicationEvents* events) { events->BeforeBuildStart(); });
+    });
+    sink(cbEVT_COMPILER_FINISHED, [this](CodeBlocksEvent& event) {
+        const int exitCode = event.GetInt();
+        session_->App().Raise([exitCode](host::IApplicationEvents* events) {
+            events->BuildFinish(exitCode != 0 ? 1 : 0, 0);
+        });
+        script_->BuildFinished(exitCode);
+    });
     sink(cbEVT_APP_START_SHUTDOWN, [this](CodeBlocksEvent&) {
         session_->App().Raise(
             [](host::IApplicationEvents* events) { events->BeforeApplicationShutDown(); });

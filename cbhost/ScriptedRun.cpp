@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <editormanager.h>
 #include <manager.h>
+#include <pluginmanager.h>
 #include <projectmanager.h>
 #include <wx/app.h>
 #include <wx/listctrl.h>
@@ -23,11 +24,12 @@
 #include "cbhost/CbSession.h"
 #include "cbhost/MacroLog.h"
 #include "cbhost/QuillmarkPlugin.h"
-#include "cli/stl/ViewerDriver.h"
 #include "gui/OutputLine.h"
 #include "host/api/ViewEndedMessage.h"
 #include "platform/text/Ascii.h"
 #include "platform/text/Encoding.h"
+#include "platform/win/Geometry.h"
+#include "platform/win/ListView.h"
 #include "platform/win/Menu.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ModalHook.h"
@@ -35,6 +37,9 @@
 #include "platform/win/UserInput.h"
 #include "platform/wx/ModelDialog.h"
 #include "platform/wx/WxBackend.h"
+#include "stlview/dialog/CStlDbgDlg.h"
+#include "stlview/driver/IdentifierColumn.h"
+#include "stlview/driver/ViewerDriver.h"
 
 namespace qm::cbhost {
 
@@ -42,6 +47,8 @@ namespace {
 
 constexpr char kShowAll[] = "Show &All...";
 constexpr char kSheetCaption[] = "Add-on options dialog...";
+constexpr char kViewerCaption[] = "Debug STL Containers...";
+using Viewer = stlview::CStlDbgDlg;
 constexpr int kKeywordsPage = 1;
 enum : int { kApply = 205, kKeywordEdit = 240, kIdOk = 1 };
 // A listing that has not ended in this long has hung: the run goes on.
@@ -192,6 +199,23 @@ bool SamePath(const std::string& a, const std::string& b) {
     return !ec1 && !ec2 && x == y;
 }
 
+// The viewer window's model when it is on the screen and no walk runs.
+qm::platform::HWND IdleViewer() {
+    qm::platform::wx::ModelDialog* shown = ShownModelDialog(kViewerCaption);
+    if (shown == nullptr) {
+        return {};
+    }
+    const qm::platform::HWND viewer = shown->Model();
+    return qm::platform::IsWindowEnabled(qm::platform::GetDlgItem(viewer, Viewer::kAbort))
+               ? qm::platform::HWND()
+               : viewer;
+}
+
+int ViewerRows(qm::platform::HWND viewer) {
+    auto* list = qm::platform::ControlOf<qm::platform::ListView>(viewer, Viewer::kList);
+    return list != nullptr ? list->GetItemCount() : 0;
+}
+
 }  // namespace
 
 wxWindow* ShownOptionSheet() {
@@ -227,6 +251,11 @@ void ScriptedRun::Journal(const std::string& line) {
     }
     std::ofstream journal(config_.journal, std::ios::app);
     journal << line << '\n';
+}
+
+void ScriptedRun::BuildFinished(int exitCode) {
+    ++builds_;
+    Journal("built " + std::to_string(exitCode));
 }
 
 void ScriptedRun::Start() {
@@ -434,6 +463,58 @@ void ScriptedRun::Plan(const std::string& text) {
         steps_.push_back({text, nullptr, [this, variable, rows] { RunViewer(variable, rows); }});
         return;
     }
+    if (lower == "viewerwindow") {
+        steps_.push_back({text, nullptr, [this, arg] { ShowViewer(arg); }});
+        // The viewer has chosen the name's kind: its range is open.
+        steps_.push_back({"viewer window kind",
+                          [] {
+                              const qm::platform::HWND viewer = IdleViewer();
+                              return viewer && qm::platform::IsWindowEnabled(
+                                                   qm::platform::GetDlgItem(viewer, Viewer::kTo));
+                          },
+                          [] { qm::platform::UserClick(IdleViewer(), Viewer::kEvaluate); }});
+        steps_.push_back({"viewer window listed",
+                          [] {
+                              const qm::platform::HWND viewer = IdleViewer();
+                              return viewer && ViewerRows(viewer) > 0;
+                          },
+                          [this, arg] {
+                              Journal("viewer window " + arg + " rows " +
+                                      std::to_string(ViewerRows(IdleViewer())));
+                          }});
+        return;
+    }
+    if (lower == "closeviewer") {
+        steps_.push_back({text, [] { return static_cast<bool>(IdleViewer()); },
+                          [] { qm::platform::UserClick(IdleViewer(), qm::platform::IDCANCEL); }});
+        return;
+    }
+    if (lower == "log") {
+        steps_.push_back({text, nullptr, [this] { plugin_.ShowLog(); }});
+        return;
+    }
+    if (lower == "events") {
+        steps_.push_back({text, nullptr, [this] { WatchEvents(); }});
+        return;
+    }
+    if (lower == "new") {
+        steps_.push_back({text, nullptr, [] {
+                              // Empty, it holds nothing to lose: the close asks nothing.
+                              if (cbEditor* editor = Manager::Get()->GetEditorManager()->New()) {
+                                  editor->SetModified(false);
+                              }
+                          }});
+        return;
+    }
+    if (lower == "build") {
+        auto before = std::make_shared<int>(0);
+        steps_.push_back({text, nullptr, [this, before] {
+                              *before = builds_;
+                              StartBuild();
+                          }});
+        steps_.push_back({"build finished", [this, before] { return builds_ > *before; }, nullptr});
+        return;
+    }
     if (lower == "shot") {
         // Once the log shows all the pane holds and the add-in's splash
         // (which stays on top a moment) has gone, every window drawn anew.
@@ -564,6 +645,31 @@ void ScriptedRun::RunViewer(const std::string& name, const std::string& rowsFile
     if (session == nullptr || plugin_.RunFolder().empty()) {
         return;
     }
+    if (!SelectInScratch(name)) {
+        Journal("viewer " + name + ": no editor");
+        return;
+    }
+    stlview::ViewerRequest request;
+    request.name = name;
+    std::ostringstream rows;
+    std::ostringstream errors;
+    stlview::ViewerDriver driver(request, rows, errors, false, "");
+    {
+        qm::platform::ScopedModalHook hook(
+            [&](qm::platform::ModalRequest& modal) { driver.OnModal(modal); });
+        session->Run(u"STLDebugerView", 0, 0);
+    }
+    if (!rowsFile.empty()) {
+        std::ofstream(rowsFile, std::ios::trunc | std::ios::binary) << rows.str();
+    }
+    const bool listed = driver.Result() == stlview::ViewerDriver::Outcome::Listed;
+    Journal("viewer " + name + (listed ? " listed" : " not listed " + errors.str()));
+}
+
+bool ScriptedRun::SelectInScratch(const std::string& name) {
+    if (plugin_.RunFolder().empty()) {
+        return false;
+    }
     // The viewer takes the selected text as its expression.
     const std::filesystem::path scratch = plugin_.RunFolder() / "expression.txt";
     std::ofstream(scratch, std::ios::trunc) << name;
@@ -573,26 +679,73 @@ void ScriptedRun::RunViewer(const std::string& name, const std::string& rowsFile
     }
     cbEditor* editor = editors->Open(wxString::FromUTF8(scratch.string().c_str()));
     if (editor == nullptr) {
-        Journal("viewer " + name + ": no editor");
-        return;
+        return false;
     }
     editor->Activate();
     editor->GetControl()->SelectAll();
-    cli::ViewerRequest request;
-    request.name = name;
-    std::ostringstream rows;
-    std::ostringstream errors;
-    cli::ViewerDriver driver(request, rows, errors, false);
-    {
-        qm::platform::ScopedModalHook hook(
-            [&](qm::platform::ModalRequest& modal) { driver.OnModal(modal); });
-        session->Run(u"STLDebugerView", 0, 0);
+    return true;
+}
+
+bool ScriptedRun::CaretOnStoppedName(const std::string& name) {
+    cbDebuggerPlugin* debugger = Manager::Get()->GetDebuggerManager()->GetActiveDebugger();
+    if (debugger == nullptr || !debugger->IsRunning() || !debugger->IsStopped()) {
+        return false;
     }
-    if (!rowsFile.empty()) {
-        std::ofstream(rowsFile, std::ios::trunc | std::ios::binary) << rows.str();
+    wxString file;
+    int line = 0;  // from 1
+    debugger->GetCurrentPosition(file, line);
+    cbEditor* editor =
+        file.empty() || line < 1 ? nullptr : Manager::Get()->GetEditorManager()->Open(file);
+    if (editor == nullptr) {
+        return false;
     }
-    const bool listed = driver.Result() == cli::ViewerDriver::Outcome::Listed;
-    Journal("viewer " + name + (listed ? " listed" : " not listed " + errors.str()));
+    cbStyledTextCtrl* control = editor->GetControl();
+    const std::string text(control->GetLine(line - 1).utf8_str());
+    const int column = stlview::IdentifierColumn(text, name);
+    if (column == 0) {
+        return false;
+    }
+    editor->Activate();
+    control->GotoPos(control->PositionFromLine(line - 1) + column - 1);
+    return true;
+}
+
+void ScriptedRun::ShowViewer(const std::string& name) {
+    CbSession* session = plugin_.Session();
+    if (session == nullptr || (!CaretOnStoppedName(name) && !SelectInScratch(name))) {
+        Journal("viewer window " + name + ": no editor");
+        return;
+    }
+    // No hook: the viewer is a real window, the next steps run in its loop.
+    const qm::platform::HRESULT shown = session->Run(u"STLDebugerView", 0, 0);
+    Journal("viewer window " + name + " closed" +
+            (qm::platform::SUCCEEDED(shown) ? "" : " (failed)"));
+}
+
+void ScriptedRun::WatchEvents() {
+    CbSession* session = plugin_.Session();
+    if (session == nullptr || events_) {
+        return;
+    }
+    events_ = qm::platform::ComObject<host::IApplicationEvents>::Make<EventJournal>(
+        [this](const std::string& line) { Journal(line); });
+    qm::platform::DWORD cookie = 0;
+    if (session->App().Events().Advise(static_cast<qm::platform::IDispatch*>(events_.Get()),
+                                       &cookie) != qm::platform::S_OK) {
+        Journal("events not watched");
+    }
+}
+
+void ScriptedRun::StartBuild() {
+    cbCompilerPlugin* compiler = Manager::Get()->GetPluginManager()->GetFirstCompiler();
+    if (compiler == nullptr || Manager::Get()->GetProjectManager()->GetActiveProject() == nullptr) {
+        Journal("cannot build");
+        ++builds_;  // nothing to wait for
+        return;
+    }
+    // As Build > Build: the active project's active target (it goes on in
+    // the background; its end is the compiler's finished event).
+    compiler->Build();
 }
 
 void ScriptedRun::DoubleClickRow(std::size_t row) {

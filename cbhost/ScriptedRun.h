@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "cbhost/EventJournal.h"
+#include "platform/com/ComPtr.h"
+
 class wxIdleEvent;
 class wxWindow;
 
@@ -48,6 +51,20 @@ struct ScriptConfig {
 //   Viewer=NAME@FILE  the container viewer (STLDebugerView) on NAME, as
 //                `quillmark stl` plays it: its rows, "path<TAB>value" a
 //                line, written to FILE
+//   ViewerWindow=NAME  the container viewer on NAME as its real window:
+//                the caret on NAME in the line the debugger stopped at
+//                (else NAME selected in a scratch file), the viewer's
+//                button, its Evaluate once it has chosen NAME's kind; waits
+//                until it lists the rows. The steps after it run while the
+//                window is up (its modal loop runs the idle time)
+//   CloseViewer  the viewer window's Cancel (once it shows)
+//   Events       from here on a journal line for each application event
+//                the add-ins are told ("event DocumentSave PATH", ...)
+//   New          a new editor, as File > New > Empty file (left unmodified,
+//                so that closing Code::Blocks asks nothing)
+//   Build        Code::Blocks' compiler builds the active project; waits
+//                until the build has finished
+//   Log          the Quillmark log brought forward in "Logs & others"
 //   Shot=FILE    a PNG of the screen's part where Code::Blocks' main window
 //                is (with the add-in's dialogs over it), once the log shows
 //                the whole pane and the add-in's splash has gone
@@ -67,6 +84,8 @@ public:
     void Start();
     // A line in the journal, if there is one.
     void Journal(const std::string& line);
+    // Code::Blocks' compiler has finished a build.
+    void BuildFinished(int exitCode);
 
 private:
     struct Step {
@@ -80,6 +99,14 @@ private:
     void DoubleClickRow(std::size_t row);
     void StartDebugging(const std::string& program, const std::string& file, int line);
     void RunViewer(const std::string& name, const std::string& rowsFile);
+    void ShowViewer(const std::string& name);
+    // Where the viewer takes its expression from: NAME selected in a file
+    // of the run's own; false when it cannot be opened.
+    bool SelectInScratch(const std::string& name);
+    // The caret on NAME in the line the debugger stopped at, if it is there.
+    bool CaretOnStoppedName(const std::string& name);
+    void StartBuild();
+    void WatchEvents();
     void WritePane();
     void Finish();
 
@@ -88,6 +115,8 @@ private:
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     std::optional<std::chrono::steady_clock::time_point> waitingSince_;
+    int builds_ = 0;  // builds Code::Blocks' compiler has finished
+    qm::platform::ComPtr<EventJournal> events_;
     bool started_ = false;
     bool finished_ = false;
 };

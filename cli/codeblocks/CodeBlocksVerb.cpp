@@ -50,7 +50,10 @@ options:
                      sheet), Debug=PROGRAM@FILE:LINE (Code::Blocks'
                      debugger to a breakpoint), Viewer=NAME@FILE (the
                      container viewer's rows for NAME into FILE),
-                     Shot=FILE (a PNG)
+                     ViewerWindow=NAME and CloseViewer (the viewer as
+                     its window), Log (the Quillmark log to the front),
+                     Events (the add-ins' events into the journal), New
+                     (an empty editor), Build, Shot=FILE (a PNG)
   --quit-after       close Code::Blocks (as File > Quit) after the steps
   --pane-file FILE   the Quillmark log's lines, written after every step
   --journal FILE     what the plugin did, a line each (loaded, ready, ...)

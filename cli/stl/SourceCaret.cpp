@@ -6,15 +6,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/text/Ascii.h"
+#include "stlview/driver/IdentifierColumn.h"
 
 namespace qm::cli {
 
-namespace {
-bool IsIdentifierCharacter(char c) {
-    return platform::IsIdentifierChar(c);
-}
+using stlview::IdentifierColumn;
 
+namespace {
 std::string LineOf(const std::string& file, int number) {
     std::ifstream in(file, std::ios::binary);
     std::string line;
@@ -23,22 +21,6 @@ std::string LineOf(const std::string& file, int number) {
     return in ? line : std::string();
 }
 }  // namespace
-
-int IdentifierColumn(const std::string& line, const std::string& name) {
-    if (name.empty() || !std::all_of(name.begin(), name.end(), IsIdentifierCharacter)) {
-        return 0;
-    }
-    for (std::size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + 1)) {
-        const bool startsWord = at == 0 || !IsIdentifierCharacter(line[at - 1]);
-        const std::size_t end = at + name.size();
-        const bool endsWord = end == line.size() || !IsIdentifierCharacter(line[end]);
-        if (startsWord && endsWord) {
-            // Inside the identifier, so the command's look-up takes all of it.
-            return static_cast<int>(at) + 1;
-        }
-    }
-    return 0;
-}
 
 bool SourceCaret::Place(host::standin::Application& application, const std::string& file, int line,
                         const std::string& name) {

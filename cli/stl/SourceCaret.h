@@ -29,7 +29,4 @@ private:
     bool onSource_ = false;
 };
 
-// The column (from 1) of `name` as a whole identifier in `line`, or 0.
-int IdentifierColumn(const std::string& line, const std::string& name);
-
 }  // namespace qm::cli

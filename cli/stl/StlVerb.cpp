@@ -11,17 +11,19 @@
 #include "cli/settings/RegistryScope.h"
 #include "cli/stl/AddInSession.h"
 #include "cli/stl/SourceCaret.h"
-#include "cli/stl/ViewerDriver.h"
 #include "host/standin/debugger/GdbMiDebugger.h"
 #include "host/standin/debugger/GdbMiOutput.h"
 #include "host/standin/ide/Application.h"
 #include "platform/text/Encoding.h"
 #include "platform/win/ModalHook.h"
 #include "stlview/dialog/CStlDbgDlg.h"
+#include "stlview/driver/ViewerDriver.h"
 
 namespace qm::cli {
 
 using namespace platform;
+using stlview::ViewerDriver;
+using stlview::ViewerRequest;
 
 namespace {
 
@@ -237,7 +239,7 @@ int RunStlVerbWithoutOutputCheck(const std::vector<std::string>& args, const std
         err << me << "cannot make a document for " << request.name << "\n";
         return 1;
     }
-    ViewerDriver driver(request, out, err, progressToTerminal);
+    ViewerDriver driver(request, out, err, progressToTerminal, me);
     {
         AddInSession session(*ide);
         if (Status connected = session.Connect(FindAddInModule(program)); !connected) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,8 +11,8 @@
 #include <vector>
 
 #include "DemoValues.h"
-#include "cli/stl/StlRows.h"
 #include "gui/OutputLine.h"
+#include "stlview/driver/StlRows.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
@@ -75,37 +77,24 @@ protected:
     // `quillmark codeblocks WORKSPACE --run STEPS --quit-after`: Code::Blocks
     // started with the plugin, the steps run, Code::Blocks closed as File >
     // Quit closes it.
-    CodeBlocksRun RunCodeBlocks(const fs::path& workspace, const std::string& steps) {
+    CodeBlocksRun RunCodeBlocks(const fs::path& workspace, const std::string& steps,
+                                const std::string& environment = "") {
         const fs::path pane = dir_.Path() / "pane.txt";
         const fs::path journal = dir_.Path() / "journal.txt";
         const fs::path output = dir_.Path() / "codeblocks.out";
         fs::remove(pane);
         fs::remove(journal);
         const std::string command =
-            Quote(QM_CLI_BINARY) + " codeblocks " + Quote(workspace.string()) +
+            environment + Quote(QM_CLI_BINARY) + " codeblocks " + Quote(workspace.string()) +
             (steps.empty() ? "" : " --run " + Quote(steps)) + " --quit-after --pane-file " +
             Quote(pane.string()) + " --journal " + Quote(journal.string()) + " --registry " +
             Quote(Registry().string()) + " > " + Quote(output.string()) + " 2>&1";
+        const ShellRun run = RunShell(command);
         CodeBlocksRun result;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            fs::remove(pane);
-            fs::remove(journal);
-            const ShellRun run = RunShell(command);
-            result.exitCode = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
-            result.pane = Lines(ReadFile(pane));
-            result.journal = Lines(ReadFile(journal));
-            result.output = ReadFile(output);
-            // Code::Blocks' own code-completion parser now and then ends the
-            // program with SIGSEGV while it reads a new project's compiler
-            // folders: a run Code::Blocks ended by a signal is run once
-            // more, and said so; a second crash fails the test.
-            const bool crashedBeforeListing =
-                result.output.find("codeblocks ended by signal") != std::string::npos;
-            if (!crashedBeforeListing) {
-                break;
-            }
-            std::fprintf(stderr, "Code::Blocks ended by a signal; running it again\n");
-        }
+        result.exitCode = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+        result.pane = Lines(ReadFile(pane));
+        result.journal = Lines(ReadFile(journal));
+        result.output = ReadFile(output);
         return result;
     }
 
@@ -123,6 +112,15 @@ protected:
         return copy;
     }
 
+    // The demo a picture for the README shows: QM_TEST_DEMO_WORKSPACE's
+    // folder when set (make screenshots: a path that names no build or
+    // home), else a copy.
+    fs::path ShotDemo() {
+        const char* given = std::getenv("QM_TEST_DEMO_WORKSPACE");
+        return given != nullptr && *given != '\0' ? fs::path(given).parent_path()
+                                                  : CopyDemo("demo");
+    }
+
     // The settings of this test only: what one test changes, another does not see.
     fs::path Registry() const { return dir_.Path() / "registry.reg"; }
 
@@ -132,6 +130,26 @@ protected:
 
     TempDir dir_;
 };
+
+// Where a test's picture goes: QM_SCREENSHOT_DIR when set, else the build's.
+std::string ShotPath(const std::string& name) {
+    const char* chosen = std::getenv("QM_SCREENSHOT_DIR");
+    return (chosen != nullptr && *chosen != '\0' ? std::string(chosen)
+                                                 : std::string(QM_SCREENSHOT_DIR)) +
+           "/" + name;
+}
+
+// The container demo program and its source: QM_TEST_STL_DEMO (with
+// StlDemo.cpp beside it) when set, else the build's.
+fs::path StlDemo() {
+    const char* given = std::getenv("QM_TEST_STL_DEMO");
+    return given != nullptr && *given != '\0' ? fs::path(given) : fs::path(QM_STL_DEMO);
+}
+fs::path StlDemoSource() {
+    const char* given = std::getenv("QM_TEST_STL_DEMO");
+    return given != nullptr && *given != '\0' ? fs::path(given).parent_path() / "StlDemo.cpp"
+                                              : fs::path(QM_STL_DEMO_SOURCE);
+}
 
 // A workspace of a few projects whose files hold findings in every place a
 // listing sorts by: folders, names, extensions, several a file.
@@ -256,8 +274,8 @@ TEST_F(CodeBlocksHostTest, TabifyAllConvertsTheDemoByteExactAsTheStandInIde) {
 }
 
 TEST_F(CodeBlocksHostTest, TheOptionSheetOpensAndAKeywordChangedOnItReachesTheSettings) {
-    const fs::path demo = CopyDemo("demo");
-    const std::string shot = std::string(QM_SCREENSHOT_DIR) + "/codeblocks-options.png";
+    const fs::path demo = ShotDemo();
+    const std::string shot = ShotPath("codeblocks-options.png");
     fs::remove(shot);
     const CodeBlocksRun run =
         RunCodeBlocks(demo / "demo.dsw", "Options;Keyword=TODO: ;Shot=" + shot + ";OK");
@@ -313,8 +331,8 @@ TEST_F(CodeBlocksHostTest, AnImportedProjectIsListedFromItsDsp) {
 }
 
 TEST_F(CodeBlocksHostTest, TheLogBesideTheOpenedFileForTheReadme) {
-    const fs::path demo = CopyDemo("demo");
-    const std::string shot = std::string(QM_SCREENSHOT_DIR) + "/codeblocks-log.png";
+    const fs::path demo = ShotDemo();
+    const std::string shot = ShotPath("codeblocks-log.png");
     fs::remove(shot);
     const CodeBlocksRun run = RunCodeBlocks(demo / "demo.dsw", "View;Open=2;Shot=" + shot);
     EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -322,8 +340,8 @@ TEST_F(CodeBlocksHostTest, TheLogBesideTheOpenedFileForTheReadme) {
 }
 
 // The line of the demo's source where Inspect reads the containers.
-int InspectLine() {
-    const std::vector<std::string> lines = Lines(ReadFile(QM_STL_DEMO_SOURCE));
+int InspectLine(const fs::path& source = QM_STL_DEMO_SOURCE) {
+    const std::vector<std::string> lines = Lines(ReadFile(source));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].find("std::printf(\"%u primes") != std::string::npos) {
             return static_cast<int>(i) + 1;
@@ -383,6 +401,94 @@ TEST_F(CodeBlocksHostTest, TheViewerWalksEveryDemoVariableUnderCodeBlocksDebugge
     }
     EXPECT_EQ(std::count(run.journal.begin(), run.journal.end(), "viewer primes listed"), 2);
     EXPECT_TRUE(Has(run.journal, "released"));
+}
+
+// The viewer as its real window over Code::Blocks stopped in the demo: the
+// caret put on the name in the stopped line, the viewer finds its kind and
+// lists it when Evaluate is pressed; its Cancel closes it.
+TEST_F(CodeBlocksHostTest, TheViewerWindowOverTheStoppedDemoForTheReadme) {
+    const fs::path source = StlDemoSource();
+    const int line = InspectLine(source);
+    ASSERT_GT(line, 0);
+    const std::string shot = ShotPath("codeblocks-viewer.png");
+    fs::remove(shot);
+    const CodeBlocksRun run = RunCodeBlocks(
+        ShotDemo() / "demo.dsw", "View;Debug=" + StlDemo().string() + "@" + source.string() + ":" +
+                                     std::to_string(line) +
+                                     ";Log;ViewerWindow=primes;Shot=" + shot + ";CloseViewer");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> expected = {
+        "stopped",
+        "viewer window primes rows " + std::to_string(std::size(demo::kPrimes)),
+        "shot " + shot,
+        "done CloseViewer",
+        "viewer window primes closed",
+    };
+    // In this order: the shot and the close come while the window is up.
+    auto at = run.journal.begin();
+    for (const std::string& entry : expected) {
+        at = std::find(at, run.journal.end(), entry);
+        ASSERT_NE(at, run.journal.end()) << entry << "\n" << ::testing::PrintToString(run.journal);
+    }
+    EXPECT_TRUE(fs::is_regular_file(shot));
+}
+
+// What an add-in is told in Code::Blocks: an editor opened, left for
+// another and a new one, and a build of the project.
+TEST_F(CodeBlocksHostTest, EditorsAndBuildsReachTheAddInsAsTheirEvents) {
+    const fs::path root = dir_.Path() / "built";
+    dir_.Write("built/main.cpp", "// NOTE: built one\nint main() { return 0; }\n");
+    dir_.Write("built/two.h", "// NOTE: built two\n");
+    std::string cbp = CbpListing("Built", {"main.cpp", "two.h"});
+    const std::string target =
+        "\t\t<Build>\n\t\t\t<Target title=\"default\">\n"
+        "\t\t\t\t<Option output=\"built\" prefix_auto=\"1\" extension_auto=\"1\" />\n"
+        "\t\t\t\t<Option object_output=\"obj/\" />\n\t\t\t\t<Option type=\"1\" />\n"
+        "\t\t\t\t<Option compiler=\"gcc\" />\n\t\t\t</Target>\n\t\t</Build>\n";
+    cbp.insert(cbp.find("\t\t<Unit"), target);
+    dir_.Write("built/built.cbp", cbp);
+    const CodeBlocksRun run =
+        RunCodeBlocks(root / "built.cbp", "Events;View;Open=2;Open=3;New;Build");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string main = (root / "main.cpp").string();
+    const std::string two = (root / "two.h").string();
+    const std::vector<std::string> expected = {
+        "event DocumentOpen " + main,     "event WindowActivate " + main,
+        "event WindowDeactivate " + main, "event WindowActivate " + two,
+        "event BeforeBuildStart",         "event BuildFinish 0 0",
+    };
+    auto at = run.journal.begin();
+    for (const std::string& line : expected) {
+        at = std::find(at, run.journal.end(), line);
+        ASSERT_NE(at, run.journal.end()) << line << "\n" << ::testing::PrintToString(run.journal);
+    }
+    EXPECT_TRUE(Has(run.journal, "event DocumentOpen " + two));
+    // The new editor has no file yet: NewDocument, not DocumentOpen.
+    const auto created = std::find_if(run.journal.begin(), run.journal.end(), [](const auto& line) {
+        return line.starts_with("event NewDocument ");
+    });
+    ASSERT_NE(created, run.journal.end()) << ::testing::PrintToString(run.journal);
+    EXPECT_FALSE(Has(run.journal, "event DocumentOpen " + created->substr(18)));
+    EXPECT_TRUE(fs::exists(root / "built")) << run.output;  // the build's program
+}
+
+// Code::Blocks' code completion parses every project it is shown and now
+// and then crashes doing so: a configuration of the run's own starts with
+// it off (the user's own, with --install, is never touched).
+TEST_F(CodeBlocksHostTest, ARunsOwnConfigurationStartsWithoutCodeCompletion) {
+    // Code::Blocks writes the plugins it activates into its debug log.
+    const fs::path logs = dir_.Path() / "logs";
+    fs::create_directories(logs);
+    const fs::path wrapper =
+        dir_.Write("codeblocks.sh", "#!/bin/sh\ncd " + Quote(logs.string()) +
+                                        " && exec codeblocks --debug-log-to-file \"$@\"\n");
+    fs::permissions(wrapper, fs::perms::owner_exec, fs::perm_options::add);
+    const CodeBlocksRun run = RunCodeBlocks(
+        CopyDemo("demo") / "demo.dsw", "", "QUILLMARK_CODEBLOCKS=" + Quote(wrapper.string()) + " ");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string log = ReadFile(logs / "codeblocks-debug.log");
+    EXPECT_NE(log.find("Debugger plugin activated"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Code completion plugin activated"), std::string::npos) << log;
 }
 
 }  // namespace

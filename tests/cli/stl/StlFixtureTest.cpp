@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FixtureValues.h"
-#include "StlRows.h"
+#include "stlview/driver/StlRows.h"
 #include "StlRunFixture.h"
 #include "cli/stl/StlVerb.h"
 

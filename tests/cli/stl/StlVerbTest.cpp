@@ -7,8 +7,7 @@
 
 #include "DemoValues.h"
 #include "StlRunFixture.h"
-#include "cli/stl/SourceCaret.h"
-#include "cli/stl/StlRows.h"
+#include "stlview/driver/StlRows.h"
 #include "support/FileBytes.h"
 
 namespace qm::cli {
@@ -153,26 +152,6 @@ TEST_F(StlVerbTest, FailuresAreReportedWithTheirOwnExitCodes) {
         EXPECT_EQ(result.code, c.code);
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-    }
-}
-
-TEST(SourceCaretTest, TheCaretGoesOnTheNameOnlyAsAWholeIdentifier) {
-    struct Case {
-        const char* line;
-        const char* name;
-        int column;
-    };
-    const Case cases[] = {
-        {"use(primes, rolls);", "rolls", 13},
-        {"use(primes2, primes);", "primes", 14},
-        {"x = a;", "a", 5},
-        {"use(primes2);", "primes", 0},
-        {"use(v);", "(v).x", 0},
-        {"", "v", 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(IdentifierColumn(c.line, c.name), c.column);
     }
 }
 

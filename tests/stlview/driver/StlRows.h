@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-// The rows `quillmark stl` prints, "path<TAB>value", as the tests of the
-// command line and of the Code::Blocks host expect them for the demo.
+// The rows the viewer driver writes, "path<TAB>value", as the tests of
+// `quillmark stl` and of the Code::Blocks host expect them for the demo.
 namespace qm::test {
 
 // One row an element, numbered from `from`.

@@ -1,4 +1,4 @@
-#include "cli/stl/ViewerDriver.h"
+#include "stlview/driver/ViewerDriver.h"
 
 #include "platform/text/Encoding.h"
 #include "platform/text/Quote.h"
@@ -15,14 +15,14 @@
 #include "stlview/dialog/CStlDbgDlg.h"
 #include "stlview/findcopy/CFindCopyDlg.h"
 
-namespace qm::cli {
+namespace qm::stlview {
 
 using namespace platform;
 
 namespace {
 // The viewer's controls (template 105) and Find/Copy's (template 116).
-using Viewer = stlview::CStlDbgDlg;
-using FindCopy = stlview::CFindCopyDlg;
+using Viewer = CStlDbgDlg;
+using FindCopy = CFindCopyDlg;
 constexpr int kViewerTemplate = Viewer::kTemplateId;
 constexpr int kFindCopyTemplate = FindCopy::kTemplateId;
 constexpr std::uint32_t kProgressStep = 200;  // ms between progress lines
@@ -38,7 +38,7 @@ std::string RowCell(const std::string& cell) {
 
 void ViewerDriver::OnModal(ModalRequest& request) {
     if (request.kind == ModalKind::MessageBox) {
-        err_ << "quillmark stl: " << request.text << "\n";
+        err_ << speaker_ << request.text << "\n";
         // The long string's length question: go on; other boxes just close.
         request.answer = (request.type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
         if (request.text == "Nothing found!") {
@@ -141,4 +141,4 @@ void ViewerDriver::DriveFindCopy(HWND dialog) {
     UserClick(dialog, IDCANCEL);
 }
 
-}  // namespace qm::cli
+}  // namespace qm::stlview
