@@ -19,7 +19,16 @@ public:
     // `text` its line at every kLineBlock bytes and whether it holds a NUL,
     // so its cursors never count lines themselves. `text` must not change
     // while the index is used.
-    void Build(SourceText& text, std::span<const std::string_view> literals);
+    void Build(SourceText& text, std::span<const std::string_view> literals) {
+        Build(text, literals, Width::Widest);
+    }
+
+    // The registers the pass compares in: the widest this processor has
+    // (AVX-512, AVX2, SSE2), one of them, or none (byte by byte). Each must
+    // give the same index; Runs says whether this processor has it.
+    enum class Width { Widest, Avx512, Avx2, Sse2, Bytes };
+    static bool Runs(Width width);
+    void Build(SourceText& text, std::span<const std::string_view> literals, Width width);
 
     // Where literal `i` starts, ascending: every occurrence that ends inside
     // the text, overlapping ones too.
