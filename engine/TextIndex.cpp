@@ -283,12 +283,37 @@ void TextIndex::Build(SourceText& text, std::span<const std::string_view> litera
     }
     text.hasNul_ = nul;
     text.index_ = this;
+    size_ = size;
 }
 
 std::int32_t TextIndex::LineAt(std::size_t offset) const {
     const std::size_t block = offset / 64;
     const std::uint64_t before = (std::uint64_t{1} << (offset % 64)) - 1;
     return lines_[block] + CountBits(newlines_[block] & before);
+}
+
+std::size_t TextIndex::LineStart(std::size_t offset) const {
+    std::size_t block = offset / 64;
+    std::uint64_t before = newlines_[block] & ((std::uint64_t{1} << (offset % 64)) - 1);
+    while (before == 0) {
+        if (block == 0) {
+            return 0;
+        }
+        before = newlines_[--block];
+    }
+    return block * 64 + static_cast<std::size_t>(64 - std::countl_zero(before));
+}
+
+std::size_t TextIndex::LineEnd(std::size_t offset) const {
+    std::size_t block = offset / 64;
+    std::uint64_t after = newlines_[block] & ~((std::uint64_t{1} << (offset % 64)) - 1);
+    while (after == 0) {
+        if (++block == newlines_.size()) {
+            return size_;
+        }
+        after = newlines_[block];
+    }
+    return block * 64 + static_cast<std::size_t>(std::countr_zero(after)) + 1;
 }
 
 }  // namespace qm::engine

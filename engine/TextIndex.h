@@ -36,12 +36,17 @@ public:
 
     // The line of byte `offset` of the indexed text, without counting.
     std::int32_t LineAt(std::size_t offset) const;
+    // Where the line holding byte `offset` starts, and where it ends (past
+    // its '\n', or at the end of the text), from the line ends found.
+    std::size_t LineStart(std::size_t offset) const;
+    std::size_t LineEnd(std::size_t offset) const;
 
 private:
     std::vector<std::vector<std::uint32_t>> hits_;
     // Per 64 bytes: the line at their first, and a bit for each line end.
     std::vector<std::int32_t> lines_;
     std::vector<std::uint64_t> newlines_;
+    std::size_t size_ = 0;  // of the indexed text
 };
 
 }  // namespace qm::engine
