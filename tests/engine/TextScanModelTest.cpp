@@ -139,8 +139,9 @@ TEST(TextScanModel, AgreesWithTheLineByLineReader) {
 TEST(TextScanModel, TheOnePassIndexAgreesWithTheLineByLineReader) {
     // The same texts, the hits and the lines taken from a TextIndex: every
     // keyword and the block opener in one pass, as a source scan does; in
-    // every width of registers this processor has, and byte by byte.
-    const std::vector<std::string_view> keywords = {"// NOTE: ", "// ", "NOTE", "*", ""};
+    // every width of registers this processor has, and byte by byte; a
+    // keyword may be the opener itself.
+    const std::vector<std::string_view> keywords = {"// NOTE: ", "// ", "NOTE", "*", "", "/*"};
     std::vector<std::string_view> literals = keywords;
     literals.emplace_back("/*");
     using Width = TextIndex::Width;
