@@ -21,10 +21,10 @@ SourceReader::~SourceReader() = default;
 
 bool SourceReader::Open(const std::string& path) {
     diskPath_.clear();
-    converted_ = filled_ = carry_ = 0;
+    converted_ = filled_ = carry_ = read_ = size_ = 0;
     line_ = 1;
     end_ = done_ = false;
-    StatusOr<platform::UniqueFd> opened = platform::OpenRegularFile(path, &diskPath_);
+    StatusOr<platform::UniqueFd> opened = platform::OpenRegularFile(path, &diskPath_, &size_);
     if (!opened) {
         error_ = opened.status().Code() != 0 ? opened.status().Code() : EIO;
         fd_.Reset();
@@ -53,10 +53,14 @@ bool SourceReader::Fill() {
             error_ = errno;
             return false;
         }
-        if (got == 0) {
+        filled_ += static_cast<std::size_t>(got);
+        read_ += static_cast<std::size_t>(got);
+        // Once the size the open found is read, the file ends there: no
+        // read more to be told so. One that grew meanwhile (or that says 0,
+        // as those of /proc do) is read until a read gives 0.
+        if (got == 0 || read_ == size_) {
             end_ = true;
         }
-        filled_ += static_cast<std::size_t>(got);
     }
     // A CR at the end of what was read may be the first half of a CR LF.
     const std::size_t raw =

@@ -53,6 +53,8 @@ private:
     std::size_t converted_ = 0;  // [0, converted_) is text in text mode
     std::size_t filled_ = 0;     // [converted_, filled_) is read, not yet converted
     std::size_t carry_ = 0;      // where the next window starts
+    std::size_t read_ = 0;       // bytes read from the file so far
+    std::size_t size_ = 0;       // the file's size when it was opened
     std::int32_t line_ = 1;      // of the read the next window starts with
     bool end_ = false;           // read() has returned 0
     bool done_ = false;          // the last window has been given

@@ -126,7 +126,15 @@ void ReadCursor::CountTo(std::size_t offset) {
 
 Read ReadCursor::At(std::size_t offset) {
     const char* data = text_.data();
-    if (offset >= pos_ && lineEnd_ != 0 && offset < lineEnd_) {
+    if (index_ != nullptr) {
+        // The index knows every line end: nothing to count or search.
+        if (lineEnd_ == 0 || offset < lineStart_ || offset >= lineEnd_) {
+            line_ = index_->LineAt(offset);
+            lineStart_ = index_->LineStart(offset);
+            lineEnd_ = index_->LineEnd(offset);
+        }
+        pos_ = offset;
+    } else if (offset >= pos_ && lineEnd_ != 0 && offset < lineEnd_) {
         pos_ = offset;  // still the same line
     } else if (offset > pos_ || lineEnd_ == 0) {
         const std::int32_t before = line_;

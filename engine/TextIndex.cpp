@@ -6,8 +6,8 @@
 #include "engine/KeywordSearcher.h"
 #include "engine/SourceText.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace qm::engine {
@@ -38,17 +38,17 @@ Probe ProbeOf(std::string_view literal) {
     return probe;
 }
 
-bool MatchesAt(const char* data, std::size_t size, std::size_t pos, const Probe& probe) {
-    const std::size_t length = probe.literal.size();
+bool MatchesAt(const char* data, std::size_t size, std::size_t pos, std::string_view literal) {
+    const std::size_t length = literal.size();
     if (pos + length > size) {
         return false;
     }
     if (length > 16) {
-        return std::memcmp(data + pos, probe.literal.data(), length) == 0;
+        return std::memcmp(data + pos, literal.data(), length) == 0;
     }
     // Keywords are short: a call per candidate would cost more than this.
     for (std::size_t i = 0; i < length; ++i) {
-        if (data[pos + i] != probe.literal[i]) {
+        if (data[pos + i] != literal[i]) {
             return false;
         }
     }
@@ -63,8 +63,51 @@ inline int CountBits(std::uint64_t bits) {
     return static_cast<int>((bits * 0x0101010101010101ull) >> 56);
 }
 
-#if defined(__SSE2__)
-// One bit a byte of [p, p + 64): set where the byte equals `byte`.
+#if defined(__x86_64__) || defined(__i386__)
+// What the pass over whole 64-byte blocks compares: a literal's first byte
+// and the rarest of its others (a one-byte literal: its byte twice).
+constexpr std::size_t kMostProbes = 16;
+
+struct ProbeTests {
+    const std::string_view* literal;
+    std::size_t slot;  // its list of hits
+    char first;
+    char second;
+    std::size_t at;  // of `second`
+    bool wholeByPair;
+};
+
+struct BlockTests {
+    ProbeTests probe[kMostProbes];
+    std::size_t probes = 0;
+};
+
+// What the pass over whole 64-byte blocks fills.
+struct BlockOut {
+    std::vector<std::uint32_t>* hits;  // one list a probe
+    std::int32_t* lineAt;              // a line a block
+    std::uint64_t* ends;               // the line ends of a block
+    std::int32_t line;
+    bool nul;
+};
+
+// One pass a window, in the widest registers the processor has: 64 bytes
+// are one compare with AVX-512, two with AVX2, four with SSE2.
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline std::uint64_t Equal64(
+    const char* p, __m512i byte) {
+    return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), byte);
+}
+
+__attribute__((target("avx2"), always_inline)) inline std::uint64_t Equal64(const char* p,
+                                                                            __m256i byte) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, byte))) |
+           static_cast<std::uint64_t>(
+               static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, byte))))
+               << 32;
+}
+
 inline std::uint64_t Equal64(const char* p, __m128i byte) {
     auto lane = [&](int k) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
@@ -74,66 +117,94 @@ inline std::uint64_t Equal64(const char* p, __m128i byte) {
     return lane(0) | lane(1) << 16 | lane(2) << 32 | lane(3) << 48;
 }
 
-// What the pass over whole 64-byte blocks fills.
-struct BlockOut {
-    std::vector<std::uint32_t>* hits;  // one list a probe
-    std::int32_t* lineAt;              // a line a block
-    std::uint64_t* ends;               // the line ends of a block
-    std::vector<std::int32_t>* blockLines;
-    std::int32_t line;
-    bool nul;
-};
+#define QM_BLOCKS_NAME IndexBlocksAvx512
+#define QM_BLOCKS_TARGET __attribute__((target("avx512f,avx512bw,popcnt,bmi")))
+#define QM_BLOCKS_EQUAL Equal64
+#define QM_BLOCKS_VEC __m512i
+#define QM_BLOCKS_SPLAT _mm512_set1_epi8
+#define QM_BLOCKS_ACC __m512i
+#define QM_BLOCKS_ACC_INIT _mm512_set1_epi8(-1)
+#define QM_BLOCKS_ZEROS(acc, p) (acc = _mm512_min_epu8(acc, _mm512_loadu_si512(p)))
+#define QM_BLOCKS_ANY_ZERO(acc) (_mm512_cmpeq_epi8_mask(acc, _mm512_setzero_si512()) != 0)
+#define QM_BLOCKS_POPCOUNT __builtin_popcountll
+#include "engine/TextIndexBlocks.h"
 
-// The 64-byte blocks of [0, end).
-void IndexBlocks(const char* data, std::size_t size, std::size_t end, std::span<const Probe> probes,
-                 BlockOut& out) {
-    const __m128i newline = _mm_set1_epi8('\n');
-    const __m128i zero = _mm_setzero_si128();
-    constexpr std::size_t kMostProbes = 16;
-    __m128i first[kMostProbes];
-    __m128i second[kMostProbes];
-    const std::size_t count = std::min(probes.size(), kMostProbes);
-    for (std::size_t i = 0; i < count; ++i) {
-        first[i] = _mm_set1_epi8(probes[i].first);
-        second[i] = _mm_set1_epi8(probes[i].second);
+#define QM_BLOCKS_NAME IndexBlocksAvx2
+#define QM_BLOCKS_TARGET __attribute__((target("avx2,popcnt,bmi")))
+#define QM_BLOCKS_EQUAL Equal64
+#define QM_BLOCKS_VEC __m256i
+#define QM_BLOCKS_SPLAT _mm256_set1_epi8
+#define QM_BLOCKS_ACC __m256i
+#define QM_BLOCKS_ACC_INIT _mm256_set1_epi8(-1)
+#define QM_BLOCKS_ZEROS(acc, p)                                                        \
+    (acc = _mm256_min_epu8(                                                            \
+         acc, _mm256_min_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), \
+                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)))))
+#define QM_BLOCKS_ANY_ZERO(acc) \
+    (_mm256_movemask_epi8(_mm256_cmpeq_epi8(acc, _mm256_setzero_si256())) != 0)
+#define QM_BLOCKS_POPCOUNT __builtin_popcountll
+#include "engine/TextIndexBlocks.h"
+
+#define QM_BLOCKS_NAME IndexBlocksSse2
+#define QM_BLOCKS_TARGET
+#define QM_BLOCKS_EQUAL Equal64
+#define QM_BLOCKS_VEC __m128i
+#define QM_BLOCKS_SPLAT _mm_set1_epi8
+#define QM_BLOCKS_ACC std::uint64_t
+#define QM_BLOCKS_ACC_INIT 0
+#define QM_BLOCKS_ZEROS(acc, p) (acc |= Equal64(p, _mm_setzero_si128()))
+#define QM_BLOCKS_ANY_ZERO(acc) ((acc) != 0)
+#define QM_BLOCKS_POPCOUNT CountBits
+#include "engine/TextIndexBlocks.h"
+
+using IndexBlocks = void (*)(const char*, std::size_t, std::size_t, const BlockTests&, BlockOut&);
+
+bool CpuHas(TextIndex::Width width) {
+    __builtin_cpu_init();
+    switch (width) {
+        case TextIndex::Width::Avx512:
+            return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt") &&
+                   __builtin_cpu_supports("bmi");
+        case TextIndex::Width::Avx2:
+            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                   __builtin_cpu_supports("bmi");
+        default:
+            return true;
     }
-    std::int32_t line = out.line;
-    bool nul = out.nul;
-    for (std::size_t pos = 0; pos < end; pos += 64) {
-        if (pos % kLineBlock == 0) {
-            out.blockLines->push_back(line);
-        }
-        const std::uint64_t ends = Equal64(data + pos, newline);
-        out.lineAt[pos / 64] = line;
-        out.ends[pos / 64] = ends;
-        line += CountBits(ends);
-        nul = nul || Equal64(data + pos, zero) != 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const Probe& probe = probes[i];
-            if (probe.literal.empty()) {
-                continue;  // occurs nowhere
-            }
-            std::uint64_t candidates = Equal64(data + pos, first[i]);
-            if (candidates != 0 && probe.at != 0) {
-                candidates &= Equal64(data + pos + probe.at, second[i]);
-            }
-            for (; candidates != 0; candidates &= candidates - 1) {
-                const std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(candidates));
-                if (probe.wholeByPair ? at + probe.literal.size() <= size
-                                      : MatchesAt(data, size, at, probe)) {
-                    out.hits[i].push_back(static_cast<std::uint32_t>(at));
-                }
-            }
-        }
+}
+
+// The pass of `width`; the widest this processor runs is chosen once.
+IndexBlocks PassOf(TextIndex::Width width) {
+    static const IndexBlocks widest = CpuHas(TextIndex::Width::Avx512) ? IndexBlocksAvx512
+                                      : CpuHas(TextIndex::Width::Avx2) ? IndexBlocksAvx2
+                                                                       : IndexBlocksSse2;
+    switch (width) {
+        case TextIndex::Width::Widest:
+            return widest;
+        case TextIndex::Width::Avx512:
+            return IndexBlocksAvx512;
+        case TextIndex::Width::Avx2:
+            return IndexBlocksAvx2;
+        case TextIndex::Width::Sse2:
+            return IndexBlocksSse2;
+        case TextIndex::Width::Bytes:
+            break;
     }
-    out.line = line;
-    out.nul = nul;
+    return nullptr;
 }
 #endif
 
 }  // namespace
 
-void TextIndex::Build(SourceText& text, std::span<const std::string_view> literals) {
+bool TextIndex::Runs(Width width) {
+#if defined(__x86_64__) || defined(__i386__)
+    return CpuHas(width);
+#else
+    return width == Width::Widest || width == Width::Bytes;
+#endif
+}
+
+void TextIndex::Build(SourceText& text, std::span<const std::string_view> literals, Width width) {
     const std::string_view content = text.Content();
     const char* data = content.data();
     const std::size_t size = content.size();
@@ -156,19 +227,35 @@ void TextIndex::Build(SourceText& text, std::span<const std::string_view> litera
     bool nul = false;
     std::size_t pos = 0;
     static_assert(kLineBlock % 64 == 0);
-#if defined(__SSE2__)
+#if defined(__x86_64__) || defined(__i386__)
     // Probes beyond the first 16 (rare: that many keywords) take the
     // byte-by-byte pass alone.
-    if (probes.size() <= 16 && size >= 64 + reach) {
+    const IndexBlocks pass = PassOf(width);
+    if (pass != nullptr && probes.size() <= kMostProbes && size >= 64 + reach) {
+        BlockTests tests;
+        for (std::size_t i = 0; i < probes.size(); ++i) {
+            const Probe& probe = probes[i];
+            if (!probe.literal.empty()) {  // an empty one occurs nowhere
+                tests.probe[tests.probes++] = {
+                    &probe.literal, i,
+                    probe.first,    probe.at != 0 ? probe.second : probe.first,
+                    probe.at,       probe.wholeByPair};
+            }
+        }
         const std::size_t end = (size - reach) / 64 * 64;
         lines_.resize(end / 64);
         newlines_.resize(end / 64);
-        BlockOut out{hits_.data(), lines_.data(), newlines_.data(), &lines, line, nul};
-        IndexBlocks(data, size, end, probes, out);
+        BlockOut out{hits_.data(), lines_.data(), newlines_.data(), line, nul};
+        pass(data, size, end, tests, out);
+        for (std::size_t at = 0; at < end; at += kLineBlock) {
+            lines.push_back(lines_[at / 64]);
+        }
         line = out.line;
         nul = out.nul;
         pos = end;
     }
+#else
+    static_cast<void>(width);  // byte by byte alone
 #endif
     // The rest byte by byte.
     for (; pos < size; ++pos) {
@@ -186,7 +273,7 @@ void TextIndex::Build(SourceText& text, std::span<const std::string_view> litera
         nul = nul || data[pos] == '\0';
         for (std::size_t i = 0; i < probes.size(); ++i) {
             if (!probes[i].literal.empty() && data[pos] == probes[i].first &&
-                MatchesAt(data, size, pos, probes[i])) {
+                MatchesAt(data, size, pos, probes[i].literal)) {
                 hits_[i].push_back(static_cast<std::uint32_t>(pos));
             }
         }
@@ -196,12 +283,37 @@ void TextIndex::Build(SourceText& text, std::span<const std::string_view> litera
     }
     text.hasNul_ = nul;
     text.index_ = this;
+    size_ = size;
 }
 
 std::int32_t TextIndex::LineAt(std::size_t offset) const {
     const std::size_t block = offset / 64;
     const std::uint64_t before = (std::uint64_t{1} << (offset % 64)) - 1;
     return lines_[block] + CountBits(newlines_[block] & before);
+}
+
+std::size_t TextIndex::LineStart(std::size_t offset) const {
+    std::size_t block = offset / 64;
+    std::uint64_t before = newlines_[block] & ((std::uint64_t{1} << (offset % 64)) - 1);
+    while (before == 0) {
+        if (block == 0) {
+            return 0;
+        }
+        before = newlines_[--block];
+    }
+    return block * 64 + static_cast<std::size_t>(64 - std::countl_zero(before));
+}
+
+std::size_t TextIndex::LineEnd(std::size_t offset) const {
+    std::size_t block = offset / 64;
+    std::uint64_t after = newlines_[block] & ~((std::uint64_t{1} << (offset % 64)) - 1);
+    while (after == 0) {
+        if (++block == newlines_.size()) {
+            return size_;
+        }
+        after = newlines_[block];
+    }
+    return block * 64 + static_cast<std::size_t>(std::countr_zero(after)) + 1;
 }
 
 }  // namespace qm::engine

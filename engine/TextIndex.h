@@ -19,7 +19,16 @@ public:
     // `text` its line at every kLineBlock bytes and whether it holds a NUL,
     // so its cursors never count lines themselves. `text` must not change
     // while the index is used.
-    void Build(SourceText& text, std::span<const std::string_view> literals);
+    void Build(SourceText& text, std::span<const std::string_view> literals) {
+        Build(text, literals, Width::Widest);
+    }
+
+    // The registers the pass compares in: the widest this processor has
+    // (AVX-512, AVX2, SSE2), one of them, or none (byte by byte). Each must
+    // give the same index; Runs says whether this processor has it.
+    enum class Width { Widest, Avx512, Avx2, Sse2, Bytes };
+    static bool Runs(Width width);
+    void Build(SourceText& text, std::span<const std::string_view> literals, Width width);
 
     // Where literal `i` starts, ascending: every occurrence that ends inside
     // the text, overlapping ones too.
@@ -27,12 +36,17 @@ public:
 
     // The line of byte `offset` of the indexed text, without counting.
     std::int32_t LineAt(std::size_t offset) const;
+    // Where the line holding byte `offset` starts, and where it ends (past
+    // its '\n', or at the end of the text), from the line ends found.
+    std::size_t LineStart(std::size_t offset) const;
+    std::size_t LineEnd(std::size_t offset) const;
 
 private:
     std::vector<std::vector<std::uint32_t>> hits_;
     // Per 64 bytes: the line at their first, and a bit for each line end.
     std::vector<std::int32_t> lines_;
     std::vector<std::uint64_t> newlines_;
+    std::size_t size_ = 0;  // of the indexed text
 };
 
 }  // namespace qm::engine

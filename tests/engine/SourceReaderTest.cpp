@@ -121,6 +121,28 @@ TEST(SourceReader, AFailingReadMakesTheFileUnreadable) {
     EXPECT_TRUE(scanner.Entries().empty());
 }
 
+TEST(SourceReader, AFileThatGrowsAfterItOpenedIsReadToItsEnd) {
+    // The reader ends at the size the open found only when a read brings it
+    // exactly there; a file that grew past it is read until a read gives 0.
+    test::TempDir dir;
+    const std::string path = dir.Write("grows.cpp", "// NOTE: first\n").string();
+    SourceReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    const std::string more = std::string(2 * SourceReader::kWindowBytes, 'x') + "\n// NOTE: last\n";
+    {
+        platform::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+        ASSERT_TRUE(fd);
+        ASSERT_EQ(::write(fd.Get(), more.data(), more.size()), static_cast<ssize_t>(more.size()));
+    }
+    std::string read;
+    SourceText window;
+    while (reader.Next(window)) {
+        read += window.Content();
+    }
+    EXPECT_EQ(reader.Error(), 0);
+    EXPECT_EQ(read, "// NOTE: first\n" + more);
+}
+
 TEST(SourceReader, ReadsAFilePastTwoGigabytesToItsEndInBoundedMemory) {
     // Sparse: a finding at the start, 2.2 GB of NUL bytes, a finding at the end.
     test::TempDir dir;

@@ -138,33 +138,42 @@ TEST(TextScanModel, AgreesWithTheLineByLineReader) {
 
 TEST(TextScanModel, TheOnePassIndexAgreesWithTheLineByLineReader) {
     // The same texts, the hits and the lines taken from a TextIndex: every
-    // keyword and the block opener in one pass, as a source scan does.
-    std::mt19937 random(20270103);
-    const std::vector<std::string_view> keywords = {"// NOTE: ", "// ", "NOTE", "*", ""};
+    // keyword and the block opener in one pass, as a source scan does; in
+    // every width of registers this processor has, and byte by byte; a
+    // keyword may be the opener itself.
+    const std::vector<std::string_view> keywords = {"// NOTE: ", "// ", "NOTE", "*", "", "/*"};
     std::vector<std::string_view> literals = keywords;
     literals.emplace_back("/*");
-    TextIndex index;
-    for (int round = 0; round < 3000; ++round) {
-        std::string content = RandomText(random);
-        SCOPED_TRACE("round " + std::to_string(round));
-        SourceText text;
-        text.Assign(content);
-        index.Build(text, literals);
-        std::vector<LineTextMap> found(keywords.size());
-        std::vector<LineTextMap*> outs;
-        for (LineTextMap& each : found) {
-            outs.push_back(&each);
+    using Width = TextIndex::Width;
+    for (Width width : {Width::Widest, Width::Avx512, Width::Avx2, Width::Sse2, Width::Bytes}) {
+        if (!TextIndex::Runs(width)) {
+            continue;
         }
-        ScanKeywords(text, keywords, outs, &index);
-        for (std::size_t k = 0; k < keywords.size(); ++k) {
-            ASSERT_EQ(ToLines(found[k]), ModelKeyword(content, std::string(keywords[k])))
-                << keywords[k];
+        SCOPED_TRACE("width " + std::to_string(static_cast<int>(width)));
+        std::mt19937 random(20270103);
+        TextIndex index;
+        for (int round = 0; round < 3000; ++round) {
+            std::string content = RandomText(random);
+            SCOPED_TRACE("round " + std::to_string(round));
+            SourceText text;
+            text.Assign(content);
+            index.Build(text, literals, width);
+            std::vector<LineTextMap> found(keywords.size());
+            std::vector<LineTextMap*> outs;
+            for (LineTextMap& each : found) {
+                outs.push_back(&each);
+            }
+            ScanKeywords(text, keywords, outs, &index);
+            for (std::size_t k = 0; k < keywords.size(); ++k) {
+                ASSERT_EQ(ToLines(found[k]), ModelKeyword(content, std::string(keywords[k])))
+                    << keywords[k];
+            }
+            LineTextMap blocks;
+            BlockCommentState state;
+            const std::span<const std::uint32_t> openers = index.Hits(keywords.size());
+            ScanBlockComments(text, blocks, state, &openers);
+            ASSERT_EQ(ToLines(blocks), ModelBlocks(content));
         }
-        LineTextMap blocks;
-        BlockCommentState state;
-        const std::span<const std::uint32_t> openers = index.Hits(keywords.size());
-        ScanBlockComments(text, blocks, state, &openers);
-        ASSERT_EQ(ToLines(blocks), ModelBlocks(content));
     }
 }
 

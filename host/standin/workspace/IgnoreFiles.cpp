@@ -2,6 +2,7 @@
 
 #include <git2.h>
 #include <git2/sys/repository.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,11 +12,30 @@ namespace qm::host::standin {
 
 namespace {
 
-// libgit2 keeps global state: initialised once, for the process.
+// libgit2 keeps global state: initialised once, for the process, and only
+// when a rule is to be matched (its start reads the system's certificates).
 struct Library {
     Library() { git_libgit2_init(); }
     ~Library() { git_libgit2_shutdown(); }
 };
+
+void UseLibrary() {
+    static Library library;
+}
+
+// Whether `folder` or a folder above it holds a ".git": without one it lies
+// in no work tree, and libgit2 need not look.
+bool MayBeInAWorkTree(const std::filesystem::path& folder) {
+    for (std::filesystem::path at = folder;; at = at.parent_path()) {
+        struct stat status;
+        if (::lstat((at / ".git").c_str(), &status) == 0) {
+            return true;
+        }
+        if (at == at.parent_path()) {
+            return false;
+        }
+    }
+}
 
 // A folder's name as a literal part of a pattern.
 std::string EscapeGlob(std::string_view text) {
@@ -76,7 +96,6 @@ IgnoreFiles::IgnoreFiles(std::unique_ptr<git_repository, RepositoryFree> reposit
       inGit_(inGit) {}
 
 StatusOr<std::unique_ptr<IgnoreFiles>> IgnoreFiles::For(const std::string& root) {
-    static Library library;
     std::error_code error;
     const std::filesystem::path real = std::filesystem::canonical(root, error);
     if (error) {
@@ -84,37 +103,41 @@ StatusOr<std::unique_ptr<IgnoreFiles>> IgnoreFiles::For(const std::string& root)
     }
     std::unique_ptr<IgnoreFiles> rules;
     git_repository* opened = nullptr;
-    if (git_repository_open_ext(&opened, real.c_str(), 0, nullptr) == 0) {
-        std::unique_ptr<git_repository, RepositoryFree> repository(opened);
-        const char* workdir = git_repository_workdir(opened);
-        const std::string top = workdir != nullptr ? workdir : "";
-        const std::string below = real.string() + "/";
-        if (!top.empty() && !git_repository_is_bare(opened) && below.starts_with(top)) {
-            rules.reset(
-                new IgnoreFiles(std::move(repository), root, below.substr(top.size()), true));
+    if (MayBeInAWorkTree(real)) {
+        UseLibrary();
+        if (git_repository_open_ext(&opened, real.c_str(), 0, nullptr) == 0) {
+            std::unique_ptr<git_repository, RepositoryFree> repository(opened);
+            const char* workdir = git_repository_workdir(opened);
+            const std::string top = workdir != nullptr ? workdir : "";
+            const std::string below = real.string() + "/";
+            if (!top.empty() && !git_repository_is_bare(opened) && below.starts_with(top)) {
+                rules.reset(
+                    new IgnoreFiles(std::move(repository), root, below.substr(top.size()), true));
+            }
         }
     }
     if (!rules) {
-        // Not in a work tree: a repository of no files, which knows the
-        // .ignore rules alone.
-        git_repository* empty = nullptr;
-        if (git_repository_new(&empty) != 0) {
-            return Status::Error(LastError("cannot read ignore files"));
-        }
-        rules.reset(new IgnoreFiles(std::unique_ptr<git_repository, RepositoryFree>(empty), root,
-                                    "", false));
+        // Not in a work tree: the .ignore rules alone, in a repository of no
+        // files made when the first of them is read.
+        rules.reset(new IgnoreFiles(nullptr, root, "", false));
+        return rules;
     }
+    if (Status first = rules->AddFirstRule(); !first) {
+        return first;
+    }
+    rules->AddGitsOwnFiles();
+    return rules;
+}
+
+Status IgnoreFiles::AddFirstRule() {
     // Every rule is the repository's own, lowest first, so that a later
     // one wins: libgit2 reads a .gitignore's negation of a rule of another
     // file as nothing, where git lets it win. The first rule keeps what no
     // other names, so nothing but this list decides.
-    if (git_ignore_add_rule(rules->repository_.get(), "!*\n") != 0) {
+    if (git_ignore_add_rule(repository_.get(), "!*\n") != 0) {
         return Status::Error(LastError("cannot read ignore files"));
     }
-    if (rules->inGit_) {
-        rules->AddGitsOwnFiles();
-    }
-    return rules;
+    return Status();
 }
 
 void IgnoreFiles::AddFile(const std::filesystem::path& file, const std::string& base) {
@@ -129,9 +152,22 @@ void IgnoreFiles::AddFile(const std::filesystem::path& file, const std::string& 
             rules += rule + "\n";
         }
     }
-    if (!rules.empty()) {
-        git_ignore_add_rule(repository_.get(), rules.c_str());  // a bad line matches nothing
+    if (rules.empty()) {
+        return;
     }
+    if (!repository_) {
+        UseLibrary();
+        git_repository* empty = nullptr;
+        if (git_repository_new(&empty) != 0) {
+            return;  // no rules can be kept: none is matched
+        }
+        repository_.reset(empty);
+        if (!AddFirstRule()) {
+            repository_.reset();
+            return;
+        }
+    }
+    git_ignore_add_rule(repository_.get(), rules.c_str());  // a bad line matches nothing
 }
 
 void IgnoreFiles::AddGitsOwnFiles() {
@@ -177,7 +213,14 @@ void IgnoreFiles::AddGitsOwnFiles() {
     }
 }
 
-void IgnoreFiles::Enter(const std::string& folder) {
+bool IgnoreFiles::Reads(std::string_view name) const {
+    return name == ".ignore" || (inGit_ && name == ".gitignore");
+}
+
+void IgnoreFiles::Enter(const std::string& folder, bool reads) {
+    if (!reads) {
+        return;  // neither file is there
+    }
     const std::filesystem::path dir =
         folder.empty() ? std::filesystem::path(root_) : std::filesystem::path(root_) / folder;
     const std::string base = folder.empty() ? prefix_ : prefix_ + EscapeGlob(folder) + "/";
@@ -190,6 +233,9 @@ void IgnoreFiles::Enter(const std::string& folder) {
 }
 
 bool IgnoreFiles::Skips(const std::string& path, bool folder) {
+    if (!repository_) {
+        return false;  // no rule was read
+    }
     // Asked by name; a folder with a slash at its end, so that "build/"
     // patterns match it whether or not a file of that name exists.
     std::string name = below_ + path;

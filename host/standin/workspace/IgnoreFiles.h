@@ -31,7 +31,8 @@ public:
 
     bool InGitWorkTree() const { return inGit_; }
 
-    void Enter(const std::string& folder) override;
+    bool Reads(std::string_view name) const override;
+    void Enter(const std::string& folder, bool reads) override;
     bool Skips(const std::string& path, bool folder) override;
 
 private:
@@ -40,12 +41,15 @@ private:
     };
     IgnoreFiles(std::unique_ptr<git_repository, RepositoryFree> repository, std::string root,
                 std::string below, bool inGit);
+    // The rule every other one follows, first in the repository.
+    Status AddFirstRule();
     // The rules of an ignore file read in the folder of pattern prefix `base`.
     void AddFile(const std::filesystem::path& file, const std::string& base);
     // The global excludes file, .git/info/exclude and the .gitignore files
     // above the folder.
     void AddGitsOwnFiles();
 
+    // Null until a rule is read (outside a work tree).
     std::unique_ptr<git_repository, RepositoryFree> repository_;
     std::string root_;
     std::string below_;   // the root below the work tree's top, "" or ending in '/'

@@ -1,5 +1,10 @@
 #include "host/standin/workspace/Workspace.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -85,51 +90,138 @@ StatusOr<Workspace> Workspace::Load(const std::string& path) {
 
 namespace {
 
-bool Listed(const std::filesystem::path& file, const std::vector<std::string>& extensions) {
-    const std::string name = file.filename().string();
+bool Listed(std::string_view name, const std::vector<std::string>& extensions) {
     const std::string_view ext = platform::PathExtension(name);
     return std::any_of(extensions.begin(), extensions.end(), [&](const std::string& accepted) {
         return platform::AsciiEqualsIgnoreCase(ext, accepted);
     });
 }
 
-// Every listed file below `dir` (`relative` below the scanned folder),
-// hidden folders and what `filter` skips left out, in byte order.
-std::vector<std::string> SourcesBelow(const std::filesystem::path& dir, const std::string& relative,
-                                      const std::vector<std::string>& extensions,
-                                      ScanFilter* filter) {
-    std::vector<std::string> sources;
-    std::error_code error;
-    std::filesystem::recursive_directory_iterator it(
-        dir, std::filesystem::directory_options::skip_permission_denied, error);
-    const std::size_t base = dir.string().size() + 1;
-    auto below = [&](const std::filesystem::path& path) {
-        return relative + "/" + path.string().substr(base);
+std::string Joined(const std::string& folder, std::string_view name) {
+    std::string path = folder;
+    if (path.empty() || path.back() != '/') {
+        path += '/';
+    }
+    path += name;
+    return path;
+}
+
+// A folder open for its listing; what is below it is opened relative to it,
+// so the kernel never walks the path from the top again.
+class OpenFolder {
+public:
+    struct Entry {
+        std::string name;
+        bool folder;  // a folder itself, never a link to one
     };
-    for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        std::error_code kind;
-        if (it->is_directory(kind)) {
-            // Links to folders are not followed (the iterator's default).
-            if (name.starts_with('.')) {
-                it.disable_recursion_pending();
-            } else if (filter != nullptr && !it->is_symlink(kind)) {
-                const std::string folder = below(it->path());
-                if (filter->Skips(folder, true)) {
-                    it.disable_recursion_pending();
-                } else {
-                    filter->Enter(folder);
-                }
-            }
-            continue;
+
+    // `at` the folder holding `name` (AT_FDCWD for a path); Error() tells
+    // why it did not open.
+    OpenFolder(int at, const char* name) {
+        const int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            error_ = errno;
+            return;
         }
-        if (it->is_regular_file(kind) && Listed(it->path(), extensions) &&
-            (filter == nullptr || !filter->Skips(below(it->path()), false))) {
-            sources.push_back(it->path().string());
+        dir_ = ::fdopendir(fd);
+        if (dir_ == nullptr) {
+            error_ = errno;
+            ::close(fd);
         }
     }
-    std::sort(sources.begin(), sources.end());
-    return sources;
+    ~OpenFolder() {
+        if (dir_ != nullptr) {
+            ::closedir(dir_);
+        }
+    }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+
+    bool IsOpen() const { return dir_ != nullptr; }
+    // The errno value of a failed open or listing; 0 when none failed.
+    int Error() const { return error_; }
+    int Fd() const { return ::dirfd(dir_); }
+
+    // The folders and the files with a listed extension (links to files
+    // too, not to folders), "." and ".." left out; the names of the files
+    // `filter` reads when entering the folder are told by `reads`.
+    std::vector<Entry> List(const std::vector<std::string>& extensions, const ScanFilter* filter,
+                            bool& reads) {
+        std::vector<Entry> entries;
+        reads = false;
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(dir_);
+            if (entry == nullptr) {
+                error_ = errno;
+                break;
+            }
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == "..") {
+                continue;
+            }
+            reads = reads || (filter != nullptr && filter->Reads(name));
+            unsigned char type = entry->d_type;
+            struct stat status;
+            if (type == DT_UNKNOWN) {
+                // A file system that does not say: asked without following.
+                if (::fstatat(Fd(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+                    continue;
+                }
+                type = S_ISDIR(status.st_mode)   ? DT_DIR
+                       : S_ISREG(status.st_mode) ? DT_REG
+                       : S_ISLNK(status.st_mode) ? DT_LNK
+                                                 : DT_UNKNOWN;
+            }
+            if (type == DT_DIR) {
+                entries.push_back({std::string(name), true});
+            } else if (type == DT_REG || type == DT_LNK) {
+                if (!Listed(name, extensions)) {
+                    continue;  // neither a source nor (a link to) a folder entered
+                }
+                // A link counts when it leads to a regular file.
+                if (type == DT_LNK &&
+                    (::fstatat(Fd(), entry->d_name, &status, 0) != 0 || !S_ISREG(status.st_mode))) {
+                    continue;
+                }
+                entries.push_back({std::string(name), false});
+            }
+        }
+        return entries;
+    }
+
+private:
+    DIR* dir_ = nullptr;
+    int error_ = 0;
+};
+
+// Every listed file below the folder `name` of `parent` (at `path`,
+// `relative` below the scanned folder) into `sources`, hidden folders and
+// what `filter` skips left out. A folder that cannot be read is left out.
+void SourcesBelow(int parent, const std::string& name, const std::string& path,
+                  const std::string& relative, const std::vector<std::string>& extensions,
+                  ScanFilter* filter, std::vector<std::string>& sources) {
+    OpenFolder folder(parent, name.c_str());
+    if (!folder.IsOpen()) {
+        return;
+    }
+    bool reads = false;
+    const std::vector<OpenFolder::Entry> entries = folder.List(extensions, filter, reads);
+    if (filter != nullptr) {
+        filter->Enter(relative, reads);
+    }
+    for (const OpenFolder::Entry& entry : entries) {
+        const std::string below = relative + "/" + entry.name;
+        if (!entry.folder) {
+            if (filter == nullptr || !filter->Skips(below, false)) {
+                sources.push_back(Joined(path, entry.name));
+            }
+        } else if (!entry.name.starts_with('.') &&
+                   (filter == nullptr || !filter->Skips(below, true))) {
+            SourcesBelow(folder.Fd(), entry.name, Joined(path, entry.name), below, extensions,
+                         filter, sources);
+        }
+    }
 }
 
 }  // namespace
@@ -148,46 +240,47 @@ StatusOr<Workspace> Workspace::ScanDirectory(const std::string& path,
     }
     Workspace workspace;
     workspace.path_ = root;
+    OpenFolder top(AT_FDCWD, root.c_str());
+    bool reads = false;
+    std::vector<OpenFolder::Entry> entries;
+    if (top.IsOpen()) {
+        entries = top.List(extensions, filter, reads);
+    }
+    if (top.Error() != 0) {
+        return Status::FromErrno(top.Error(), path);
+    }
     if (filter != nullptr) {
-        filter->Enter("");
+        filter->Enter("", reads);
     }
     auto skips = [&](const std::string& name, bool folder) {
         return filter != nullptr && filter->Skips(name, folder);
     };
     // The files at the top: a project named after the folder.
-    WorkspaceProject top{std::filesystem::path(root).filename().string(), root, {}};
-    std::vector<std::filesystem::path> folders;
-    for (std::filesystem::directory_iterator it(root, code), end; !code && it != end;
-         it.increment(code)) {
-        std::error_code kind;
-        const std::string name = it->path().filename().string();
-        if (it->is_directory(kind)) {
+    WorkspaceProject top_files{std::filesystem::path(root).filename().string(), root, {}};
+    std::vector<std::string> folders;
+    for (OpenFolder::Entry& entry : entries) {
+        if (entry.folder) {
             // A link to a folder is not followed here either, as below: a
             // link back up would list the same files twice.
-            if (!name.starts_with('.') && !it->is_symlink(kind) && !skips(name, true)) {
-                folders.push_back(it->path());
+            if (!entry.name.starts_with('.') && !skips(entry.name, true)) {
+                folders.push_back(std::move(entry.name));
             }
-        } else if (it->is_regular_file(kind) && Listed(it->path(), extensions) &&
-                   !skips(name, false)) {
-            top.sources.push_back(it->path().string());
+        } else if (!skips(entry.name, false)) {
+            top_files.sources.push_back(Joined(root, entry.name));
         }
     }
-    if (code) {
-        return Status::Error(path + ": " + code.message(), code.value());
-    }
-    std::sort(top.sources.begin(), top.sources.end());
+    std::sort(top_files.sources.begin(), top_files.sources.end());
     std::sort(folders.begin(), folders.end());
-    if (!top.sources.empty()) {
-        workspace.projects_.push_back(std::move(top));
+    if (!top_files.sources.empty()) {
+        workspace.projects_.push_back(std::move(top_files));
     }
-    for (const std::filesystem::path& folder : folders) {
-        const std::string name = folder.filename().string();
-        if (filter != nullptr) {
-            filter->Enter(name);
-        }
-        std::vector<std::string> sources = SourcesBelow(folder, name, extensions, filter);
+    for (const std::string& name : folders) {
+        std::vector<std::string> sources;
+        const std::string folder = Joined(root, name);
+        SourcesBelow(top.Fd(), name, folder, name, extensions, filter, sources);
         if (!sources.empty()) {
-            workspace.projects_.push_back({name, folder.string(), std::move(sources)});
+            std::sort(sources.begin(), sources.end());
+            workspace.projects_.push_back({name, folder, std::move(sources)});
         }
     }
     return workspace;

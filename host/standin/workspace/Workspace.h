@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/status/Status.h"
@@ -23,8 +24,12 @@ struct WorkspaceProject {
 class ScanFilter {
 public:
     virtual ~ScanFilter() = default;
-    // `folder` ("" for the scanned folder itself) will be scanned.
-    virtual void Enter(const std::string& folder) = 0;
+    // Whether a file of this name is one Enter reads (an ignore file): the
+    // scan lists a folder before entering it, and tells whether it has one.
+    virtual bool Reads(std::string_view name) const = 0;
+    // `folder` ("" for the scanned folder itself) will be scanned; `reads`:
+    // it holds a file of a name Reads accepts.
+    virtual void Enter(const std::string& folder, bool reads) = 0;
     virtual bool Skips(const std::string& path, bool folder) = 0;
 };
 
