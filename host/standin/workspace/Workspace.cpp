@@ -95,9 +95,10 @@ bool Listed(const std::filesystem::path& file, const std::vector<std::string>& e
 
 // Every listed file below `dir` (`relative` below the scanned folder),
 // hidden folders and what `filter` skips left out, in byte order.
-std::vector<std::string> SourcesBelow(const std::filesystem::path& dir, const std::string& relative,
-                                      const std::vector<std::string>& extensions,
-                                      ScanFilter* filter) {
+StatusOr<std::vector<std::string>> SourcesBelow(const std::filesystem::path& dir,
+                                                const std::string& relative,
+                                                const std::vector<std::string>& extensions,
+                                                ScanFilter* filter) {
     std::vector<std::string> sources;
     std::error_code error;
     std::filesystem::recursive_directory_iterator it(
@@ -118,7 +119,7 @@ std::vector<std::string> SourcesBelow(const std::filesystem::path& dir, const st
                 if (filter->Skips(folder, true)) {
                     it.disable_recursion_pending();
                 } else {
-                    filter->Enter(folder);
+                    QM_RETURN_IF_ERROR(filter->Enter(folder));
                 }
             }
             continue;
@@ -149,7 +150,7 @@ StatusOr<Workspace> Workspace::ScanDirectory(const std::string& path,
     Workspace workspace;
     workspace.path_ = root;
     if (filter != nullptr) {
-        filter->Enter("");
+        QM_RETURN_IF_ERROR(filter->Enter("").Context(path));
     }
     auto skips = [&](const std::string& name, bool folder) {
         return filter != nullptr && filter->Skips(name, folder);
@@ -183,11 +184,14 @@ StatusOr<Workspace> Workspace::ScanDirectory(const std::string& path,
     for (const std::filesystem::path& folder : folders) {
         const std::string name = folder.filename().string();
         if (filter != nullptr) {
-            filter->Enter(name);
+            QM_RETURN_IF_ERROR(filter->Enter(name).Context(path));
         }
-        std::vector<std::string> sources = SourcesBelow(folder, name, extensions, filter);
-        if (!sources.empty()) {
-            workspace.projects_.push_back({name, folder.string(), std::move(sources)});
+        StatusOr<std::vector<std::string>> sources = SourcesBelow(folder, name, extensions, filter);
+        if (!sources) {
+            return sources.status().Context(path);
+        }
+        if (!sources->empty()) {
+            workspace.projects_.push_back({name, folder.string(), std::move(*sources)});
         }
     }
     return workspace;

@@ -23,8 +23,9 @@ struct WorkspaceProject {
 class ScanFilter {
 public:
     virtual ~ScanFilter() = default;
-    // `folder` ("" for the scanned folder itself) will be scanned.
-    virtual void Enter(const std::string& folder) = 0;
+    // `folder` ("" for the scanned folder itself) will be scanned; a
+    // failure ends the scan.
+    virtual Status Enter(const std::string& folder) = 0;
     virtual bool Skips(const std::string& path, bool folder) = 0;
 };
 
