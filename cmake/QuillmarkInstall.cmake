@@ -45,6 +45,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the Debian libraries it links, from dpkg-shlibdeps
+# and those it loads on first use (libcurl, libgit2), which dpkg-shlibdeps
+# cannot see.
+get_property(qm_runtime_packages GLOBAL PROPERTY QM_RUNTIME_PACKAGES)
+list(REMOVE_DUPLICATES qm_runtime_packages)
+list(JOIN qm_runtime_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gdb, xdg-utils")
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 set(CPACK_STRIP_FILES ON)

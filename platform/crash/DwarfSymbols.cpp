@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/crash/DebugLinkFile.h"
+
 namespace qm::platform {
 namespace {
 
@@ -20,7 +22,7 @@ struct DwApi {
     decltype(&::dwfl_report_end) reportEnd;
     decltype(&::dwfl_report_elf) reportElf;
     decltype(&::dwfl_linux_proc_find_elf) findElf;
-    decltype(&::dwfl_standard_find_debuginfo) findDebuginfo;
+    decltype(&::dwfl_build_id_find_debuginfo) findDebuginfoByBuildId;
     decltype(&::dwfl_addrmodule) addrModule;
     decltype(&::dwfl_module_getsymtab) getSymtab;
     decltype(&::dwfl_module_addrinfo) addrInfo;
@@ -43,6 +45,28 @@ bool Find(T& slot, const char* name) {
 }
 
 bool gReporting = false;  // between Begin and the first lookup
+
+// libdw's standard search for a module's separate debug information but
+// for its last resort, the debuginfod client: that loads libcurl and the
+// TLS libraries, so it had to be started with every process (loading a
+// library in a crash is not safe), and it would make a report wait on the
+// network. By build id under /usr/lib/debug (also for the dwz file that a
+// module's debug information refers to), else by the .gnu_debuglink name.
+int FindLocalDebuginfo(Dwfl_Module* module, void** userdata, const char* name, Dwarf_Addr base,
+                       const char* file, const char* link, GElf_Word crc, char** found) {
+    const int fd =
+        gApi.findDebuginfoByBuildId(module, userdata, name, base, file, link, crc, found);
+    if (fd >= 0 || crc == 0) {
+        return fd;  // no CRC: no .gnu_debuglink (the dwz file has its build id alone)
+    }
+    static char path[4096];  // one report at a time
+    const int linked = OpenDebugLinkFile(file, link, crc, "/usr/lib/debug", path, sizeof path);
+    if (linked >= 0 && found != nullptr) {
+        std::free(*found);
+        *found = ::strdup(path);
+    }
+    return linked;
+}
 
 Dwfl_Module* ModuleAt(std::uintptr_t address) {
     if (gSession == nullptr) {
@@ -72,7 +96,7 @@ bool DwarfSymbols::Load() {
         Find(gApi.begin, "dwfl_begin") && Find(gApi.end, "dwfl_end") &&
         Find(gApi.reportBegin, "dwfl_report_begin") && Find(gApi.reportEnd, "dwfl_report_end") &&
         Find(gApi.reportElf, "dwfl_report_elf") && Find(gApi.findElf, "dwfl_linux_proc_find_elf") &&
-        Find(gApi.findDebuginfo, "dwfl_standard_find_debuginfo") &&
+        Find(gApi.findDebuginfoByBuildId, "dwfl_build_id_find_debuginfo") &&
         Find(gApi.addrModule, "dwfl_addrmodule") && Find(gApi.getSymtab, "dwfl_module_getsymtab") &&
         Find(gApi.addrInfo, "dwfl_module_addrinfo") && Find(gApi.getSrc, "dwfl_module_getsrc") &&
         Find(gApi.lineInfo, "dwfl_lineinfo") && Find(gApi.errorNumber, "dwfl_errno");
@@ -82,19 +106,8 @@ bool DwarfSymbols::Load() {
         return false;
     }
     gCallbacks.find_elf = gApi.findElf;
-    gCallbacks.find_debuginfo = gApi.findDebuginfo;
+    gCallbacks.find_debuginfo = FindLocalDebuginfo;
     gCallbacks.debuginfo_path = &gDebuginfoPath;
-    // A module without debug information of its own makes libdw start its
-    // debuginfod client, which loads more libraries; let that happen now
-    // rather than in a crash. Where libdw can be asked for the client
-    // (0.188 on), that alone does it; reading the modules here instead
-    // would cost every start tens of milliseconds in a process that maps a
-    // hundred libraries.
-    void* (*client)(Dwfl*) = nullptr;
-    if (Find(client, "dwfl_get_debuginfod_client") && Begin()) {
-        static_cast<void>(client(gSession));  // owned by the session
-        End();
-    }
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "platform/http/Http.h"
 
-#include <curl/curl.h>
 #include <string.h>
 #include <strings.h>
 
@@ -9,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/http/CurlLibrary.h"
 #include "platform/text/Ascii.h"
 
 namespace qm::platform {
@@ -16,16 +16,18 @@ namespace qm::platform {
 namespace {
 
 // libcurl's global state is set up once, before any thread makes a handle.
-bool CurlReady() {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+bool CurlReady(const CurlApi& curl) {
+    static const bool ready = curl.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     return ready;
 }
 
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    const CurlApi* curl;
+    void operator()(CURL* easy) const { curl->easyCleanup(easy); }
 };
 struct MultiDeleter {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    const CurlApi* curl;
+    void operator()(CURLM* multi) const { curl->multiCleanup(multi); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
@@ -33,12 +35,13 @@ using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
 // Keeps an easy handle in a multi handle; removed before either goes.
 class Attachment {
 public:
-    Attachment(CURLM* multi, CURL* easy) : multi_(multi), easy_(easy) {
-        attached_ = curl_multi_add_handle(multi_, easy_) == CURLM_OK;
+    Attachment(const CurlApi& curl, CURLM* multi, CURL* easy)
+        : curl_(curl), multi_(multi), easy_(easy) {
+        attached_ = curl_.multiAddHandle(multi_, easy_) == CURLM_OK;
     }
     ~Attachment() {
         if (attached_) {
-            curl_multi_remove_handle(multi_, easy_);
+            curl_.multiRemoveHandle(multi_, easy_);
         }
     }
     Attachment(const Attachment&) = delete;
@@ -46,6 +49,7 @@ public:
     bool Attached() const { return attached_; }
 
 private:
+    const CurlApi& curl_;
     CURLM* multi_;
     CURL* easy_;
     bool attached_ = false;
@@ -181,15 +185,15 @@ HttpResponse Failure(HttpError error, std::string detail) {
 
 // Runs the transfer on the multi handle so that a stop can wake the wait
 // at once instead of at libcurl's next progress call.
-CURLcode Perform(CURLM* multi, CURL* easy, const std::stop_token& stop) {
-    Attachment attachment(multi, easy);
+CURLcode Perform(const CurlApi& curl, CURLM* multi, CURL* easy, const std::stop_token& stop) {
+    Attachment attachment(curl, multi, easy);
     if (!attachment.Attached()) {
         return CURLE_FAILED_INIT;
     }
-    std::stop_callback wake(stop, [multi] { curl_multi_wakeup(multi); });
+    std::stop_callback wake(stop, [&curl, multi] { curl.multiWakeup(multi); });
     for (;;) {
         int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (curl.multiPerform(multi, &running) != CURLM_OK) {
             return CURLE_FAILED_INIT;
         }
         if (running == 0) {
@@ -198,12 +202,12 @@ CURLcode Perform(CURLM* multi, CURL* easy, const std::stop_token& stop) {
         if (stop.stop_requested()) {
             return CURLE_ABORTED_BY_CALLBACK;
         }
-        if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+        if (curl.multiPoll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
             return CURLE_FAILED_INIT;
         }
     }
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* message = curl.multiInfoRead(multi, &left)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
             return message->data.result;
         }
@@ -231,6 +235,8 @@ const char* HttpErrorText(HttpError error) {
             return "the connection broke or the reply was not HTTP";
         case HttpError::kOutOfMemory:
             return "out of memory";
+        case HttpError::kNoLibrary:
+            return "libcurl could not be loaded";
     }
     return "unknown error";
 }
@@ -241,11 +247,16 @@ HttpResponse HttpGet(const HttpRequest& request) {
     if (!StartsWithWebScheme(request.url)) {
         return Failure(HttpError::kBadUrl, request.url);
     }
-    if (!CurlReady()) {
+    StatusOr<const CurlApi*> loaded = Curl();
+    if (!loaded) {
+        return Failure(HttpError::kNoLibrary, loaded.status().Message());
+    }
+    const CurlApi& curl = **loaded;
+    if (!CurlReady(curl)) {
         return Failure(HttpError::kOutOfMemory, "libcurl could not be initialised");
     }
-    EasyHandle easy(curl_easy_init());
-    MultiHandle multi(curl_multi_init());
+    EasyHandle easy(curl.easyInit(), EasyDeleter{&curl});
+    MultiHandle multi(curl.multiInit(), MultiDeleter{&curl});
     if (!easy || !multi) {
         return Failure(HttpError::kOutOfMemory, "no libcurl handle");
     }
@@ -257,55 +268,55 @@ HttpResponse HttpGet(const HttpRequest& request) {
     long limit = static_cast<long>(std::max<std::chrono::milliseconds::rep>(
         1, std::min<std::chrono::milliseconds::rep>(request.timeLimit.count(), 0x7fffffff)));
 
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorText.data());
-    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    curl.easySetopt(e, CURLOPT_ERRORBUFFER, errorText.data());
+    curl.easySetopt(e, CURLOPT_URL, request.url.c_str());
     // Only web addresses: a setting must not turn the check into file://
     // or any other of libcurl's protocols.
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl.easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(e, CURLOPT_HTTPGET, 1L);
     // A moved file is followed as the system's own HTTP client would; a
     // login is never handed on to another host.
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limit);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limit);
+    curl.easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easySetopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl.easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(e, CURLOPT_TIMEOUT_MS, limit);
+    curl.easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, limit);
     if (!request.userAgent.empty()) {
-        curl_easy_setopt(e, CURLOPT_USERAGENT, request.userAgent.c_str());
+        curl.easySetopt(e, CURLOPT_USERAGENT, request.userAgent.c_str());
     }
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl.easySetopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl.easySetopt(e, CURLOPT_HEADERDATA, &transfer);
+    curl.easySetopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl.easySetopt(e, CURLOPT_WRITEDATA, &transfer);
+    curl.easySetopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl.easySetopt(e, CURLOPT_XFERINFODATA, &transfer);
+    curl.easySetopt(e, CURLOPT_NOPROGRESS, 0L);
     if (request.credentials) {
         // libcurl keeps its own copy; ours is wiped when this scope ends.
         WipedText password(request.credentials->password);
-        curl_easy_setopt(e, CURLOPT_USERNAME, request.credentials->user.c_str());
-        curl_easy_setopt(e, CURLOPT_PASSWORD, password.CStr());
+        curl.easySetopt(e, CURLOPT_USERNAME, request.credentials->user.c_str());
+        curl.easySetopt(e, CURLOPT_PASSWORD, password.CStr());
         // Asked for by the server's challenge, never volunteered.
-        curl_easy_setopt(e, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
+        curl.easySetopt(e, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
     }
     if (request.proxy) {
-        curl_easy_setopt(e, CURLOPT_PROXY, request.proxy->host.c_str());
+        curl.easySetopt(e, CURLOPT_PROXY, request.proxy->host.c_str());
         if (request.proxy->port != 0) {
-            curl_easy_setopt(e, CURLOPT_PROXYPORT, static_cast<long>(request.proxy->port));
+            curl.easySetopt(e, CURLOPT_PROXYPORT, static_cast<long>(request.proxy->port));
         }
         // The user named this proxy for every host.
-        curl_easy_setopt(e, CURLOPT_NOPROXY, "");
+        curl.easySetopt(e, CURLOPT_NOPROXY, "");
     }
 
-    CURLcode code = Perform(multi.get(), e, request.stop);
+    CURLcode code = Perform(curl, multi.get(), e, request.stop);
     HttpResponse response;
     response.error = ErrorOf(code, transfer);
     if (!response.Ok()) {
-        response.detail = errorText[0] != '\0' ? errorText.data() : curl_easy_strerror(code);
+        response.detail = errorText[0] != '\0' ? errorText.data() : curl.easyStrerror(code);
         return response;
     }
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &response.status);
+    curl.easyGetinfo(e, CURLINFO_RESPONSE_CODE, &response.status);
     response.contentLength = transfer.contentLength;
     response.body = std::move(transfer.body);
     response.truncated = transfer.truncated;

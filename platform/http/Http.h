@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-// One HTTP GET over libcurl, standing in for the WinInet calls of the update
-// check. Failures are codes in the result; nothing throws.
+// One HTTP GET over libcurl (loaded on the first request), standing in for the WinInet calls of the
+// update check. Failures are codes in the result; nothing throws.
 namespace qm::platform {
 
 enum class HttpError {
@@ -23,6 +23,7 @@ enum class HttpError {
     kCancelled,      // the stop token was triggered
     kTransfer,       // the connection broke or the reply was not HTTP
     kOutOfMemory,
+    kNoLibrary,  // libcurl is missing (the detail names what)
 };
 
 // A short English text for the code ("connection refused or unreachable").

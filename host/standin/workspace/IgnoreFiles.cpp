@@ -1,41 +1,14 @@
 #include "host/standin/workspace/IgnoreFiles.h"
 
-#include <git2.h>
-#include <git2/sys/repository.h>
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "host/standin/workspace/GitLibrary.h"
+
 namespace qm::host::standin {
 
 namespace {
-
-// libgit2 keeps global state: initialised once, for the process, and only
-// when a rule is to be matched (its start reads the system's certificates).
-struct Library {
-    Library() { git_libgit2_init(); }
-    ~Library() { git_libgit2_shutdown(); }
-};
-
-void UseLibrary() {
-    static Library library;
-}
-
-// Whether `folder` or a folder above it holds a ".git": without one it lies
-// in no work tree, and libgit2 need not look.
-bool MayBeInAWorkTree(const std::filesystem::path& folder) {
-    for (std::filesystem::path at = folder;; at = at.parent_path()) {
-        struct stat status;
-        if (::lstat((at / ".git").c_str(), &status) == 0) {
-            return true;
-        }
-        if (at == at.parent_path()) {
-            return false;
-        }
-    }
-}
 
 // A folder's name as a literal part of a pattern.
 std::string EscapeGlob(std::string_view text) {
@@ -49,9 +22,37 @@ std::string EscapeGlob(std::string_view text) {
     return out;
 }
 
-std::string LastError(std::string_view what) {
-    const git_error* error = git_error_last();
-    return std::string(what) + ": " + (error != nullptr ? error->message : "libgit2 failed");
+constexpr std::string_view kCannotRead = "cannot read ignore files";
+
+Status LastError(const GitApi& git) {
+    const git_error* error = git.errorLast();
+    return Status::Error(std::string(kCannotRead) + ": " +
+                         (error != nullptr ? error->message : "libgit2 failed"));
+}
+
+StatusOr<const GitApi*> LoadGit() {
+    StatusOr<const GitApi*> git = Git();
+    if (!git) {
+        return git.status().Context(std::string(kCannotRead));
+    }
+    return git;
+}
+
+// Whether `folder` or one above it holds a .git entry (a folder, or the
+// file of a linked work tree): only then can git's own search from there
+// find a work tree.
+bool MayBeInGitWorkTree(std::filesystem::path folder) {
+    for (;;) {
+        std::error_code error;
+        if (std::filesystem::symlink_status(folder / ".git", error).type() !=
+            std::filesystem::file_type::not_found) {
+            return true;
+        }
+        if (!folder.has_relative_path()) {
+            return false;
+        }
+        folder = folder.parent_path();
+    }
 }
 
 }  // namespace
@@ -84,12 +85,13 @@ std::string RuleBelow(std::string line, const std::string& folder) {
 }
 
 void IgnoreFiles::RepositoryFree::operator()(git_repository* repository) const {
-    git_repository_free(repository);
+    git->repositoryFree(repository);
 }
 
-IgnoreFiles::IgnoreFiles(std::unique_ptr<git_repository, RepositoryFree> repository,
-                         std::string root, std::string below, bool inGit)
-    : repository_(std::move(repository)),
+IgnoreFiles::IgnoreFiles(const GitApi* git, Repository repository, std::string root,
+                         std::string below, bool inGit)
+    : git_(git),
+      repository_(std::move(repository)),
       root_(std::move(root)),
       below_(std::move(below)),
       prefix_(EscapeGlob(below_)),
@@ -102,48 +104,67 @@ StatusOr<std::unique_ptr<IgnoreFiles>> IgnoreFiles::For(const std::string& root)
         return Status::Error(root + ": " + error.message());
     }
     std::unique_ptr<IgnoreFiles> rules;
-    git_repository* opened = nullptr;
-    if (MayBeInAWorkTree(real)) {
-        UseLibrary();
-        if (git_repository_open_ext(&opened, real.c_str(), 0, nullptr) == 0) {
-            std::unique_ptr<git_repository, RepositoryFree> repository(opened);
-            const char* workdir = git_repository_workdir(opened);
+    if (MayBeInGitWorkTree(real)) {
+        StatusOr<const GitApi*> loaded = LoadGit();
+        if (!loaded) {
+            return loaded.status();
+        }
+        const GitApi* git = *loaded;
+        git_repository* opened = nullptr;
+        if (git->repositoryOpenExt(&opened, real.c_str(), 0, nullptr) == 0) {
+            Repository repository(opened, RepositoryFree{git});
+            const char* workdir = git->repositoryWorkdir(opened);
             const std::string top = workdir != nullptr ? workdir : "";
             const std::string below = real.string() + "/";
-            if (!top.empty() && !git_repository_is_bare(opened) && below.starts_with(top)) {
-                rules.reset(
-                    new IgnoreFiles(std::move(repository), root, below.substr(top.size()), true));
+            if (!top.empty() && !git->repositoryIsBare(opened) && below.starts_with(top)) {
+                rules.reset(new IgnoreFiles(git, std::move(repository), root,
+                                            below.substr(top.size()), true));
             }
         }
     }
     if (!rules) {
-        // Not in a work tree: the .ignore rules alone, in a repository of no
-        // files made when the first of them is read.
-        rules.reset(new IgnoreFiles(nullptr, root, "", false));
+        // Not in a work tree: the .ignore files' rules alone, in a
+        // repository of no files made for the first of them.
+        rules.reset(new IgnoreFiles(nullptr, Repository(nullptr, RepositoryFree{nullptr}), root, "",
+                                    false));
         return rules;
     }
-    if (Status first = rules->AddFirstRule(); !first) {
-        return first;
-    }
-    rules->AddGitsOwnFiles();
-    return rules;
-}
-
-Status IgnoreFiles::AddFirstRule() {
     // Every rule is the repository's own, lowest first, so that a later
     // one wins: libgit2 reads a .gitignore's negation of a rule of another
     // file as nothing, where git lets it win. The first rule keeps what no
     // other names, so nothing but this list decides.
-    if (git_ignore_add_rule(repository_.get(), "!*\n") != 0) {
-        return Status::Error(LastError("cannot read ignore files"));
+    if (rules->git_->ignoreAddRule(rules->repository_.get(), "!*\n") != 0) {
+        return LastError(*rules->git_);
     }
-    return Status();
+    QM_RETURN_IF_ERROR(rules->AddGitsOwnFiles());
+    return rules;
 }
 
-void IgnoreFiles::AddFile(const std::filesystem::path& file, const std::string& base) {
+Status IgnoreFiles::AddRules(const std::string& rules) {
+    if (!repository_) {
+        StatusOr<const GitApi*> loaded = LoadGit();
+        if (!loaded) {
+            return loaded.status();
+        }
+        git_ = *loaded;
+        git_repository* empty = nullptr;
+        if (git_->repositoryNew(&empty) != 0) {
+            return LastError(*git_);
+        }
+        repository_ = Repository(empty, RepositoryFree{git_});
+        // As in a work tree (For): what no rule names is kept.
+        if (git_->ignoreAddRule(empty, "!*\n") != 0) {
+            return LastError(*git_);
+        }
+    }
+    git_->ignoreAddRule(repository_.get(), rules.c_str());  // a bad line matches nothing
+    return {};
+}
+
+Status IgnoreFiles::AddFile(const std::filesystem::path& file, const std::string& base) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        return;
+        return {};
     }
     std::string rules;
     for (std::string line; std::getline(in, line);) {
@@ -152,36 +173,21 @@ void IgnoreFiles::AddFile(const std::filesystem::path& file, const std::string& 
             rules += rule + "\n";
         }
     }
-    if (rules.empty()) {
-        return;
-    }
-    if (!repository_) {
-        UseLibrary();
-        git_repository* empty = nullptr;
-        if (git_repository_new(&empty) != 0) {
-            return;  // no rules can be kept: none is matched
-        }
-        repository_.reset(empty);
-        if (!AddFirstRule()) {
-            repository_.reset();
-            return;
-        }
-    }
-    git_ignore_add_rule(repository_.get(), rules.c_str());  // a bad line matches nothing
+    return rules.empty() ? Status() : AddRules(rules);
 }
 
-void IgnoreFiles::AddGitsOwnFiles() {
+Status IgnoreFiles::AddGitsOwnFiles() {
     git_repository* repository = repository_.get();
     // The global excludes file: core.excludesFile, else git's own default.
     git_config* config = nullptr;
     git_buf path = GIT_BUF_INIT;
     std::filesystem::path global;
-    if (git_repository_config_snapshot(&config, repository) == 0) {
-        if (git_config_get_path(&path, config, "core.excludesfile") == 0) {
+    if (git_->repositoryConfigSnapshot(&config, repository) == 0) {
+        if (git_->configGetPath(&path, config, "core.excludesfile") == 0) {
             global = path.ptr;
         }
-        git_buf_dispose(&path);
-        git_config_free(config);
+        git_->bufDispose(&path);
+        git_->configFree(config);
     }
     if (global.empty()) {
         const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -193,33 +199,37 @@ void IgnoreFiles::AddGitsOwnFiles() {
         }
     }
     if (!global.empty()) {
-        AddFile(global, "");
+        QM_RETURN_IF_ERROR(AddFile(global, ""));
     }
-    if (git_repository_item_path(&path, repository, GIT_REPOSITORY_ITEM_INFO) == 0) {
-        AddFile(std::filesystem::path(path.ptr) / "exclude", "");
+    if (git_->repositoryItemPath(&path, repository, GIT_REPOSITORY_ITEM_INFO) == 0) {
+        const std::filesystem::path info(path.ptr);
+        git_->bufDispose(&path);
+        QM_RETURN_IF_ERROR(AddFile(info / "exclude", ""));
+    } else {
+        git_->bufDispose(&path);
     }
-    git_buf_dispose(&path);
     // The .gitignore files from the work tree's top down to the folder,
     // which Enter reads itself.
-    std::filesystem::path folder(git_repository_workdir(repository));
+    std::filesystem::path folder(git_->repositoryWorkdir(repository));
     std::string base;
     std::string rest = below_;
     while (!rest.empty()) {
-        AddFile(folder / ".gitignore", EscapeGlob(base));
+        QM_RETURN_IF_ERROR(AddFile(folder / ".gitignore", EscapeGlob(base)));
         const std::size_t slash = rest.find('/');
         folder /= rest.substr(0, slash);
         base += rest.substr(0, slash + 1);
         rest.erase(0, slash + 1);
     }
+    return {};
 }
 
 bool IgnoreFiles::Reads(std::string_view name) const {
     return name == ".ignore" || (inGit_ && name == ".gitignore");
 }
 
-void IgnoreFiles::Enter(const std::string& folder, bool reads) {
+Status IgnoreFiles::Enter(const std::string& folder, bool reads) {
     if (!reads) {
-        return;  // neither file is there
+        return {};  // neither file is there
     }
     const std::filesystem::path dir =
         folder.empty() ? std::filesystem::path(root_) : std::filesystem::path(root_) / folder;
@@ -227,14 +237,14 @@ void IgnoreFiles::Enter(const std::string& folder, bool reads) {
     // In a folder, .ignore wins over .gitignore; a deeper folder's rules
     // over those above it.
     if (inGit_) {
-        AddFile(dir / ".gitignore", base);
+        QM_RETURN_IF_ERROR(AddFile(dir / ".gitignore", base));
     }
-    AddFile(dir / ".ignore", base);
+    return AddFile(dir / ".ignore", base);
 }
 
 bool IgnoreFiles::Skips(const std::string& path, bool folder) {
     if (!repository_) {
-        return false;  // no rule was read
+        return false;  // no rule yet
     }
     // Asked by name; a folder with a slash at its end, so that "build/"
     // patterns match it whether or not a file of that name exists.
@@ -243,7 +253,7 @@ bool IgnoreFiles::Skips(const std::string& path, bool folder) {
         name += '/';
     }
     int ignored = 0;
-    if (git_ignore_path_is_ignored(&ignored, repository_.get(), name.c_str()) != 0) {
+    if (git_->ignorePathIsIgnored(&ignored, repository_.get(), name.c_str()) != 0) {
         return false;  // a rule that cannot be read ignores nothing
     }
     return ignored == 1;

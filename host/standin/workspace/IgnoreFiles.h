@@ -11,6 +11,8 @@ struct git_repository;
 
 namespace qm::host::standin {
 
+struct GitApi;
+
 // The ignore files of a folder scanned as a workspace, as ripgrep reads
 // them, with libgit2's matcher:
 // - in a git work tree, what git ignores: the .gitignore files (also those
@@ -21,7 +23,8 @@ namespace qm::host::standin {
 // A later rule wins: a deeper folder's over those above it, in a folder
 // .ignore's over .gitignore's, and those over .git/info/exclude's and the
 // global file's.
-// Outside a git work tree nothing but the .ignore files counts.
+// Outside a git work tree nothing but the .ignore files counts. libgit2 is
+// loaded only for a git work tree or the first .ignore file with a rule.
 class IgnoreFiles : public ScanFilter {
 public:
     // For the folder `root` (absolute).
@@ -32,25 +35,28 @@ public:
     bool InGitWorkTree() const { return inGit_; }
 
     bool Reads(std::string_view name) const override;
-    void Enter(const std::string& folder, bool reads) override;
+    Status Enter(const std::string& folder, bool reads) override;
     bool Skips(const std::string& path, bool folder) override;
 
 private:
     struct RepositoryFree {
+        const GitApi* git;
         void operator()(git_repository* repository) const;
     };
-    IgnoreFiles(std::unique_ptr<git_repository, RepositoryFree> repository, std::string root,
-                std::string below, bool inGit);
-    // The rule every other one follows, first in the repository.
-    Status AddFirstRule();
+    using Repository = std::unique_ptr<git_repository, RepositoryFree>;
+    IgnoreFiles(const GitApi* git, Repository repository, std::string root, std::string below,
+                bool inGit);
+    // Adds `rules` (lines of patterns) after every rule so far; outside a
+    // work tree the first makes the repository that holds them.
+    Status AddRules(const std::string& rules);
     // The rules of an ignore file read in the folder of pattern prefix `base`.
-    void AddFile(const std::filesystem::path& file, const std::string& base);
+    Status AddFile(const std::filesystem::path& file, const std::string& base);
     // The global excludes file, .git/info/exclude and the .gitignore files
     // above the folder.
-    void AddGitsOwnFiles();
+    Status AddGitsOwnFiles();
 
-    // Null until a rule is read (outside a work tree).
-    std::unique_ptr<git_repository, RepositoryFree> repository_;
+    const GitApi* git_;      // null until a rule needs libgit2
+    Repository repository_;  // null while there is no rule
     std::string root_;
     std::string below_;   // the root below the work tree's top, "" or ending in '/'
     std::string prefix_;  // the same as a part of a pattern

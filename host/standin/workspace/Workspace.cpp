@@ -198,17 +198,17 @@ private:
 // Every listed file below the folder `name` of `parent` (at `path`,
 // `relative` below the scanned folder) into `sources`, hidden folders and
 // what `filter` skips left out. A folder that cannot be read is left out.
-void SourcesBelow(int parent, const std::string& name, const std::string& path,
-                  const std::string& relative, const std::vector<std::string>& extensions,
-                  ScanFilter* filter, std::vector<std::string>& sources) {
+Status SourcesBelow(int parent, const std::string& name, const std::string& path,
+                    const std::string& relative, const std::vector<std::string>& extensions,
+                    ScanFilter* filter, std::vector<std::string>& sources) {
     OpenFolder folder(parent, name.c_str());
     if (!folder.IsOpen()) {
-        return;
+        return {};
     }
     bool reads = false;
     const std::vector<OpenFolder::Entry> entries = folder.List(extensions, filter, reads);
     if (filter != nullptr) {
-        filter->Enter(relative, reads);
+        QM_RETURN_IF_ERROR(filter->Enter(relative, reads));
     }
     for (const OpenFolder::Entry& entry : entries) {
         const std::string below = relative + "/" + entry.name;
@@ -218,10 +218,11 @@ void SourcesBelow(int parent, const std::string& name, const std::string& path,
             }
         } else if (!entry.name.starts_with('.') &&
                    (filter == nullptr || !filter->Skips(below, true))) {
-            SourcesBelow(folder.Fd(), entry.name, Joined(path, entry.name), below, extensions,
-                         filter, sources);
+            QM_RETURN_IF_ERROR(SourcesBelow(folder.Fd(), entry.name, Joined(path, entry.name),
+                                            below, extensions, filter, sources));
         }
     }
+    return {};
 }
 
 }  // namespace
@@ -250,7 +251,7 @@ StatusOr<Workspace> Workspace::ScanDirectory(const std::string& path,
         return Status::FromErrno(top.Error(), path);
     }
     if (filter != nullptr) {
-        filter->Enter("", reads);
+        QM_RETURN_IF_ERROR(filter->Enter("", reads).Context(path));
     }
     auto skips = [&](const std::string& name, bool folder) {
         return filter != nullptr && filter->Skips(name, folder);
@@ -277,7 +278,8 @@ StatusOr<Workspace> Workspace::ScanDirectory(const std::string& path,
     for (const std::string& name : folders) {
         std::vector<std::string> sources;
         const std::string folder = Joined(root, name);
-        SourcesBelow(top.Fd(), name, folder, name, extensions, filter, sources);
+        QM_RETURN_IF_ERROR(
+            SourcesBelow(top.Fd(), name, folder, name, extensions, filter, sources).Context(path));
         if (!sources.empty()) {
             std::sort(sources.begin(), sources.end());
             workspace.projects_.push_back({name, folder, std::move(sources)});

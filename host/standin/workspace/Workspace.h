@@ -28,8 +28,8 @@ public:
     // scan lists a folder before entering it, and tells whether it has one.
     virtual bool Reads(std::string_view name) const = 0;
     // `folder` ("" for the scanned folder itself) will be scanned; `reads`:
-    // it holds a file of a name Reads accepts.
-    virtual void Enter(const std::string& folder, bool reads) = 0;
+    // it holds a file of a name Reads accepts. A failure ends the scan.
+    virtual Status Enter(const std::string& folder, bool reads) = 0;
     virtual bool Skips(const std::string& path, bool folder) = 0;
 };
 

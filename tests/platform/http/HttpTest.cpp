@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <future>
 #include <thread>
 
 #include "platform/http/Http.h"
+#include "support/ChildProcess.h"
 #include "support/LocalHttpServer.h"
+#include "support/MappedFiles.h"
 
 namespace qm::platform {
 namespace {
@@ -113,6 +116,29 @@ TEST(HttpGet, ARefusedConnectionFails) {
     EXPECT_EQ(response.error, HttpError::kCannotConnect);
     EXPECT_FALSE(response.detail.empty());
     EXPECT_TRUE(response.body.empty());
+}
+
+TEST(HttpGet, LibcurlIsLoadedByTheFirstRequestNotBefore) {
+    // In a child of its own: another test of this program may have loaded it.
+    test::RefusingPort port;
+    const std::string url = "http://127.0.0.1:" + std::to_string(port.Port()) + "/";
+    const int status = test::WaitChild(test::ForkChild([&] {
+        if (test::MapsFile("libcurl")) {
+            return 1;
+        }
+        // Refused before it reaches libcurl: still nothing loaded.
+        if (HttpGet(Get("file:///etc/passwd")).error != HttpError::kBadUrl ||
+            test::MapsFile("libcurl")) {
+            return 2;
+        }
+        if (HttpGet(Get(url)).error != HttpError::kCannotConnect) {
+            return 3;
+        }
+        return test::MapsFile("libcurl") ? 0 : 4;
+    }));
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: mapped at start, 2: by a refused address, "
+                                         "3: the request failed otherwise, 4: never mapped";
 }
 
 TEST(HttpGet, OnlyWebAddressesAreFetched) {

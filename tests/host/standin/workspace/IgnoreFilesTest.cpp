@@ -13,6 +13,7 @@
 
 #include "host/standin/workspace/IgnoreFiles.h"
 #include "support/ChildProcess.h"
+#include "support/MappedFiles.h"
 #include "support/TempDir.h"
 
 namespace qm::host::standin {
@@ -159,6 +160,28 @@ TEST_F(IgnoreFilesTest, OutsideAGitWorkTreeOnlyIgnoreFilesCount) {
         "excluded.cpp",           "kept_negated.gen.cpp", "kept_top.cpp",
     };
     EXPECT_EQ(Scanned(root_, true), expected);
+}
+
+TEST_F(IgnoreFilesTest, OutsideAGitWorkTreeLibgit2IsLoadedOnlyForTheFirstRule) {
+    // In a child of its own: another test of this program may have loaded it.
+    std::filesystem::remove(dir_.Path() / "tree/.ignore");
+    std::filesystem::remove(dir_.Path() / "tree/b/.ignore");
+    dir_.Write("tree/a/.ignore", "# a comment is no rule\n\n");
+    const int status = test::WaitChild(test::ForkChild([&] {
+        if (Scanned(root_, true).size() != std::size(kTree) || test::MapsFile("libgit2")) {
+            return 1;
+        }
+        dir_.Write("tree/b/.ignore", "old.cpp\n");
+        const std::vector<std::string> files = Scanned(root_, true);
+        if (files.size() != std::size(kTree) - 1 ||
+            std::find(files.begin(), files.end(), "b/old.cpp") != files.end()) {
+            return 2;
+        }
+        return test::MapsFile("libgit2") ? 0 : 3;
+    }));
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: loaded (or a file left out) without a rule, "
+                                         "2: the rule not applied, 3: applied without libgit2?";
 }
 
 TEST(IgnoreFilesRules, AnIgnoreFilesPatternBecomesARuleOfTheTop) {

@@ -89,5 +89,41 @@ TEST(Workspace, AFolderScanFollowsNoLinkToAFolderAtAnyDepth) {
               (std::vector<std::string>{dir.Dir() + "libcopy/a.cpp", dir.Dir() + "libcopy/b.cpp"}));
 }
 
+// Fails when asked to enter one folder, as an ignore file that cannot be
+// read does.
+class FailingFilter : public ScanFilter {
+public:
+    explicit FailingFilter(std::string failsAt) : failsAt_(std::move(failsAt)) {}
+    bool Reads(std::string_view) const override { return false; }
+    Status Enter(const std::string& folder, bool) override {
+        return folder == failsAt_ ? Status::Error("cannot read " + folder + "/.ignore") : Status();
+    }
+    bool Skips(const std::string&, bool) override { return false; }
+
+private:
+    std::string failsAt_;
+};
+
+TEST(Workspace, AFilterThatCannotEnterAFolderEndsTheScanWithItsReason) {
+    test::TempDir dir;
+    dir.Write("tree/top.cpp", "x");
+    dir.Write("tree/lib/a.cpp", "x");
+    dir.Write("tree/lib/deep/b.cpp", "x");
+    // At the top, a first-level folder and one below it.
+    for (const char* folder : {"", "lib", "lib/deep"}) {
+        SCOPED_TRACE(folder);
+        FailingFilter filter(folder);
+        StatusOr<Workspace> ws = Workspace::ScanDirectory(dir.Dir() + "tree", {".cpp"}, &filter);
+        ASSERT_FALSE(ws);
+        EXPECT_NE(ws.status().Message().find(dir.Dir() + "tree"), std::string::npos)
+            << ws.status().Message();
+        EXPECT_NE(ws.status().Message().find(std::string("cannot read ") + folder + "/.ignore"),
+                  std::string::npos)
+            << ws.status().Message();
+    }
+    FailingFilter elsewhere("other");
+    EXPECT_TRUE(Workspace::ScanDirectory(dir.Dir() + "tree", {".cpp"}, &elsewhere));
+}
+
 }  // namespace
 }  // namespace qm::host::standin
