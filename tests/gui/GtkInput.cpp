@@ -137,6 +137,31 @@ bool MovePointer(wxPoint at) {
     return true;
 }
 
+bool Hovered(wxWindow& widget) {
+    auto display = Gtk<void* (*)()>("gdk_display_get_default");
+    auto seat = Gtk<void* (*)(void*)>("gdk_display_get_default_seat");
+    auto pointer = Gtk<void* (*)(void*)>("gdk_seat_get_pointer");
+    auto windowAt = Gtk<void* (*)(void*, int*, int*)>("gdk_device_get_window_at_position");
+    auto owner = Gtk<void (*)(void*, void**)>("gdk_window_get_user_data");
+    auto parent = Gtk<void* (*)(void*)>("gtk_widget_get_parent");
+    if (display == nullptr || seat == nullptr || pointer == nullptr || windowAt == nullptr ||
+        owner == nullptr || parent == nullptr || display() == nullptr) {
+        return false;
+    }
+    void* window = windowAt(pointer(seat(display())), nullptr, nullptr);
+    void* under = nullptr;
+    if (window != nullptr) {
+        owner(window, &under);
+    }
+    // The widget's own window, or one of a part of it (an entry's text).
+    for (; under != nullptr; under = parent(under)) {
+        if (under == widget.GetHandle()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 wxPoint MenuOrigin(wxMenu& menu) {
     auto top = Gtk<void* (*)(void*)>("gtk_widget_get_toplevel");
     auto mapped = Gtk<int (*)(void*)>("gtk_widget_get_mapped");

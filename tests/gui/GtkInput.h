@@ -27,6 +27,10 @@ bool ClickWidget(wxWindow& widget);
 bool ClickTool(wxToolBar& toolbar, int position);
 // Moves the pointer to the screen point (as a user's hand does).
 bool MovePointer(wxPoint at);
+// The pointer is over `widget` as GTK has the windows laid out now: a
+// click goes to it (a page just shown is laid out at GTK's next frame, and
+// a click before then goes to the window below).
+bool Hovered(wxWindow& widget);
 // Where an open popup menu stands on the screen; (-1, -1) while it is not
 // on it.
 wxPoint MenuOrigin(wxMenu& menu);
