@@ -13,9 +13,12 @@ struct Allocation {
 
 }  // namespace
 
-bool ClickAt(wxPoint at) {
-    // XTEST presses the button where the pointer is, as the X server
-    // finds the window under it: the click reaches whatever a user's would.
+namespace {
+
+// Presses and releases X button `button` `times` at the screen point.
+// XTEST presses the button where the pointer is, as the X server finds the
+// window under it: the press reaches whatever a user's would.
+bool PressButtonAt(wxPoint at, unsigned button, int times) {
     auto xdisplay = Gtk<void* (*)()>("gdk_x11_get_default_xdisplay");
     auto press = Gtk<int (*)(void*, unsigned, int, unsigned long)>("XTestFakeButtonEvent");
     auto flush = Gtk<int (*)(void*)>("XFlush");
@@ -23,9 +26,23 @@ bool ClickAt(wxPoint at) {
         return false;
     }
     void* display = xdisplay();
-    const bool sent = press(display, 1, 1, 0) != 0 && press(display, 1, 0, 0) != 0;
+    bool sent = true;
+    for (int i = 0; i < times; ++i) {
+        sent = sent && press(display, button, 1, 0) != 0 && press(display, button, 0, 0) != 0;
+    }
     flush(display);
     return sent;
+}
+
+}  // namespace
+
+bool ClickAt(wxPoint at) {
+    return PressButtonAt(at, 1, 1);
+}
+
+bool WheelAt(wxPoint at, int notches) {
+    // X reports a wheel's notch as a click of button 4 (up) or 5 (down).
+    return PressButtonAt(at, notches > 0 ? 5 : 4, notches > 0 ? notches : -notches);
 }
 
 namespace {

@@ -19,6 +19,9 @@ F Gtk(const char* name) {
 // A click with the left button at the screen point, through the X server
 // (XTEST): the pointer moves there and the window under it gets the click.
 bool ClickAt(wxPoint at);
+// Turns the mouse wheel at the screen point by `notches` (down when
+// positive), through the X server as ClickAt does.
+bool WheelAt(wxPoint at, int notches);
 // A click in the middle of a mapped widget (a button), the same way.
 bool ClickWidget(wxWindow& widget);
 // A click with the left button on the toolbar's tool at `position` (from
