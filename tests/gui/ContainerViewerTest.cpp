@@ -192,6 +192,7 @@ TEST_F(ContainerViewerTest, TheToolbarButtonWalksTheContainerAtTheCaretOfAStoppe
                     ASSERT_NE(radio, nullptr);
                     ASSERT_NE(button, nullptr);
                     EXPECT_EQ(radio->GetValue(), button->GetCheck() == BST_CHECKED);
+                    EXPECT_EQ(radio->GetFont(), findCopy->GetFont());  // the dialog's, every label
                     radio->InvalidateBestSize();
                     EXPECT_LE(radio->GetBestSize().x, radio->GetSize().x);
                 }
