@@ -44,7 +44,23 @@ bool ListView::SetColumnWidth(int index, int width) {
     if (index < 0 || index >= GetColumnCount()) {
         return false;
     }
-    columns_[static_cast<std::size_t>(index)].width = width;
+    Column& column = columns_[static_cast<std::size_t>(index)];
+    column.fits = width == LVSCW_AUTOSIZE_USEHEADER;
+    if (!column.fits) {
+        column.width = width;
+    }
+    return true;
+}
+
+bool ListView::FitsText(int index) const {
+    return index >= 0 && index < GetColumnCount() && columns_[static_cast<std::size_t>(index)].fits;
+}
+
+bool ListView::SetFittedWidth(int index, int width) {
+    if (!FitsText(index)) {
+        return false;
+    }
+    columns_[static_cast<std::size_t>(index)].width = std::max(width, 0);
     return true;
 }
 
@@ -172,6 +188,7 @@ bool ListView::UserResizeColumn(int index, int width) {
     }
     width = std::max(width, 0);
     columns_[static_cast<std::size_t>(index)].width = width;
+    columns_[static_cast<std::size_t>(index)].fits = false;  // the user chose
     NMHEADER header;
     header.iItem = index;
     header.cxy = width;

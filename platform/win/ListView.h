@@ -10,6 +10,9 @@ namespace qm::platform {
 inline constexpr int LVCFMT_LEFT = 0;
 inline constexpr UINT LVIS_SELECTED = 0x0002;
 inline constexpr UINT LVIF_STATE = 0x0008;
+// A column width that asks the view to fit the column to its texts (the
+// last column also to the rest of the list's width).
+inline constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
 
 // LVN_ITEMCHANGED's record.
 struct NMLISTVIEW {
@@ -43,7 +46,13 @@ public:
     int GetColumnCount() const { return static_cast<int>(columns_.size()); }
     std::string GetColumnText(int index) const;
     int GetColumnWidth(int index) const;
+    // A width, or LVSCW_AUTOSIZE_USEHEADER: the column keeps its width
+    // until a view that measures text fits it (SetFittedWidth), and fits
+    // again whenever its texts change, until a width is set or dragged.
     bool SetColumnWidth(int index, int width);
+    bool FitsText(int index) const;
+    // The width a view fitted the column to; it goes on fitting.
+    bool SetFittedWidth(int index, int width);
 
     int InsertItem(int index, const std::string& text);
     bool SetItemText(int row, int column, const std::string& text);
@@ -74,6 +83,7 @@ private:
         std::string heading;
         int format = LVCFMT_LEFT;
         int width = 0;
+        bool fits = false;
     };
     struct Row {
         std::vector<std::string> cells;

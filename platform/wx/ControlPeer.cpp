@@ -125,10 +125,6 @@ void ControlPeer::BindFocus() {
     }
     widget_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();
-        if (getenv("QMDBG")) {
-            auto m = model_.Lock();
-            fprintf(stderr, "setfocus %d updating=%d\n", m ? m->Id() : -9, int(updating_));
-        }
         if (auto* backend = WxBackend::Current(); backend && !updating_ && model_.IsWindow()) {
             backend->UserFocused(model_);
         }

@@ -217,7 +217,12 @@ ModelDialog* WxBackend::Show(Window& model) {
     } else if (model.State().style & WS_CAPTION) {
         owner = OwnerOf(HWND());
     }
+    // Making the widgets moves the focus, which may ask for a SyncAll: it
+    // waits until the peer is listed, or it would make a second one for
+    // the same window (shown over the modal one, which keeps the input).
+    ++syncDepth_;
     auto* peer = new ModelDialog(owner, model);
+    --syncDepth_;
     peers_.push_back(peer);
     return peer;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "options/placement/Placement.h"
 #include "platform/win/ComboBox.h"
@@ -144,6 +145,14 @@ void CStlDbgDlg::LoadSettings() {
         const int value = GetInt(options::Keys::kViewerResultWidth);
         list->SetColumnWidth(0, path > 0 ? path : 100);
         list->SetColumnWidth(1, value > 0 ? value : 400);
+        // With no stored width a column fits its texts where they are drawn
+        // (the paths are long, "( Element 0 ).second"); the width above is
+        // what it has until then.
+        for (const auto& [column, stored] : {std::pair{0, path}, std::pair{1, value}}) {
+            if (stored <= 0) {
+                list->SetColumnWidth(column, platform::LVSCW_AUTOSIZE_USEHEADER);
+            }
+        }
     }
 }
 
@@ -157,8 +166,13 @@ void CStlDbgDlg::SaveSettings() {
     static_cast<void>(Store()->DeleteList(options::Keys::kViewerHistory));
     Store()->SetList(options::Keys::kViewerHistory, history_);
     if (auto* list = Item<ListView>(kList)) {
-        SetInt(options::Keys::kViewerValueWidth, list->GetColumnWidth(0));
-        SetInt(options::Keys::kViewerResultWidth, list->GetColumnWidth(1));
+        // A width the user chose is kept; a fitted one fits again next time.
+        for (const auto& [column, key] : {std::pair{0, &options::Keys::kViewerValueWidth},
+                                          std::pair{1, &options::Keys::kViewerResultWidth}}) {
+            if (!list->FitsText(column)) {
+                SetInt(*key, list->GetColumnWidth(column));
+            }
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "gui/EditorPage.h"
 #include "platform/win/Button.h"
 #include "platform/win/Geometry.h"
+#include "platform/win/ListView.h"
 #include "platform/win/UserInput.h"
+#include "platform/wx/ContainerPeer.h"
 #include "platform/wx/ModelDialog.h"
 #include "platform/wx/WxBackend.h"
 #include "stlview/dialog/CStlDbgDlg.h"
@@ -129,6 +132,23 @@ TEST_F(ContainerViewerTest, TheToolbarButtonWalksTheContainerAtTheCaretOfAStoppe
                 heading.SetMask(wxLIST_MASK_TEXT);
                 ASSERT_TRUE(list->GetColumn(0, heading));
                 EXPECT_EQ(heading.GetText(), "Variable Path");
+                // With no width stored the paths fit their column, the
+                // values' column reaches the list's edge, and the model has
+                // the widths the widget shows.
+                int widest = list->GetTextExtent(heading.GetText()).x;
+                for (long row = 0; row < list->GetItemCount(); ++row) {
+                    widest = std::max(widest, list->GetTextExtent(list->GetItemText(row, 0)).x);
+                }
+                EXPECT_GE(list->GetColumnWidth(0), widest + 12);
+                EXPECT_LE(list->GetColumnWidth(0), widest + 40);  // the text's, not a default
+                EXPECT_EQ(list->GetColumnWidth(0) + list->GetColumnWidth(1),
+                          list->GetClientSize().x);
+                auto* model = ControlOf<ListView>(ShownDialog(kViewerCaption)->Model(), kList);
+                ASSERT_NE(model, nullptr);
+                const double scale = wx::ScaleFor(*ShownDialog(kViewerCaption)).x;
+                for (int c = 0; c < 2; ++c) {
+                    EXPECT_NEAR(model->GetColumnWidth(c), list->GetColumnWidth(c) / scale, 1.0);
+                }
                 EXPECT_TRUE(Screenshot(ShownDialog(kViewerCaption), ShotPath("stl-viewer.png")));
                 // A range typed into the edits.
                 ViewerWidget<wxTextCtrl>(kFrom)->SetValue("2");
@@ -172,6 +192,7 @@ TEST_F(ContainerViewerTest, TheToolbarButtonWalksTheContainerAtTheCaretOfAStoppe
                     ASSERT_NE(radio, nullptr);
                     ASSERT_NE(button, nullptr);
                     EXPECT_EQ(radio->GetValue(), button->GetCheck() == BST_CHECKED);
+                    EXPECT_EQ(radio->GetFont(), findCopy->GetFont());  // the dialog's, every label
                     radio->InvalidateBestSize();
                     EXPECT_LE(radio->GetBestSize().x, radio->GetSize().x);
                 }

@@ -2,6 +2,7 @@
 #include <wx/menu.h>
 #include <wx/toplevel.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "help/CHHPropSheet.h"
 #include "help/ContextHelp.h"
 #include "help/HelpFilePath.h"
+#include "options/pages/CShtKeywords.h"
 #include "options/pages/CShtSTLDbg.h"
 #include "platform/help/HelpModule.h"
 #include "platform/help/HtmlHelp.h"
@@ -35,11 +37,20 @@ enum : int {
     kListFont = 287,
     kFindLength = 234
 };
+// The keyword page's (template 108), the sheet's second: a line and a box
+// of several lines.
+enum : int { kKeyword = 240, kComment = 212 };
 // Their popup texts in the help file the add-in ships.
 constexpr char kAutoTypeHelp[] =
     "Detects the type of the variable when the container viewer opens.";
 constexpr char kAutoExpandHelp[] =
     "Evaluates a container at once when it has fewer elements than the size below.";
+constexpr char kFindLengthHelp[] =
+    "How many search texts the Find/Copy dialog remembers (0 to 50).";
+constexpr char kCommentHelp[] = "A comment that tells what the keyword marks.";
+constexpr char kHistoryLengthHelp[] =
+    "The text to search for, with the texts searched before (in the STL Debug options: how many "
+    "names the container viewer remembers, 0 to 50).";
 
 // The option sheet with the STL Debug page on the desktop, with the help
 // file of the source tree.
@@ -53,17 +64,21 @@ protected:
         help::LoadContextHelp();
         sheet_ = std::make_unique<help::CHHPropSheet>("Add-on options dialog...");
         page_ = std::make_unique<options::CShtSTLDbg>(store_.get());
+        keywords_ = std::make_unique<options::CShtKeywords>(store_.get());
         sheet_->AddPage(page_.get());
+        sheet_->AddPage(keywords_.get());
     }
     void TearDown() override {
         sheet_.reset();
         page_.reset();
+        keywords_.reset();
         CloseHelpPopup();
         help::ForgetHelpFilePath();
         TwoWayFixture::TearDown();
     }
 
     HWND Control(int id) const { return GetDlgItem(page_->Handle(), id); }
+    HWND KeywordControl(int id) const { return GetDlgItem(keywords_->Handle(), id); }
     bool PageOnScreen() const { return page_->Handle() && OnScreen(Control(kAutoType)); }
     bool TipShown() const {
         return backend_->HelpTip() != nullptr && backend_->HelpTip()->IsShownOnScreen();
@@ -80,26 +95,57 @@ protected:
         auto* frame = dynamic_cast<wxTopLevelWindow*>(Widget(sheet_->Handle()));
         return frame != nullptr && frame->IsActive();
     }
+    // Into the text of a text box, as a user aims (its frame around the
+    // text takes no click).
+    wxPoint IntoText(const HWND& control) const {
+        wxWindow* box = Widget(control);
+        return On(box, wxPoint(box->GetSize().x / 2, box->GetSize().y / 2));
+    }
+    wx::TabStrip* Tabs() const {
+        for (wxWindow* child : Widget(sheet_->Handle())->GetChildren()) {
+            if (auto* tabs = dynamic_cast<wx::TabStrip*>(child)) {
+                return tabs;
+            }
+        }
+        return nullptr;
+    }
+    // The pointer goes into the text box (found once the step runs) and
+    // clicks once GTK has it over the box; the focus moves there, in the
+    // model and on the desktop.
+    void ClickInto(Script& script, std::function<HWND()> box, const std::string& name) {
+        script.Do("point into " + name, [this, box] { MovePointer(IntoText(box())); })
+            .Then(
+                "the pointer is over " + name,
+                [this, box] { return Widget(box()) != nullptr && Hovered(*Widget(box())); },
+                [this, box] { ClickAt(IntoText(box())); })
+            .Then("a click into " + name + " is the focus, in both",
+                  [this, box] { return GetFocus() == box() && FocusAgrees(); });
+    }
     void Cancel() { ClickButton(Widget(GetDlgItem(sheet_->Handle(), IDCANCEL))); }
+    // Opens the sheet; once its page is on the screen and the sheet has the
+    // keyboard, `first` is the user's first action.
+    Script& OpenWithTheKeyboard(Script& script, std::function<void()> first) {
+        return script.Do("open the options", [this] { result_ = sheet_->DoModal(); })
+            .Then(
+                "the page is on the screen", [this] { return PageOnScreen(); },
+                [this] {
+                    Settle();
+                    Activate();
+                })
+            .Then(
+                "the sheet has the keyboard", [this] { return Active(); }, std::move(first));
+    }
 
     std::unique_ptr<help::CHHPropSheet> sheet_;
     std::unique_ptr<options::CShtSTLDbg> page_;
+    std::unique_ptr<options::CShtKeywords> keywords_;
     int result_ = 0;
 };
 
 TEST_F(DesktopHelpTest, F1OnTheFocusedControlShowsItsHelpUntilAKey) {
     HWND popup;
     Script script;
-    script.Do("open the options", [&] { result_ = sheet_->DoModal(); })
-        .Then(
-            "the page is on the screen", [&] { return PageOnScreen(); },
-            [&] {
-                Settle();
-                Activate();
-            })
-        .Then(
-            "the sheet has the keyboard", [&] { return Active(); },
-            [&] { ClickAt(On(Widget(Control(kAutoExpand)), wxPoint(5, 5))); })
+    OpenWithTheKeyboard(script, [&] { ClickAt(On(Widget(Control(kAutoExpand)), wxPoint(5, 5))); })
         .Then(
             "the clicked checkbox has the focus",
             [&] { return GetFocus() == Control(kAutoExpand); }, [&] { PressKey(WXK_F1); })
@@ -183,16 +229,7 @@ TEST_F(DesktopHelpTest, ARightClickOffersWhatsThisAtThePointerAndShowsTheHelpUnt
 
 TEST_F(DesktopHelpTest, TheFocusTheUserMovesIsTheModelsAndTheModelsIsTheWidgets) {
     Script script;
-    script.Do("open the options", [&] { result_ = sheet_->DoModal(); })
-        .Then(
-            "the page is on the screen", [&] { return PageOnScreen(); },
-            [&] {
-                Settle();
-                Activate();
-            })
-        .Then(
-            "the sheet has the keyboard", [&] { return Active(); },
-            [&] { ClickAt(On(Widget(Control(kEscapes)), wxPoint(5, 5))); })
+    OpenWithTheKeyboard(script, [&] { ClickAt(On(Widget(Control(kEscapes)), wxPoint(5, 5))); })
         .Then(
             "a click puts the focus on the checkbox, in both",
             [&] { return GetFocus() == Control(kEscapes) && FocusAgrees(); },
@@ -220,6 +257,58 @@ TEST_F(DesktopHelpTest, TheFocusTheUserMovesIsTheModelsAndTheModelsIsTheWidgets)
                 EXPECT_EQ(GetFocus(), Control(kFindLength));
                 Cancel();
             })
+        .Then("the sheet ended", [&] { return result_ != 0; });
+    ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
+}
+
+// A click into a text box on either page moves the focus there, in the
+// model too, so F1 asks for the clicked box's help.
+TEST_F(DesktopHelpTest, AClickIntoATextBoxIsTheModelsFocusAndItsHelpIsTheBoxs) {
+    Script script;
+    OpenWithTheKeyboard(script, {});
+    ClickInto(
+        script, [&] { return Control(kHistoryLength); }, "the history length");
+    ClickInto(
+        script, [&] { return Control(kFindLength); }, "the Find history length");
+    script.Do("press F1", [&] { PressKey(WXK_F1); })
+        .Then(
+            "F1 shows the clicked box's help", [&] { return TipShown(); },
+            [&] {
+                EXPECT_EQ(backend_->HelpTip()->Text(), kFindLengthHelp);
+                PressKey(WXK_ESCAPE);
+            })
+        .Then(
+            "the key closed the popup", [&] { return backend_->HelpTip() == nullptr; },
+            [&] { RightClickAt(IntoText(Control(kHistoryLength))); })
+        .Then(
+            "a right click into a text box offers What's This?",
+            [&] { return backend_->OpenMenu() != nullptr; },
+            [&] { EXPECT_TRUE(ActivateMenuItem(*backend_->OpenMenu(), help::kWhatsThisCommand)); })
+        .Then(
+            "the right-clicked box's help is on the screen", [&] { return TipShown(); },
+            [&] {
+                EXPECT_EQ(backend_->HelpTip()->Text(), kHistoryLengthHelp);
+                PressKey(WXK_ESCAPE);
+            })
+        .Then(
+            "the key closed the popup", [&] { return backend_->HelpTip() == nullptr; },
+            [&] { ClickAt(On(Tabs(), Tabs()->TabRect(1).GetPosition() + wxPoint(8, 8))); })
+        .Then("the keyword page is on the screen",
+              [&] { return keywords_->Handle() && OnScreen(KeywordControl(kComment)); });
+    ClickInto(
+        script, [&] { return KeywordControl(kKeyword); }, "the keyword's line");
+    ClickInto(
+        script, [&] { return KeywordControl(kComment); }, "the comment's lines");
+    script.Do("press F1", [&] { PressKey(WXK_F1); })
+        .Then(
+            "F1 shows the comment box's help", [&] { return TipShown(); },
+            [&] {
+                EXPECT_EQ(backend_->HelpTip()->Text(), kCommentHelp);
+                PressKey(WXK_ESCAPE);
+            })
+        .Then(
+            "the key closed the popup", [&] { return backend_->HelpTip() == nullptr; },
+            [&] { Cancel(); })
         .Then("the sheet ended", [&] { return result_ != 0; });
     ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
 }

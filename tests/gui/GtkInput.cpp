@@ -13,9 +13,12 @@ struct Allocation {
 
 }  // namespace
 
-bool ClickAt(wxPoint at) {
-    // XTEST presses the button where the pointer is, as the X server
-    // finds the window under it: the click reaches whatever a user's would.
+namespace {
+
+// Presses and releases X button `button` `times` at the screen point.
+// XTEST presses the button where the pointer is, as the X server finds the
+// window under it: the press reaches whatever a user's would.
+bool PressButtonAt(wxPoint at, unsigned button, int times) {
     auto xdisplay = Gtk<void* (*)()>("gdk_x11_get_default_xdisplay");
     auto press = Gtk<int (*)(void*, unsigned, int, unsigned long)>("XTestFakeButtonEvent");
     auto flush = Gtk<int (*)(void*)>("XFlush");
@@ -23,9 +26,23 @@ bool ClickAt(wxPoint at) {
         return false;
     }
     void* display = xdisplay();
-    const bool sent = press(display, 1, 1, 0) != 0 && press(display, 1, 0, 0) != 0;
+    bool sent = true;
+    for (int i = 0; i < times; ++i) {
+        sent = sent && press(display, button, 1, 0) != 0 && press(display, button, 0, 0) != 0;
+    }
     flush(display);
     return sent;
+}
+
+}  // namespace
+
+bool ClickAt(wxPoint at) {
+    return PressButtonAt(at, 1, 1);
+}
+
+bool WheelAt(wxPoint at, int notches) {
+    // X reports a wheel's notch as a click of button 4 (up) or 5 (down).
+    return PressButtonAt(at, notches > 0 ? 5 : 4, notches > 0 ? notches : -notches);
 }
 
 namespace {
@@ -135,6 +152,31 @@ bool MovePointer(wxPoint at) {
     warp(pointer(seat(display())), screen(display()), at.x, at.y);
     flush(display());
     return true;
+}
+
+bool Hovered(wxWindow& widget) {
+    auto display = Gtk<void* (*)()>("gdk_display_get_default");
+    auto seat = Gtk<void* (*)(void*)>("gdk_display_get_default_seat");
+    auto pointer = Gtk<void* (*)(void*)>("gdk_seat_get_pointer");
+    auto windowAt = Gtk<void* (*)(void*, int*, int*)>("gdk_device_get_window_at_position");
+    auto owner = Gtk<void (*)(void*, void**)>("gdk_window_get_user_data");
+    auto parent = Gtk<void* (*)(void*)>("gtk_widget_get_parent");
+    if (display == nullptr || seat == nullptr || pointer == nullptr || windowAt == nullptr ||
+        owner == nullptr || parent == nullptr || display() == nullptr) {
+        return false;
+    }
+    void* window = windowAt(pointer(seat(display())), nullptr, nullptr);
+    void* under = nullptr;
+    if (window != nullptr) {
+        owner(window, &under);
+    }
+    // The widget's own window, or one of a part of it (an entry's text).
+    for (; under != nullptr; under = parent(under)) {
+        if (under == widget.GetHandle()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 wxPoint MenuOrigin(wxMenu& menu) {

@@ -19,6 +19,9 @@ F Gtk(const char* name) {
 // A click with the left button at the screen point, through the X server
 // (XTEST): the pointer moves there and the window under it gets the click.
 bool ClickAt(wxPoint at);
+// Turns the mouse wheel at the screen point by `notches` (down when
+// positive), through the X server as ClickAt does.
+bool WheelAt(wxPoint at, int notches);
 // A click in the middle of a mapped widget (a button), the same way.
 bool ClickWidget(wxWindow& widget);
 // A click with the left button on the toolbar's tool at `position` (from
@@ -27,6 +30,10 @@ bool ClickWidget(wxWindow& widget);
 bool ClickTool(wxToolBar& toolbar, int position);
 // Moves the pointer to the screen point (as a user's hand does).
 bool MovePointer(wxPoint at);
+// The pointer is over `widget` as GTK has the windows laid out now: a
+// click goes to it (a page just shown is laid out at GTK's next frame, and
+// a click before then goes to the window below).
+bool Hovered(wxWindow& widget);
 // Where an open popup menu stands on the screen; (-1, -1) while it is not
 // on it.
 wxPoint MenuOrigin(wxMenu& menu);

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "DesktopIdeFixture.h"
+#include "GtkInput.h"
 #include "GuiDriver.h"
+#include "UserHands.h"
 #include "options/settings/SettingsStore.h"
 #include "platform/registry/RegistryText.h"
 #include "platform/win/Geometry.h"
@@ -28,7 +30,8 @@ using OptionSheetTest = DesktopIdeFixture;
 constexpr char kSheetCaption[] = "Add-on options dialog...";
 constexpr int kKeywordsPage = 1;
 // The keyword page's controls (template 108).
-enum : int { kApply = 205, kKeywordList = 239, kKeywordEdit = 240 };
+enum : int { kApply = 205, kKeywordList = 239, kKeywordEdit = 240, kComment = 212 };
+constexpr char kKeywordHelp[] = "The text a marked line contains, for example \"// NOTE: \".";
 
 wx::TabStrip* Tabs() {
     wx::ModelDialog* sheet = ShownDialog(kSheetCaption);
@@ -123,6 +126,71 @@ TEST_F(OptionSheetTest, EveryTabFitsItsLabelAndShowsItsPage) {
             });
     }
     script.Then("the sheet closed", [] { return ShownDialog(kSheetCaption) == nullptr; });
+    ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
+}
+
+// The desktop windows that show the sheet: one, or the one on top takes
+// the clicks while the other holds the modal input.
+int SheetWindows() {
+    int shown = 0;
+    for (wxWindow* window : wxTopLevelWindows) {
+        shown += window->IsShown() && window->GetLabel() == kSheetCaption ? 1 : 0;
+    }
+    return shown;
+}
+
+// Into the middle of a text box, where a user aims (its frame takes no click).
+wxPoint IntoText(wxWindow* box) {
+    return box->GetScreenPosition() + wxPoint(box->GetSize().x / 2, box->GetSize().y / 2);
+}
+
+// A user clicks into the keyword's text box on its page: the focus is
+// there in the model too, so F1 shows that box's help.
+TEST_F(OptionSheetTest, AClickIntoAPagesTextBoxIsTheModelsFocus) {
+    Script script;
+    script
+        .Then(
+            "the splash went (it would cover the sheet)", [] { return ShownSplash() == nullptr; },
+            [&] { PressTool("OptionsForParsing"); })
+        .Then(
+            "the sheet is on the screen", [] { return Tabs() != nullptr; },
+            [] {
+                EXPECT_EQ(SheetWindows(), 1);
+                ClickTab(kKeywordsPage);
+            })
+        .Then(
+            "the keyword page is on the screen", [] { return PageShown(kKeywordsPage); },
+            [] { MovePointer(IntoText(KeywordWidget<wxTextCtrl>(kKeywordEdit))); })
+        .Then(
+            "the pointer is over the keyword's box",
+            [] { return Hovered(*KeywordWidget<wxTextCtrl>(kKeywordEdit)); },
+            [] { ClickAt(IntoText(KeywordWidget<wxTextCtrl>(kKeywordEdit))); })
+        .Then(
+            "the clicked box has the focus, model and widget",
+            [] {
+                auto focus = GetFocus().Lock();
+                return focus && focus->Id() == kKeywordEdit &&
+                       wxWindow::FindFocus() == KeywordWidget<wxTextCtrl>(kKeywordEdit);
+            },
+            [] { PressKey(WXK_F1); })
+        .Then(
+            "F1 shows the box's help",
+            [] {
+                return wx::WxBackend::Current()->HelpTip() != nullptr &&
+                       wx::WxBackend::Current()->HelpTip()->IsShownOnScreen();
+            },
+            [] {
+                EXPECT_EQ(wx::WxBackend::Current()->HelpTip()->Text(), kKeywordHelp);
+                PressKey(WXK_ESCAPE);
+            })
+        .Then(
+            "the key closed the popup",
+            [] { return wx::WxBackend::Current()->HelpTip() == nullptr; },
+            [] {
+                Press(wx::WxBackend::Current()->WidgetOf(
+                    GetDlgItem(ShownDialog(kSheetCaption)->Model(), IDCANCEL)));
+            })
+        .Then("the sheet closed", [] { return ShownDialog(kSheetCaption) == nullptr; });
     ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
 }
 

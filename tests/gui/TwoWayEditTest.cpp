@@ -3,8 +3,11 @@
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
+#include "GtkInput.h"
 #include "GuiDriver.h"
 #include "TwoWayFixture.h"
 #include "UserHands.h"
@@ -24,6 +27,24 @@ protected:
     Edit* Text(stlview::CFindCopyDlg& dialog) const { return dialog.Item<Edit>(kText); }
     wxTextCtrl* TextWidget(stlview::CFindCopyDlg& dialog) const {
         return Widget<wxTextCtrl>(dialog.GetDlgItem(kText));
+    }
+    // The lines of the text in view in the widget, the first and the last.
+    static std::pair<long, long> ShownLines(wxTextCtrl* text) {
+        long first = 0;
+        long last = 0;
+        long column = 0;
+        long line[2] = {-1, -1};
+        text->HitTest(wxPoint(0, 0), &first);
+        text->HitTest(wxPoint(0, text->GetClientSize().y - 1), &last);
+        text->PositionToXY(first, &column, &line[0]);
+        text->PositionToXY(last, &column, &line[1]);
+        return {line[0], line[1]};
+    }
+    // The line the model's edit last scrolled to.
+    static long ModelLine(Edit* edit) {
+        const std::string& text = edit->Text();
+        const auto to = static_cast<std::size_t>(edit->ScrolledTo());
+        return std::count(text.begin(), text.begin() + static_cast<long>(to), '\n');
     }
     // The widget's selection as the model counts it (the text is ASCII).
     static std::string ShownSelection(wxTextCtrl* text) {
@@ -127,6 +148,69 @@ TEST_F(TwoWayEditTest, TheCaretTheUserPutsIsWhereTheModelSearchesUpFrom) {
                 Edit* edit = Text(dialog);
                 return edit != nullptr && edit->SelStart() == edit->SelEnd() &&
                        edit->SelEnd() >= 26;
+            },
+            [&] { ClickButton(Widget(dialog.GetDlgItem(IDCANCEL))); })
+        .Then("the dialog ended", [&] { return result != 0; });
+    ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
+}
+
+TEST_F(TwoWayEditTest, TheWheelsScrollReachesTheModelAndTheModelsScrollsTheWidget) {
+    stlview::CFindCopyDlg dialog(HWND(), store_.get());
+    for (int i = 0; i < 200; ++i) {
+        dialog.AddLine("line " + std::to_string(i));
+    }
+    int result = 0;
+    long wheeled = 0;
+    auto middle = [&] {
+        wxTextCtrl* text = TextWidget(dialog);
+        return On(text, wxPoint(text->GetSize().x / 2, text->GetSize().y / 2));
+    };
+    Script script;
+    script.Do("open Find/Copy", [&] { result = dialog.DoModal(); })
+        .Then(
+            "the text is on the screen from its first line",
+            [&] {
+                return OnScreen(dialog.Handle()) && TextWidget(dialog) != nullptr &&
+                       ShownLines(TextWidget(dialog)).first == 0;
+            },
+            [&] {
+                Settle();
+                EXPECT_TRUE(WheelAt(middle(), 3));
+            })
+        .Then(
+            "the wheel scrolled the widget, and the model has its first line",
+            [&] {
+                return TextWidget(dialog) != nullptr && Text(dialog) != nullptr &&
+                       ShownLines(TextWidget(dialog)).first > 0 &&
+                       ModelLine(Text(dialog)) == ShownLines(TextWidget(dialog)).first;
+            },
+            [&] {
+                wheeled = ShownLines(TextWidget(dialog)).first;
+                Widget<wxComboBox>(dialog.GetDlgItem(kSearchCombo))->SetValue("line 150");
+            })
+        .Then(
+            "the search text reached the model",
+            [&] { return GetWindowText(dialog.GetDlgItem(kSearchCombo)) == "line 150"; },
+            [&] { ClickButton(Widget(dialog.GetDlgItem(kFindNext))); })
+        .Then(
+            "the model scrolled to the match, and the widget shows its line",
+            [&] {
+                if (TextWidget(dialog) == nullptr || Text(dialog) == nullptr) {
+                    return false;
+                }
+                const auto [first, last] = ShownLines(TextWidget(dialog));
+                return ModelLine(Text(dialog)) == 150 && first <= 150 && 150 <= last;
+            },
+            [&] {
+                EXPECT_GT(ShownLines(TextWidget(dialog)).first, wheeled);
+                EXPECT_TRUE(WheelAt(middle(), -2));
+            })
+        .Then(
+            "the wheel back up reached the model too",
+            [&] {
+                return TextWidget(dialog) != nullptr && Text(dialog) != nullptr &&
+                       ShownLines(TextWidget(dialog)).first < 150 &&
+                       ModelLine(Text(dialog)) == ShownLines(TextWidget(dialog)).first;
             },
             [&] { ClickButton(Widget(dialog.GetDlgItem(IDCANCEL))); })
         .Then("the dialog ended", [&] { return result != 0; });

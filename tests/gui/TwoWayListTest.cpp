@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/win/Dialog.h"
 #include "platform/win/ListView.h"
 #include "platform/win/UserInput.h"
+#include "platform/wx/ContainerPeer.h"
 
 namespace qm::gui::test {
 namespace {
@@ -22,7 +24,9 @@ constexpr int kList = 261;  // the viewer's list on its template
 // The viewer's template with three rows, recording the list's notifications.
 class ListDialog : public Dialog {
 public:
-    ListDialog() : Dialog(105) {}
+    // `fit`: the columns fit their texts (no width stored), with paths as
+    // long as a map's.
+    explicit ListDialog(bool fit = false) : Dialog(105), fit_(fit) {}
     std::vector<int> clickedColumns;
     std::vector<std::pair<int, int>> resized;  // column, width
     int changes = 0;
@@ -34,8 +38,13 @@ protected:
         list->InsertColumn(0, "Variable Path", LVCFMT_LEFT, 100);
         list->InsertColumn(1, "Variable values", LVCFMT_LEFT, 200);
         for (int i = 0; i < 3; ++i) {
-            list->InsertItem(i, "( Element " + std::to_string(i) + " )");
+            list->InsertItem(i,
+                             "( Element " + std::to_string(i) + (fit_ ? " ).second.first" : " )"));
             list->SetItemText(i, 1, std::to_string(i * 10));
+        }
+        if (fit_) {
+            list->SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
+            list->SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER);
         }
         return true;
     }
@@ -53,6 +62,9 @@ protected:
         }
         return true;
     }
+
+private:
+    bool fit_;
 };
 
 class TwoWayListTest : public TwoWayFixture {
@@ -73,6 +85,19 @@ protected:
         return list->ClientToScreen(wxPoint(x, first.y / 2));
     }
     ListView* Model(ListDialog& dialog) const { return dialog.Item<ListView>(kList); }
+    // wx pixels a model pixel in the dialog.
+    double ScaleOf(ListDialog& dialog) const {
+        wxWindow* shown = Widget(dialog.Handle());
+        return shown != nullptr ? wx::ScaleFor(*shown).x : 1.0;
+    }
+    // Every column's width in the model and on the screen.
+    std::vector<std::pair<int, int>> Widths(ListDialog& dialog) const {
+        std::vector<std::pair<int, int>> widths;
+        for (int c = 0; Model(dialog) && List(dialog) && c < List(dialog)->GetColumnCount(); ++c) {
+            widths.emplace_back(Model(dialog)->GetColumnWidth(c), List(dialog)->GetColumnWidth(c));
+        }
+        return widths;
+    }
 };
 
 TEST_F(TwoWayListTest, ColumnDragsHeaderClicksAndSeveralRowsReachTheModel) {
@@ -145,6 +170,73 @@ TEST_F(TwoWayListTest, ColumnDragsHeaderClicksAndSeveralRowsReachTheModel) {
             [&] { ClickButton(Widget(dialog.GetDlgItem(IDCANCEL))); })
         .Then("the dialog ended", [&] { return result != 0; });
     ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
+}
+
+// A column with no stored width fits its texts, and the model hears the
+// fitted width; a stored width is drawn as it is. Either way the last
+// column reaches the list's right edge: no empty heading past it.
+TEST_F(TwoWayListTest, ColumnsFitTheirTextsOrKeepTheirWidthsAndFillTheList) {
+    for (const bool fit : {true, false}) {
+        SCOPED_TRACE(fit ? "no width stored" : "widths stored");
+        ListDialog dialog(fit);
+        int result = 0;
+        Script script;
+        script.Do("open the dialog", [&] { result = dialog.DoModal(); })
+            .Then(
+                "the rows are on the screen",
+                [&] {
+                    return OnScreen(dialog.Handle()) && List(dialog) &&
+                           List(dialog)->GetItemCount() == 3 && Widths(dialog).size() == 2;
+                },
+                [&] { Settle(); })
+            .Then(
+                "the model and the widget agree on the widths",
+                [&] {
+                    // A stored width is drawn at once; a fitted one once
+                    // the texts are measured.
+                    const double scale = ScaleOf(dialog);
+                    for (const auto& [model, shown] : Widths(dialog)) {
+                        if (fit && std::abs(model - shown / scale) > 1.0) {
+                            return false;
+                        }
+                    }
+                    return true;
+                },
+                [&] {
+                    wxListCtrl* list = List(dialog);
+                    const double scale = ScaleOf(dialog);
+                    const std::vector<std::pair<int, int>> widths = Widths(dialog);
+                    // The last column ends at the list's right edge.
+                    EXPECT_EQ(widths[0].second + widths[1].second, list->GetClientSize().x);
+                    if (fit) {
+                        // Each text with room beside it (the list shortens a
+                        // cut text with "...").
+                        for (int c = 0; c < 2; ++c) {
+                            wxListItem heading;
+                            heading.SetMask(wxLIST_MASK_TEXT);
+                            list->GetColumn(c, heading);
+                            int widest = list->GetTextExtent(heading.GetText()).x;
+                            for (int row = 0; row < 3; ++row) {
+                                widest = std::max(widest,
+                                                  list->GetTextExtent(list->GetItemText(row, c)).x);
+                            }
+                            EXPECT_GE(widths[static_cast<std::size_t>(c)].second, widest + 12)
+                                << "column " << c;
+                        }
+                        EXPECT_NEAR(widths[0].first, widths[0].second / scale, 1.0);
+                        EXPECT_NEAR(widths[1].first, widths[1].second / scale, 1.0);
+                        EXPECT_TRUE(Model(dialog)->FitsText(0));
+                    } else {
+                        EXPECT_EQ(widths[0].first, 100);
+                        EXPECT_EQ(widths[0].second, std::lround(100 * scale));
+                        EXPECT_EQ(widths[1].first, 200);
+                        EXPECT_GE(widths[1].second, std::lround(200 * scale));
+                    }
+                    ClickButton(Widget(dialog.GetDlgItem(IDCANCEL)));
+                })
+            .Then("the dialog ended", [&] { return result != 0; });
+        ASSERT_TRUE(script.Run()) << "waiting for: " << script.Waiting();
+    }
 }
 
 }  // namespace

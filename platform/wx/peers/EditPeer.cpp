@@ -49,10 +49,40 @@ public:
                 }
             });
         });
+        // GTK glides a wheel's scroll over several frames, and no event says
+        // when it is done: the peer scrolls the lines at once instead, so
+        // the model hears where the text stands.
+        text_->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
+            const int lines =
+                event.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL && event.GetWheelDelta() > 0
+                    ? -event.GetWheelRotation() * event.GetLinesPerAction() / event.GetWheelDelta()
+                    : 0;
+            if (!text_->IsMultiLine() || lines == 0 || !text_->ScrollLines(lines)) {
+                event.Skip();
+                return;
+            }
+            const long top = FirstShown();
+            Forward([this, top] {
+                if (auto window = model_.Lock()) {
+                    auto& edit = dynamic_cast<Edit&>(*window);
+                    edit.UserScroll(BytesBefore(edit.Text(), top));
+                    scrolledTo_ = edit.ScrolledTo();
+                }
+            });
+        });
         BindHelp();
     }
 
 private:
+    // The first character of the top line in view.
+    long FirstShown() const {
+        long at = 0;
+        long column = 0;
+        long line = 0;
+        text_->HitTest(wxPoint(0, 0), &at);
+        return text_->PositionToXY(at, &column, &line) ? text_->XYToPosition(0, line) : at;
+    }
+
     Selection Shown() const {
         long from = 0;
         long to = 0;

@@ -112,7 +112,6 @@ private:
             if (shown != shownWidths_[static_cast<std::size_t>(c)] && shown >= 0) {
                 const int width = static_cast<int>(std::lround(shown / scale.x));
                 ForwardFromSync([&] { view.UserResizeColumn(c, width); });
-                widths_[static_cast<std::size_t>(c)] = view.GetColumnWidth(c);
                 shownWidths_[static_cast<std::size_t>(c)] = shown;
             }
         }
@@ -124,19 +123,60 @@ private:
         }
     }
 
-    void SyncColumns(ListView& view) {
+    // The width a fitting column needs for its heading and the rows in view
+    // (a list of many thousand rows is not measured through), as wx's own
+    // fitting leaves a margin.
+    int FittedWidth(ListView& view, int column) const {
+        constexpr int kMargin = 20;
+        int widest = list_->GetTextExtent(Wx(view.GetColumnText(column))).x;
+        const long top = std::max(0L, list_->GetTopItem());
+        const long last = std::min<long>(view.GetItemCount(), top + list_->GetCountPerPage() + 1);
+        for (long row = top; row < last; ++row) {
+            const std::string text = view.GetItemText(static_cast<int>(row), column);
+            widest = std::max(widest, list_->GetTextExtent(Wx(text)).x);
+        }
+        return widest + kMargin;
+    }
+
+    // The widths the widget shows: the model's, a fitting column's fitted
+    // width (which the model hears, so both agree), and the last column
+    // reaching the list's right edge, so no empty heading stands past it.
+    std::vector<int> ShownWidths(ListView& view) {
         const Scale& scale = owner_.GetScale();
+        std::vector<int> shown;
+        for (int c = 0; c < view.GetColumnCount(); ++c) {
+            shown.push_back(view.FitsText(c)
+                                ? FittedWidth(view, c)
+                                : static_cast<int>(std::lround(view.GetColumnWidth(c) * scale.x)));
+        }
+        if (!shown.empty()) {
+            int others = 0;
+            for (std::size_t c = 0; c + 1 < shown.size(); ++c) {
+                others += shown[c];
+            }
+            shown.back() = std::max(shown.back(), list_->GetClientSize().x - others);
+        }
+        for (int c = 0; c < view.GetColumnCount(); ++c) {
+            const int width =
+                static_cast<int>(std::lround(shown[static_cast<std::size_t>(c)] / scale.x));
+            if (view.FitsText(c) && view.GetColumnWidth(c) != width) {
+                view.SetFittedWidth(c, width);
+            }
+        }
+        return shown;
+    }
+
+    void SyncColumns(ListView& view) {
         while (list_->GetColumnCount() > view.GetColumnCount()) {
             list_->DeleteColumn(list_->GetColumnCount() - 1);
         }
-        widths_.resize(static_cast<std::size_t>(view.GetColumnCount()), -1);
         shownWidths_.resize(static_cast<std::size_t>(view.GetColumnCount()), -1);
+        const std::vector<int> widths = dragging_ ? std::vector<int>() : ShownWidths(view);
         for (int c = 0; c < view.GetColumnCount(); ++c) {
             const auto at = static_cast<std::size_t>(c);
-            const int width = static_cast<int>(std::lround(view.GetColumnWidth(c) * scale.x));
+            const int width = at < widths.size() ? widths[at] : list_->GetColumnWidth(c);
             if (c >= list_->GetColumnCount()) {
                 list_->AppendColumn(Wx(view.GetColumnText(c)), wxLIST_FORMAT_LEFT, width);
-                widths_[at] = view.GetColumnWidth(c);
                 continue;
             }
             wxListItem column;
@@ -146,8 +186,7 @@ private:
                 column.SetText(Wx(view.GetColumnText(c)));
                 list_->SetColumn(c, column);
             }
-            if (widths_[at] != view.GetColumnWidth(c)) {
-                widths_[at] = view.GetColumnWidth(c);
+            if (!dragging_ && list_->GetColumnWidth(c) != width) {
                 list_->SetColumnWidth(c, width);
             }
         }
@@ -189,7 +228,6 @@ private:
     }
 
     ModelListCtrl* list_;
-    std::vector<int> widths_;       // the model's widths last drawn
     std::vector<int> shownWidths_;  // the widget's widths after the last sync
     std::vector<int> shownRows_;    // the widget's selection after the last sync
     std::size_t shownHash_ = 0;
