@@ -13,6 +13,7 @@
 # written directly only when that is exactly what gdb would print (given
 # the current settings, read at every start), the rest by gdb's printer.
 import gdb
+import struct
 _qm_ints = frozenset(('int', 'unsigned int', 'long', 'unsigned long', 'long int',
                       'long unsigned int', 'long long', 'unsigned long long',
                       'long long int', 'long long unsigned int', 'short',
@@ -84,13 +85,108 @@ class _QmWalk:
         for name in path.split('.'):
             v = v[name]
         return v
+    def _plan(self):
+        # The numbers of a node come out of one struct.unpack_from, in the
+        # order of the fields; a node's line is one %-format of them. Fields
+        # that overlap (a union's) are each unpacked alone.
+        codes = {1: 'b', 2: 'h', 4: 'i', 8: 'q'}
+        numbers = [i for i, f in enumerate(self.fields)
+                   if f[1] in ('link', 'pointer', 'signed', 'unsigned')]
+        if any(self.fields[i][3] not in codes for i in numbers):
+            return False
+        spans = sorted((self.fields[i][2], self.fields[i][3]) for i in numbers)
+        if any(a[0] + a[1] > b[0] for a, b in zip(spans, spans[1:])) or \
+                [self.fields[i][2] for i in numbers] != [o for o, _ in spans]:
+            return False
+        layout = '<' if self.order == 'little' else '>'
+        at = 0
+        for i in numbers:
+            o, size = self.fields[i][2], self.fields[i][3]
+            code = codes[size]
+            layout += ('%dx' % (o - at) if o > at else '') + \
+                (code if self.fields[i][1] == 'signed' else code.upper())
+            at = o + size
+        self.unpack = struct.Struct(layout).unpack_from
+        texts = {'link': '\t0x%x', 'pointer': '\t0x%x', 'signed': '\t%d',
+                 'unsigned': '\t%d', 'print': '\t%s'}
+        self.line = 'n\t%x' + ''.join(texts.get(f[1], '\t') for f in self.fields)
+        self.printed = [f[0] for f in self.fields if f[1] == 'print']
+        # Where each printed value and each link sits among the line's values.
+        slots = []
+        for f in self.fields:
+            if f[1] in ('link', 'pointer', 'signed', 'unsigned'):
+                slots.append('number')
+            elif f[1] == 'print':
+                slots.append('print')
+        self.numbers = len(numbers)
+        self.link_at = [numbers.index(i) for i in self.links]
+        self.merge = slots
+        return True
+    def _bytes(self, a, pages):
+        # A node's bytes from its page, read whole: nodes made one after
+        # the other share pages, and a page costs gdb no more than a node.
+        base = a & ~4095
+        if a + self.size <= base + 4096:
+            page = pages.get(base)
+            if page is None and base not in pages:
+                try:
+                    page = self.inferior.read_memory(base, 4096).tobytes()
+                except gdb.MemoryError:
+                    page = None
+                pages[base] = page
+            if page is not None:
+                return page, a - base
+        try:
+            return self.inferior.read_memory(a, self.size).tobytes(), 0
+        except gdb.MemoryError:
+            return None, 0
     def read(self, out, limit):
-        order = self.order
         # What a walk keeps stays bounded whatever the links hold: the nodes
         # to read (of which the oldest go) and those read (forgotten, so
         # read again should a later batch reach them).
         if len(self.seen) > _qm_seen:
             self.seen.clear()
+        if not hasattr(self, 'unpack') and not self._plan():
+            return self._read_each(out, limit)
+        stack, seen, pages = self.stack, self.seen, {}
+        unpack, line, link_at, printed = self.unpack, self.line, self.link_at, self.printed
+        while stack and limit > 0:
+            a = stack.pop()
+            if a == 0 or a in seen:
+                continue
+            seen.add(a)
+            limit -= 1
+            m, o = self._bytes(a, pages)
+            if m is None:
+                out.append('x\t%x' % a)
+                continue
+            numbers = unpack(m, o)
+            if printed:
+                out.append(line % ((a,) + self._merge(a, numbers)))
+            else:
+                out.append(line % ((a,) + numbers))
+            for k in link_at:
+                link = numbers[k]
+                if link != 0 and link not in seen:
+                    stack.append(link)
+            if len(stack) > _qm_pending:
+                del stack[:len(stack) - _qm_pending // 2]
+    def _merge(self, a, numbers):
+        values = []
+        n = p = 0
+        for slot in self.merge:
+            if slot == 'number':
+                values.append(numbers[n])
+                n += 1
+            else:
+                try:
+                    values.append(_qm_escape(self.value(a, self.printed[p]).format_string()))
+                except gdb.error:
+                    values.append('\x01')
+                p += 1
+        return tuple(values)
+    def _read_each(self, out, limit):
+        order = self.order
         while self.stack and limit > 0:
             a = self.stack.pop()
             if a == 0 or a in self.seen:
