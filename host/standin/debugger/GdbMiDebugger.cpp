@@ -264,6 +264,9 @@ bool GdbMiDebugger::EvaluateLocked(const std::string& expression, std::string* p
         endWalk_ = false;
         Exchange(snapshot::EndCommand(), nullptr, nullptr);
     }
+    if (snapshot_.Recall(expression, printed)) {
+        return true;
+    }
     if (auto chain = GdbChain::Parse(expression)) {
         return Answer(*chain, expression, printed);
     }
@@ -279,7 +282,7 @@ bool GdbMiDebugger::Answer(const GdbChain& chain, const std::string& expression,
                            std::string* printed) {
     // A few rounds: a root, a walk's start, a node; then gdb answers.
     for (int round = 0; round < 4; ++round) {
-        auto answer = snapshot_.Lookup(chain);
+        auto answer = snapshot_.Lookup(chain, expression);
         switch (answer.need) {
             case GdbSnapshot::Need::kAnswer:
                 *printed = std::move(answer.text);
