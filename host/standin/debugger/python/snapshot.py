@@ -12,6 +12,12 @@
 # Values are printed as gdb prints each alone; pointers and plain ints are
 # written directly only when that is exactly what gdb would print (given
 # the current settings, read at every start), the rest by gdb's printer.
+#
+# "-qm-snapshot elements ROOT START COUNT" prints the elements of the array
+# the pointer ROOT points to, START on, a line each ("\x01": gdb could not
+# print it alone); "-qm-snapshot bytes ROOT START COUNT" reads the bytes of
+# elements START to START+COUNT of that array as far as they can be read:
+#   b <address of element START> <element size> <l|b, the byte order> <hex>
 import gdb
 import struct
 _qm_ints = frozenset(('int', 'unsigned int', 'long', 'unsigned long', 'long int',
@@ -25,6 +31,60 @@ def _qm_printer(t):
         return gdb.default_visualizer(gdb.Value(0).cast(t)) is not None
     except gdb.error:
         return True
+def _qm_order():
+    return 'big' if 'big endian' in gdb.execute('show endian', to_string=True) else 'little'
+def _qm_array(root):
+    v = gdb.parse_and_eval(root)
+    t = v.type.strip_typedefs()
+    if t.code != gdb.TYPE_CODE_PTR or t.target().strip_typedefs().sizeof == 0:
+        raise gdb.GdbError('not a pointer to elements')
+    return v, t.target()
+def _qm_readable(a, size):
+    # The bytes from a on, up to size of them or the first page that cannot
+    # be read.
+    inferior = gdb.selected_inferior()
+    try:
+        return inferior.read_memory(a, size).tobytes()
+    except gdb.MemoryError:
+        pass
+    m = b''
+    at, end = a, a + size
+    while at < end:
+        step = min(end, (at | 4095) + 1) - at
+        try:
+            m += inferior.read_memory(at, step).tobytes()
+        except gdb.MemoryError:
+            break
+        at += step
+    return m
+def _qm_elements(root, start, count):
+    v, element = _qm_array(root)
+    t = element.strip_typedefs()
+    size = t.sizeof
+    if t.code == gdb.TYPE_CODE_INT and t.name in _qm_ints and size in (1, 2, 4, 8) and \
+            gdb.parameter('output-radix') == 10 and not _qm_printer(element):
+        code = {1: 'b', 2: 'h', 4: 'i', 8: 'q'}[size]
+        code = code.upper() if 'unsigned' in t.name else code
+        m = _qm_readable(int(v + start), size * count)
+        m = m[:len(m) - len(m) % size]
+        order = '<' if _qm_order() == 'little' else '>'
+        out = ['%d' % n for (n,) in struct.iter_unpack(order + code, m)]
+        return '\n'.join(out if len(out) == count else out + ['\x01'])
+    # Each by gdb's printer, a few thousand at most; an element that cannot
+    # be printed ends the reading.
+    out = []
+    for i in range(start, start + min(count, 4096)):
+        try:
+            out.append(_qm_escape((v + i).dereference().format_string()))
+        except gdb.error:
+            out.append('\x01')
+            break
+    return '\n'.join(out)
+def _qm_bytes(root, start, count):
+    v, element = _qm_array(root)
+    size = element.strip_typedefs().sizeof
+    a = int(v + start)
+    return 'b\t%x\t%d\t%s\t%s' % (a, size, _qm_order()[0], _qm_readable(a, size * count).hex())
 class _QmWalk:
     def __init__(self, root, prefer, printed):
         v = gdb.parse_and_eval(root)
@@ -37,7 +97,7 @@ class _QmWalk:
         self.pointer = t
         self.node = node
         self.size = node.sizeof
-        self.order = 'big' if 'big endian' in gdb.execute('show endian', to_string=True) else 'little'
+        self.order = _qm_order()
         self.inferior = gdb.selected_inferior()
         plain_pointers = gdb.parameter('print address') is not False
         plain_ints = gdb.parameter('output-radix') == 10
@@ -229,6 +289,10 @@ class _QmSnapshot(gdb.MICommand):
         if argv[0] == 'end':
             self.walk = None
             return None
+        if argv[0] == 'elements':
+            return {'v': _qm_elements(argv[1], int(argv[2]), int(argv[3]))}
+        if argv[0] == 'bytes':
+            return {'v': _qm_bytes(argv[1], int(argv[2]), int(argv[3]))}
         out = []
         if argv[0] == 'start':
             self.walk = None
