@@ -15,9 +15,9 @@
 #include <fstream>
 #include <string>
 
+#include "BenchContainers.h"
 #include "EvaluatorHarness.h"
 #include "FixtureSession.h"
-#include "FixtureValues.h"
 #include "stlview/evaluator/CEvaluatorSet.h"
 
 namespace {
@@ -40,22 +40,6 @@ std::shared_ptr<GdbMiDebugger>& Gdb() {
     return gdb;
 }
 
-// gdb's own print, all elements; the viewer's 100-element limit is put back.
-double GdbPrintSeconds(const std::string& variable, int count) {
-    auto& gdb = *Gdb();
-    gdb.Command("-gdb-set print elements unlimited");
-    std::string output;
-    auto start = Clock::now();
-    bool ok = gdb.Console("print " + variable, &output);
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    gdb.Command("-gdb-set print elements 100");
-    if (!ok || output.size() < static_cast<std::size_t>(count)) {
-        std::fprintf(stderr, "gdb's print of %s is incomplete\n", variable.c_str());
-        std::exit(1);
-    }
-    return seconds;
-}
-
 // A field of gdb's /proc status ("VmRSS", "VmHWM"), in kB.
 double GdbMemoryKb(const char* field) {
     std::ifstream status("/proc/" + std::to_string(Gdb()->Pid()) + "/status");
@@ -68,16 +52,7 @@ double GdbMemoryKb(const char* field) {
     return 0;
 }
 
-// A container of the fixture and the standard library's that gdb prints.
-struct Container {
-    const char* label;
-    int kind;  // the viewer's type list index
-    const char* name;
-    const char* stdName;
-    int count;
-};
-
-void Walk(benchmark::State& state, const Container& c) {
+void Walk(benchmark::State& state, const bench::Container& c) {
     auto gdb = Gdb();
     CEvaluatorSet set(gdb);
     qm::stlview::test::FakeViewer viewer;
@@ -88,7 +63,6 @@ void Walk(benchmark::State& state, const Container& c) {
         return;
     }
     evaluator.SetProgressWindow(viewer.Progress());
-    const bool text = c.kind == 0 || c.kind >= 7;
     const double rssBefore = GdbMemoryKb("VmRSS");
     const double peakBefore = GdbMemoryKb("VmHWM");
     double walkSeconds = 0;
@@ -97,8 +71,7 @@ void Walk(benchmark::State& state, const Container& c) {
     std::size_t evaluations = 0;
     std::size_t commands = 0;
     for (auto _ : state) {
-        // Every walk reads the program afresh, as the first after a stop.
-        gdb->Command("-gdb-set print elements 100");
+        bench::ForgetWhatWasRead(*gdb);
         std::size_t before = gdb->EvaluationCount();
         std::size_t commandsBefore = gdb->CommandCount();
         auto start = Clock::now();
@@ -109,14 +82,15 @@ void Walk(benchmark::State& state, const Container& c) {
         commands += gdb->CommandCount() - commandsBefore;
         snapshotKb = static_cast<double>(gdb->SnapshotBytes()) / 1024;
         snapshotNodes = static_cast<double>(gdb->SnapshotNodes());
-        const bool whole = text ? evaluator.GetValue(0).size() == static_cast<std::size_t>(c.count)
-                                : evaluator.GetCount() == c.count && !evaluator.GetValue(0).empty();
+        const bool whole = c.IsText()
+                               ? evaluator.GetValue(0).size() == static_cast<std::size_t>(c.count)
+                               : evaluator.GetCount() == c.count && !evaluator.GetValue(0).empty();
         if (!whole) {
             state.SkipWithError("walk incomplete");
         }
     }
     const double runs = static_cast<double>(state.iterations());
-    const double printSeconds = GdbPrintSeconds(c.stdName, c.count);
+    const double printSeconds = bench::GdbPrintSeconds(*gdb, c);
     state.counters["evals_per_element"] = static_cast<double>(evaluations) / (runs * c.count);
     state.counters["gdb_commands_per_element"] = static_cast<double>(commands) / (runs * c.count);
     state.counters["walk_ms"] = 1000 * walkSeconds / runs;
@@ -130,23 +104,8 @@ void Walk(benchmark::State& state, const Container& c) {
     }
 }
 
-const Container kContainers[] = {
-    {"list", 6, "bigList", "stdList", fixture::kBigCount},
-    {"list", 6, "hugeList", "stdHugeList", fixture::kHugeCount},
-    {"map", 2, "bigMap", "stdMap", fixture::kBigCount},
-    {"map", 2, "hugeMap", "stdHugeMap", fixture::kHugeCount},
-    {"set", 4, "bigSet", "stdSet", fixture::kBigCount},
-    {"set", 4, "hugeSet", "stdHugeSet", fixture::kHugeCount},
-    {"vector", 1, "bigVector", "stdVector", fixture::kBigCount},
-    {"vector", 1, "hugeVector", "stdHugeVector", fixture::kHugeCount},
-    {"string", 0, "bigString", "stdString", fixture::kBigCount},
-    {"string", 0, "hugeString", "stdHugeString", fixture::kHugeCount},
-    {"wide", 8, "bigBstr", "stdWide", fixture::kBigCount},
-    {"wide", 8, "hugeBstr", "stdHugeWide", fixture::kHugeCount},
-};
-
 [[maybe_unused]] const bool kRegistered = [] {
-    for (const Container& c : kContainers) {
+    for (const bench::Container& c : bench::kContainers) {
         const std::string name = std::string("BM_Walk/") + c.label + "/" + std::to_string(c.count);
         benchmark::RegisterBenchmark(name.c_str(),
                                      [&c](benchmark::State& state) { Walk(state, c); })
