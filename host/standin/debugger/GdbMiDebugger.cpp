@@ -59,6 +59,17 @@ std::u16string BytesToUnits(const std::string& bytes) {
     return units;
 }
 
+// Asks what was read ahead, reading ahead once when it is not there: what
+// is still missing then is gdb's to answer.
+template <typename Ask, typename Fetch>
+bool AnsweredAhead(Ask&& ask, Fetch&& fetch) {
+    GdbReadAhead::Need need = ask();
+    if (need == GdbReadAhead::Need::kRead && fetch()) {
+        need = ask();
+    }
+    return need == GdbReadAhead::Need::kAnswer;
+}
+
 std::uint64_t Hex(const std::string& text) {
     return std::strtoull(text.c_str(), nullptr, 16);
 }
@@ -273,7 +284,9 @@ bool GdbMiDebugger::EvaluateLocked(const std::string& expression, std::string* p
     if (auto at = GdbReadAhead::ParseElement(expression)) {
         // Reading an element through a chain changes nothing: what was
         // read stays, whoever answers.
-        return ReadAheadElement(*at, printed) || Send(expression, printed);
+        return AnsweredAhead([&] { return readAhead_.Element(*at, printed); },
+                             [&] { return FetchAhead(*at, true); }) ||
+               Send(expression, printed);
     }
     if (auto chain = GdbChain::Parse(expression)) {
         return Answer(*chain, expression, printed);
@@ -496,57 +509,6 @@ bool GdbMiDebugger::FetchAhead(const GdbReadAhead::Index& at, bool elements) {
     return loaded;
 }
 
-bool GdbMiDebugger::ReadAheadElement(const GdbReadAhead::Index& at, std::string* printed) {
-    for (int round = 0; round < 2; ++round) {
-        switch (readAhead_.Element(at, printed)) {
-            case GdbReadAhead::Need::kAnswer:
-                return true;
-            case GdbReadAhead::Need::kRead:
-                if (round == 0 && FetchAhead(at, true)) {
-                    continue;
-                }
-                return false;
-            default:
-                return false;
-        }
-    }
-    return false;
-}
-
-bool GdbMiDebugger::ReadAheadNarrow(const GdbReadAhead::Index& at, std::string* bytes) {
-    for (int round = 0; round < 2; ++round) {
-        switch (readAhead_.Narrow(at, kNarrowLimit, bytes)) {
-            case GdbReadAhead::Need::kAnswer:
-                return true;
-            case GdbReadAhead::Need::kRead:
-                if (round == 0 && FetchAhead(at, false)) {
-                    continue;
-                }
-                return false;
-            default:
-                return false;
-        }
-    }
-    return false;
-}
-
-bool GdbMiDebugger::ReadAheadWide(const GdbReadAhead::Index& at, std::u16string* units) {
-    for (int round = 0; round < 2; ++round) {
-        switch (readAhead_.Wide(at, kWideLimit, units)) {
-            case GdbReadAhead::Need::kAnswer:
-                return true;
-            case GdbReadAhead::Need::kRead:
-                if (round == 0 && FetchAhead(at, false)) {
-                    continue;
-                }
-                return false;
-            default:
-                return false;
-        }
-    }
-    return false;
-}
-
 // A string read through a chain, 100 characters at a time, is answered from
 // its bytes read ahead; gdb answers what those cannot, as it answers any
 // other string.
@@ -559,7 +521,8 @@ HRESULT GdbMiDebugger::ReadText(const GdbReadAhead::Index& at, const GdbExpressi
     std::string printed;
     if (!adapted.wide) {
         std::string bytes;
-        if (ReadAheadNarrow(at, &bytes)) {
+        if (AnsweredAhead([&] { return readAhead_.Narrow(at, kNarrowLimit, &bytes); },
+                          [&] { return FetchAhead(at, false); })) {
             printed = "\"" + bytes + "\"";
         } else if (!ReadNarrow(adapted.text, &printed)) {
             return platform::E_FAIL;
@@ -568,7 +531,8 @@ HRESULT GdbMiDebugger::ReadText(const GdbReadAhead::Index& at, const GdbExpressi
         return platform::S_OK;
     }
     std::u16string units;
-    if (ReadAheadWide(at, &units)) {
+    if (AnsweredAhead([&] { return readAhead_.Wide(at, kWideLimit, &units); },
+                      [&] { return FetchAhead(at, false); })) {
         *value = u"\"" + units + u"\"";
         return platform::S_OK;
     }

@@ -100,10 +100,7 @@ private:
     bool Fetch(const std::string& root, const std::string& command);
     // The bytes of the narrow string `pointer` points to, up to its NUL.
     bool ReadNarrow(const std::string& pointer, std::string* printed);
-    // The answers read ahead: false when gdb is to answer.
-    bool ReadAheadElement(const GdbReadAhead::Index& at, std::string* printed);
-    bool ReadAheadNarrow(const GdbReadAhead::Index& at, std::string* bytes);
-    bool ReadAheadWide(const GdbReadAhead::Index& at, std::u16string* units);
+    // A string's characters from what was read ahead, else from gdb.
     HRESULT ReadText(const GdbReadAhead::Index& at, const GdbExpression& adapted,
                      std::u16string* value);
     // Reads what `at` needs into the read-ahead; false when it cannot.

@@ -20,28 +20,9 @@ std::uint64_t Growing(std::uint64_t first, std::uint64_t most, int reads) {
     return std::min(most, first << std::min(2 * reads, 20));
 }
 
-// `text` without the parentheses that enclose all of it.
-std::string_view Unwrap(std::string_view text) {
-    while (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
-        int depth = 0;
-        std::size_t i = 0;
-        for (; i < text.size(); ++i) {
-            depth += text[i] == '(' ? 1 : text[i] == ')' ? -1 : 0;
-            if (depth == 0) {
-                break;
-            }
-        }
-        if (i + 1 != text.size()) {
-            return text;
-        }
-        text = text.substr(1, text.size() - 2);
-    }
-    return text;
-}
-
 // "P+N" with P a chain and N decimal digits.
 std::optional<GdbReadAhead::Index> ParseSum(std::string_view text) {
-    text = Unwrap(text);
+    text = Unparenthesised(text);
     std::size_t plus = text.rfind('+');
     if (plus == std::string_view::npos || plus == 0 || plus + 1 == text.size()) {
         return std::nullopt;
@@ -85,7 +66,7 @@ std::optional<GdbReadAhead::Index> GdbReadAhead::ParseText(std::string_view expr
         return std::nullopt;
     }
     std::string_view rest = expression.substr(cast.size());
-    if (Unwrap(rest).size() + 2 > rest.size()) {
+    if (Unparenthesised(rest).size() + 2 > rest.size()) {
         return std::nullopt;  // the cast applies to the whole sum only
     }
     return ParseSum(rest);

@@ -24,25 +24,6 @@ std::uint64_t Number(std::string_view text) {
     return value;
 }
 
-// `text` without the parentheses that enclose all of it.
-std::string_view Unwrap(std::string_view text) {
-    while (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
-        int depth = 0;
-        std::size_t i = 0;
-        for (; i < text.size(); ++i) {
-            depth += text[i] == '(' ? 1 : text[i] == ')' ? -1 : 0;
-            if (depth == 0) {
-                break;
-            }
-        }
-        if (i + 1 != text.size()) {
-            return text;  // "(a)->b(c)": the first group closes early
-        }
-        text = text.substr(1, text.size() - 2);
-    }
-    return text;
-}
-
 // "name" or "name.sub...": a field path as the command lists them.
 bool IsFieldPath(std::string_view path) {
     bool start = true;
@@ -111,16 +92,16 @@ void GdbSnapshot::Remember(std::string_view text, std::string_view link,
     if (known_.size() >= (std::size_t{1} << 16)) {
         known_.clear();  // bounded like the nodes; a walk needs only its last few
     }
-    known_.insert_or_assign(std::string(Unwrap(text)), Known{Hex(link), &type});
+    known_.insert_or_assign(std::string(Unparenthesised(text)), Known{Hex(link), &type});
 }
 
 bool GdbSnapshot::Recall(std::string_view expression, std::string* text) const {
-    expression = Unwrap(expression);
+    expression = Unparenthesised(expression);
     std::size_t arrow = expression.rfind("->");
     if (arrow == std::string_view::npos || !IsFieldPath(expression.substr(arrow + 2))) {
         return false;
     }
-    auto known = known_.find(Unwrap(expression.substr(0, arrow)));
+    auto known = known_.find(Unparenthesised(expression.substr(0, arrow)));
     if (known == known_.end() || known->second.address == 0) {
         return false;
     }
