@@ -90,6 +90,9 @@ void Walk(benchmark::State& state, const bench::Container& c) {
         }
     }
     const double runs = static_cast<double>(state.iterations());
+    // gdb's memory before its own print, which keeps far more.
+    const double rssGrowth = GdbMemoryKb("VmRSS") - rssBefore;
+    const double peakGrowth = GdbMemoryKb("VmHWM") - peakBefore;
     const double printSeconds = bench::GdbPrintSeconds(*gdb, c);
     state.counters["evals_per_element"] = static_cast<double>(evaluations) / (runs * c.count);
     state.counters["gdb_commands_per_element"] = static_cast<double>(commands) / (runs * c.count);
@@ -97,8 +100,8 @@ void Walk(benchmark::State& state, const bench::Container& c) {
     state.counters["gdb_print_ms"] = 1000 * printSeconds;
     state.counters["ratio_to_gdb_print"] = walkSeconds / runs / printSeconds;
     if (c.count == fixture::kHugeCount && (c.kind == 2 || c.kind == 6)) {
-        state.counters["gdb_rss_growth_kb"] = GdbMemoryKb("VmRSS") - rssBefore;
-        state.counters["gdb_peak_growth_kb"] = GdbMemoryKb("VmHWM") - peakBefore;
+        state.counters["gdb_rss_growth_kb"] = rssGrowth;
+        state.counters["gdb_peak_growth_kb"] = peakGrowth;
         state.counters["snapshot_kb"] = snapshotKb;
         state.counters["snapshot_nodes"] = snapshotNodes;
     }

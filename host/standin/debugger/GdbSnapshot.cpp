@@ -89,8 +89,8 @@ GdbSnapshot::Answer GdbSnapshot::Lookup(const GdbChain& chain, std::string_view 
 
 void GdbSnapshot::Remember(std::string_view text, std::string_view link,
                            const std::string& type) const {
-    if (known_.size() >= (std::size_t{1} << 16)) {
-        known_.clear();  // bounded like the nodes; a walk needs only its last few
+    if (known_.size() >= (std::size_t{1} << 10)) {
+        known_.clear();  // a walk needs only its last few (a tree's: its path)
     }
     known_.insert_or_assign(std::string(Unparenthesised(text)), Known{Hex(link), &type});
 }
