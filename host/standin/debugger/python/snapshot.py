@@ -107,6 +107,7 @@ class _QmWalk:
         # Popped last first: the preferred field, then the others from the last.
         self.links = [i for i in links if self.fields[i][0] != prefer] + \
                      [i for i in links if self.fields[i][0] == prefer]
+        self.planned = self._plan()
         self.stack = [int(v)]
         self.seen = set()
         where = v.address
@@ -147,8 +148,9 @@ class _QmWalk:
         return v
     def _plan(self):
         # The numbers of a node come out of one struct.unpack_from, in the
-        # order of the fields; a node's line is one %-format of them. Fields
-        # that overlap (a union's) are each unpacked alone.
+        # order of the fields; a node's line is one %-format of them. False
+        # for fields that overlap (a union's) or are out of order: such
+        # nodes are read field by field.
         codes = {1: 'b', 2: 'h', 4: 'i', 8: 'q'}
         numbers = [i for i, f in enumerate(self.fields)
                    if f[1] in ('link', 'pointer', 'signed', 'unsigned')]
@@ -178,7 +180,6 @@ class _QmWalk:
                 slots.append('number')
             elif f[1] == 'print':
                 slots.append('print')
-        self.numbers = len(numbers)
         self.link_at = [numbers.index(i) for i in self.links]
         self.merge = slots
         return True
@@ -206,7 +207,7 @@ class _QmWalk:
         # read again should a later batch reach them).
         if len(self.seen) > _qm_seen:
             self.seen.clear()
-        if not hasattr(self, 'unpack') and not self._plan():
+        if not self.planned:
             return self._read_each(out, limit)
         stack, seen, pages = self.stack, self.seen, {}
         unpack, line, link_at, printed = self.unpack, self.line, self.link_at, self.printed
