@@ -1,10 +1,12 @@
-// Debugger round trips dominate a walk. Each benchmark walks a 10,000
-// element container of the fixture through gdb and, in the same run, times
-// gdb's own print of a real std::list<int> / std::map<int,int> of the same
-// size with the libstdc++ pretty-printers. Reported: evaluations and gdb
-// commands per element and the ratio of the walk's time to gdb's print.
-// The 100,000-element walks report how much gdb's memory grew against what
-// the snapshot of the nodes holds.
+// Debugger round trips dominate a walk. Each benchmark walks a container of
+// the fixture of every kind (list, map, set, vector, narrow and wide
+// string) of 10,000 and of 100,000 elements or characters through gdb and,
+// in the same run, times gdb's own print of the standard library's
+// container of the same size and values with the libstdc++
+// pretty-printers. Reported: evaluations and gdb commands per element, the
+// walk's time, gdb's print's and their ratio (the target is at most 0.2);
+// the 100,000-element list and map walks also report how much gdb's memory
+// grew against what the snapshot of the nodes holds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,9 +15,9 @@
 #include <fstream>
 #include <string>
 
+#include "BenchContainers.h"
 #include "EvaluatorHarness.h"
 #include "FixtureSession.h"
-#include "FixtureValues.h"
 #include "stlview/evaluator/CEvaluatorSet.h"
 
 namespace {
@@ -38,22 +40,6 @@ std::shared_ptr<GdbMiDebugger>& Gdb() {
     return gdb;
 }
 
-// gdb's own print, all elements; the viewer's 100-element limit is put back.
-double GdbPrintSeconds(const char* variable, const char* lastElement) {
-    auto& gdb = *Gdb();
-    gdb.Command("-gdb-set print elements unlimited");
-    std::string output;
-    auto start = Clock::now();
-    bool ok = gdb.Console(std::string("print ") + variable, &output);
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    gdb.Command("-gdb-set print elements 100");
-    if (!ok || output.find(lastElement) == std::string::npos) {
-        std::fprintf(stderr, "gdb's print of %s is incomplete\n", variable);
-        std::exit(1);
-    }
-    return seconds;
-}
-
 // A field of gdb's /proc status ("VmRSS", "VmHWM"), in kB.
 double GdbMemoryKb(const char* field) {
     std::ifstream status("/proc/" + std::to_string(Gdb()->Pid()) + "/status");
@@ -66,98 +52,72 @@ double GdbMemoryKb(const char* field) {
     return 0;
 }
 
-void Walk(benchmark::State& state, int kind, const char* name, const char* stdName,
-          const char* lastElement) {
+void Walk(benchmark::State& state, const bench::Container& c) {
     auto gdb = Gdb();
     CEvaluatorSet set(gdb);
     qm::stlview::test::FakeViewer viewer;
-    CContainerEvaluator& evaluator = *set.GetEvaluator(kind);
-    evaluator.SetVariableName(name);
-    if (!evaluator.Prepare() || evaluator.GetSize() != fixture::kBigCount) {
+    CContainerEvaluator& evaluator = *set.GetEvaluator(c.kind);
+    evaluator.SetVariableName(c.name);
+    if (!evaluator.Prepare() || evaluator.GetSize() != c.count) {
         state.SkipWithError("Prepare failed");
         return;
     }
     evaluator.SetProgressWindow(viewer.Progress());
+    const double rssBefore = GdbMemoryKb("VmRSS");
+    const double peakBefore = GdbMemoryKb("VmHWM");
     double walkSeconds = 0;
-    double printSeconds = 0;
+    double snapshotKb = 0;
+    double snapshotNodes = 0;
     std::size_t evaluations = 0;
     std::size_t commands = 0;
     for (auto _ : state) {
+        bench::ForgetWhatWasRead(*gdb);
         std::size_t before = gdb->EvaluationCount();
         std::size_t commandsBefore = gdb->CommandCount();
         auto start = Clock::now();
-        evaluator.Start(0, fixture::kBigCount);
+        evaluator.Start(0, c.count);
         viewer.WaitDone();
         walkSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         evaluations += gdb->EvaluationCount() - before;
         commands += gdb->CommandCount() - commandsBefore;
-        state.PauseTiming();
-        if (evaluator.GetCount() != fixture::kBigCount || evaluator.GetValue(0).empty()) {
-            state.SkipWithError("walk incomplete");
-        }
-        printSeconds += GdbPrintSeconds(stdName, lastElement);
-        state.ResumeTiming();
-    }
-    auto runs = static_cast<double>(state.iterations());
-    state.counters["evals_per_element"] =
-        static_cast<double>(evaluations) / (runs * fixture::kBigCount);
-    state.counters["gdb_commands_per_element"] =
-        static_cast<double>(commands) / (runs * fixture::kBigCount);
-    state.counters["walk_ms"] = 1000 * walkSeconds / runs;
-    state.counters["gdb_print_ms"] = 1000 * printSeconds / runs;
-    state.counters["ratio_to_gdb_print"] = walkSeconds / printSeconds;
-}
-
-void BM_ListWalk(benchmark::State& state) {
-    Walk(state, 6, "bigList", "stdList", "[9999] = 29998");
-}
-
-void BM_MapWalk(benchmark::State& state) {
-    Walk(state, 2, "bigMap", "stdMap", "[19998] = 99980001");
-}
-
-void HugeWalk(benchmark::State& state, int kind, const char* name) {
-    auto gdb = Gdb();
-    CEvaluatorSet set(gdb);
-    qm::stlview::test::FakeViewer viewer;
-    CContainerEvaluator& evaluator = *set.GetEvaluator(kind);
-    evaluator.SetVariableName(name);
-    if (!evaluator.Prepare() || evaluator.GetSize() != fixture::kHugeCount) {
-        state.SkipWithError("Prepare failed");
-        return;
-    }
-    evaluator.SetProgressWindow(viewer.Progress());
-    double rssBefore = GdbMemoryKb("VmRSS");
-    double peakBefore = GdbMemoryKb("VmHWM");
-    double snapshotKb = 0;
-    std::size_t commands = gdb->CommandCount();
-    for (auto _ : state) {
-        evaluator.Start(0, fixture::kHugeCount);
-        viewer.WaitDone();
         snapshotKb = static_cast<double>(gdb->SnapshotBytes()) / 1024;
-        if (evaluator.GetCount() != fixture::kHugeCount || evaluator.GetValue(0).empty()) {
+        snapshotNodes = static_cast<double>(gdb->SnapshotNodes());
+        const bool whole = c.IsText()
+                               ? evaluator.GetValue(0).size() == static_cast<std::size_t>(c.count)
+                               : evaluator.GetCount() == c.count && !evaluator.GetValue(0).empty();
+        if (!whole) {
             state.SkipWithError("walk incomplete");
         }
     }
-    state.counters["gdb_rss_growth_kb"] = GdbMemoryKb("VmRSS") - rssBefore;
-    state.counters["gdb_peak_growth_kb"] = GdbMemoryKb("VmHWM") - peakBefore;
-    state.counters["snapshot_kb"] = snapshotKb;
-    state.counters["snapshot_nodes"] = static_cast<double>(gdb->SnapshotNodes());
-    state.counters["gdb_commands"] = static_cast<double>(gdb->CommandCount() - commands);
+    const double runs = static_cast<double>(state.iterations());
+    // gdb's memory before its own print, which keeps far more.
+    const double rssGrowth = GdbMemoryKb("VmRSS") - rssBefore;
+    const double peakGrowth = GdbMemoryKb("VmHWM") - peakBefore;
+    const double printSeconds = bench::GdbPrintSeconds(*gdb, c);
+    state.counters["evals_per_element"] = static_cast<double>(evaluations) / (runs * c.count);
+    state.counters["gdb_commands_per_element"] = static_cast<double>(commands) / (runs * c.count);
+    state.counters["walk_ms"] = 1000 * walkSeconds / runs;
+    state.counters["gdb_print_ms"] = 1000 * printSeconds;
+    state.counters["ratio_to_gdb_print"] = walkSeconds / runs / printSeconds;
+    if (c.count == fixture::kHugeCount && (c.kind == 2 || c.kind == 6)) {
+        state.counters["gdb_rss_growth_kb"] = rssGrowth;
+        state.counters["gdb_peak_growth_kb"] = peakGrowth;
+        state.counters["snapshot_kb"] = snapshotKb;
+        state.counters["snapshot_nodes"] = snapshotNodes;
+    }
 }
 
-void BM_HugeListWalk(benchmark::State& state) {
-    HugeWalk(state, 6, "hugeList");
-}
-
-void BM_HugeMapWalk(benchmark::State& state) {
-    HugeWalk(state, 2, "hugeMap");
-}
-
-BENCHMARK(BM_ListWalk)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_MapWalk)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_HugeListWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_HugeMapWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+[[maybe_unused]] const bool kRegistered = [] {
+    for (const bench::Container& c : bench::kContainers) {
+        const std::string name = std::string("BM_Walk/") + c.label + "/" + std::to_string(c.count);
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [&c](benchmark::State& state) { Walk(state, c); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(c.count == fixture::kHugeCount ? 1 : 3)
+            ->UseRealTime();
+    }
+    return true;
+}();
 
 }  // namespace
 

@@ -1,8 +1,12 @@
-// The container viewer listing 100,000 elements of a list walked through
-// gdb, beside the bare walk of the same list by the evaluator alone, in
-// one run. Reported: the walk, the viewer's whole time from Evaluate to
-// its last row, and the viewer's own share (the queued progress notices
-// and the filling of the list after the walk) against the walk.
+// The container viewer as a user starts it, on a container of every kind
+// of 10,000 and of 100,000 elements (characters for the strings) walked
+// through gdb: the click on Evaluate, the walk with its progress, the list
+// filled (a row an element, two a map's pair, a row each 80 characters of
+// a string). Set against gdb's own print of the standard library's
+// container of the same size and values, in the same run (the target is at
+// most 0.2). Reported: the walk, the viewer's whole time from the click to
+// its last row and the viewer's own share (the queued progress notices and
+// the filling of the list after the walk), and the ratio.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,14 +16,14 @@
 #include <memory>
 #include <string>
 
-#include "host/standin/debugger/GdbMiDebugger.h"
+#include "BenchContainers.h"
+#include "FixtureSession.h"
 #include "options/settings/SettingsStore.h"
 #include "platform/registry/Registry.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/ListView.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/ModalHook.h"
-#include "platform/win/ProgressBar.h"
 #include "platform/win/UserInput.h"
 #include "res/embed/Resources.h"
 #include "stlview/dialog/CStlDbgDlg.h"
@@ -27,11 +31,9 @@
 namespace {
 
 using qm::host::standin::GdbMiDebugger;
+using qm::stlview::CStlDbgDlg;
 using namespace qm::platform;
 using Clock = std::chrono::steady_clock;
-
-constexpr int kRows = 100000;
-constexpr int kListKind = 6;
 
 double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -39,97 +41,86 @@ double Since(Clock::time_point start) {
 
 std::shared_ptr<GdbMiDebugger>& Gdb() {
     static std::shared_ptr<GdbMiDebugger> gdb = [] {
-        auto started = GdbMiDebugger::Start();
-        if (!started || !(*started)->LoadProgram(QM_VIEWER_BENCH_PROGRAM) ||
-            !(*started)->InsertBreakpoint("Checkpoint") || !(*started)->Run()) {
-            std::fprintf(stderr, "the benchmark program did not stop under gdb\n");
+        std::string error;
+        auto started = fixture::StartAtCheckpoint(&error);
+        if (!started) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             std::exit(1);
         }
-        return *started;
+        return started;
     }();
     return gdb;
 }
 
-// A window that counts done notices, with the progress bar the walk moves.
-class DoneCounter : public Window {
-public:
-    DoneCounter() : Window("#32770", 105, "bench") {}
-    LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override {
-        if (message == WM_EVALUATION_DONE) {
-            ++done;
-        }
-        return Window::WindowProc(message, w, l);
+int RowsOf(const bench::Container& c) {
+    if (c.IsText()) {
+        return (c.count + 79) / 80;
     }
-    int done = 0;
-};
-
-void BM_BareWalk(benchmark::State& state) {
-    qm::stlview::CEvaluatorSet set(Gdb());
-    auto window = Window::Create<DoneCounter>(HWND());
-    auto progress = Window::Create<ProgressBar>(window->Handle(), 227);
-    auto& evaluator = *set.GetEvaluator(kListKind);
-    evaluator.SetVariableName("bigList");
-    if (!evaluator.Prepare() || evaluator.GetSize() != kRows) {
-        state.SkipWithError("Prepare failed");
-        return;
-    }
-    evaluator.SetProgressWindow(progress->Handle());
-    for (auto _ : state) {
-        int target = window->done + 1;
-        evaluator.Start(0, kRows);
-        window->Queue()->PumpUntil([&] { return window->done >= target; }, kInfinite);
-    }
-    if (evaluator.GetCount() != kRows || evaluator.GetValue(kRows - 1) != "299998") {
-        state.SkipWithError("walk incomplete");
-    }
+    return c.kind == 2 ? 2 * c.count : c.count;
 }
 
-void BM_ViewerFill(benchmark::State& state) {
+void ViewerWalk(benchmark::State& state, const bench::Container& c) {
     const std::string registry =
         (std::filesystem::temp_directory_path() / "qm_viewer_bench.reg").string();
     RegistryUseFile(registry);
     qm::res::Install();
     double walkSeconds = 0;
-    double ownSeconds = 0;
+    double viewerSeconds = 0;
     int rows = 0;
+    std::string kind;
     for (auto _ : state) {
         qm::options::SettingsStore store(HKEY_CURRENT_USER, qm::options::kSettingsKeyPath);
         if (!store.Load().ok()) {
             state.SkipWithError("the settings could not be read or written");
             break;
         }
+        bench::ForgetWhatWasRead(*Gdb());
         ScopedModalHook hook([&](ModalRequest& request) {
-            auto& dialog = static_cast<qm::stlview::CStlDbgDlg&>(*request.dialog);
+            auto& dialog = static_cast<CStlDbgDlg&>(*request.dialog);
             HWND viewer = request.window;
+            kind = GetWindowText(GetDlgItem(viewer, CStlDbgDlg::kKinds));
             auto start = Clock::now();
-            UserClick(viewer, 228);
+            UserClick(viewer, CStlDbgDlg::kEvaluate);
             // The walk alone, its progress notices left queued.
             dialog.CurrentEvaluator()->Worker().Wait(kInfinite);
             walkSeconds += Since(start);
-            auto shown = Clock::now();
             MessageQueue::ForCurrentThread()->PumpUntil(
-                [&] { return !IsWindowEnabled(GetDlgItem(viewer, 200)); }, kInfinite);
-            ownSeconds += Since(shown);
-            rows = ControlOf<ListView>(viewer, 261)->GetItemCount();
+                [&] { return !IsWindowEnabled(GetDlgItem(viewer, CStlDbgDlg::kAbort)); },
+                kInfinite);
+            viewerSeconds += Since(start);
+            rows = ControlOf<ListView>(viewer, CStlDbgDlg::kList)->GetItemCount();
         });
-        qm::stlview::CStlDbgDlg dialog(HWND(), Gdb(), &store);
-        dialog.SetVariableName("bigList");
+        CStlDbgDlg dialog(HWND(), Gdb(), &store);
+        dialog.SetVariableName(c.name);
         dialog.DoModal();
     }
     RegistryUseFile("");
     std::filesystem::remove(registry);
-    if (rows != kRows) {
-        state.SkipWithError("the list was not filled");
+    if (rows != RowsOf(c)) {
+        state.SkipWithError(("the list has " + std::to_string(rows) + " rows, " + kind).c_str());
         return;
     }
-    auto runs = static_cast<double>(state.iterations());
+    const double runs = static_cast<double>(state.iterations());
+    const double printSeconds = bench::GdbPrintSeconds(*Gdb(), c);
     state.counters["walk_ms"] = 1000 * walkSeconds / runs;
-    state.counters["viewer_own_ms"] = 1000 * ownSeconds / runs;
-    state.counters["own_share_of_walk"] = ownSeconds / walkSeconds;
+    state.counters["viewer_ms"] = 1000 * viewerSeconds / runs;
+    state.counters["viewer_own_ms"] = 1000 * (viewerSeconds - walkSeconds) / runs;
+    state.counters["gdb_print_ms"] = 1000 * printSeconds;
+    state.counters["ratio_to_gdb_print"] = viewerSeconds / runs / printSeconds;
 }
 
-BENCHMARK(BM_BareWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_ViewerFill)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+[[maybe_unused]] const bool kRegistered = [] {
+    for (const bench::Container& c : bench::kContainers) {
+        const std::string name =
+            std::string("BM_Viewer/") + c.label + "/" + std::to_string(c.count);
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [&c](benchmark::State& state) { ViewerWalk(state, c); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(c.count == fixture::kHugeCount ? 1 : 3)
+            ->UseRealTime();
+    }
+    return true;
+}();
 
 }  // namespace
 

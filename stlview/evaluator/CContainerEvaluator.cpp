@@ -110,7 +110,21 @@ void CContainerEvaluator::SetSize(std::int64_t size) {
 }
 
 void CContainerEvaluator::PostProgress(std::int64_t position) {
+    reached_ = position;
+    if (position == from_ || position - posted_ >= progressStep_ || position < posted_) {
+        PostPosition(position);
+    }
+}
+
+void CContainerEvaluator::PostPosition(std::int64_t position) {
+    posted_ = reached_ = position;
     platform::PostMessage(progress_, PBM_SETPOS, static_cast<platform::WPARAM>(position), 0);
+}
+
+void CContainerEvaluator::PostLastProgress() {
+    if (reached_ != posted_) {
+        PostPosition(reached_);
+    }
 }
 
 bool CContainerEvaluator::Start(int from, int to) {
@@ -134,7 +148,8 @@ bool CContainerEvaluator::Start(int from, int to) {
         doneWindow_ = platform::GetParent(progress_);
         platform::SendNotifyMessage(progress_, PBM_SETRANGE32, static_cast<platform::WPARAM>(from),
                                     to);
-        platform::PostMessage(progress_, PBM_SETPOS, static_cast<platform::WPARAM>(from), 0);
+        progressStep_ = std::max<std::int64_t>(1, (static_cast<std::int64_t>(to) - from) / 256);
+        PostPosition(from);
         ClearResults(count_);
     }
     try {
@@ -143,6 +158,9 @@ bool CContainerEvaluator::Start(int from, int to) {
             platform::HWND notify;
             {
                 std::lock_guard guard(lock_);
+                if (finished) {
+                    PostLastProgress();
+                }
                 walking_ = false;  // before the notice: the viewer may start again at once
                 // A walk that saw the stop request left early and says nothing;
                 // one that finished first posts before Stop's join returns.

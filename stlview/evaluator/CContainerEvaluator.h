@@ -93,11 +93,17 @@ protected:
     IUiService* Ui() const { return ui_.get(); }
 
     platform::CriticalSection& Lock() { return lock_; }
-    // Under Lock().
+    // Under Lock(). A walk moves the bar in steps of a 256th of its range
+    // (a notice per element would cost the viewer's thread more than the
+    // walk); its last position is posted when it ends.
     void PostProgress(std::int64_t position);
 
 private:
     bool IsReady();
+    // Under Lock(): the position the bar was last moved to and the last one
+    // the walk reached.
+    void PostPosition(std::int64_t position);
+    void PostLastProgress();
 
     int from_ = 0;
     int to_ = 0;
@@ -117,6 +123,9 @@ private:
     std::atomic<bool> walking_{false};
     std::int32_t debuggerState_ = 0;
     std::shared_ptr<IUiService> ui_;
+    std::int64_t progressStep_ = 1;
+    std::int64_t posted_ = 0;
+    std::int64_t reached_ = 0;
     platform::CriticalSection lock_;
 };
 

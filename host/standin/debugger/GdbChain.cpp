@@ -104,6 +104,13 @@ std::optional<GdbChain> GdbChain::Parse(std::string_view expression) {
     return chain;
 }
 
+std::string_view Unparenthesised(std::string_view text) {
+    while (text.size() >= 2 && text.front() == '(' && GroupEnd(text, 0) == text.size()) {
+        text = text.substr(1, text.size() - 2);
+    }
+    return text;
+}
+
 std::size_t AssignmentAt(std::string_view expression) {
     for (std::size_t i = 0; i < expression.size(); ++i) {
         if (expression[i] != '=') {

@@ -19,6 +19,10 @@ struct GdbChain {
     static std::optional<GdbChain> Parse(std::string_view expression);
 };
 
+// `text` without the parentheses that enclose all of it ("((a)->b)" is
+// "(a)->b"; "(a)->b(c)" stays as it is).
+std::string_view Unparenthesised(std::string_view text);
+
 // The position of the "=" of an assignment "a=b" (not "a==b", "a<=b", ...),
 // or npos.
 std::size_t AssignmentAt(std::string_view expression);

@@ -38,8 +38,10 @@ private:
     std::unique_ptr<GdbProcess> process_;
 };
 
-// The display limit of a narrow string, in bytes.
+// The display limit of a narrow string, in bytes, and of a wide one in
+// units (gdb's "print elements" of the set-up).
 constexpr int kNarrowLimit = 100;
+constexpr int kWideLimit = 100;
 // Nodes a snapshot holds at most; past that it starts again from where the
 // walk is, so its memory stays bounded whatever the container's size.
 constexpr std::size_t kMaxNodes = 1 << 16;
@@ -55,6 +57,17 @@ std::u16string BytesToUnits(const std::string& bytes) {
         units.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
     }
     return units;
+}
+
+// Asks what was read ahead, reading ahead once when it is not there: what
+// is still missing then is gdb's to answer.
+template <typename Ask, typename Fetch>
+bool AnsweredAhead(Ask&& ask, Fetch&& fetch) {
+    GdbReadAhead::Need need = ask();
+    if (need == GdbReadAhead::Need::kRead && fetch()) {
+        need = ask();
+    }
+    return need == GdbReadAhead::Need::kAnswer;
 }
 
 std::uint64_t Hex(const std::string& text) {
@@ -199,6 +212,7 @@ bool GdbMiDebugger::WaitForStop() {
 
 void GdbMiDebugger::Drop() {
     snapshot_.Clear();
+    readAhead_.Clear();
     if (!walkRoot_.empty()) {
         walkRoot_.clear();
         endWalk_ = true;  // gdb's side lets go at the next evaluation
@@ -264,6 +278,16 @@ bool GdbMiDebugger::EvaluateLocked(const std::string& expression, std::string* p
         endWalk_ = false;
         Exchange(snapshot::EndCommand(), nullptr, nullptr);
     }
+    if (snapshot_.Recall(expression, printed)) {
+        return true;
+    }
+    if (auto at = GdbReadAhead::ParseElement(expression)) {
+        // Reading an element through a chain changes nothing: what was
+        // read stays, whoever answers.
+        return AnsweredAhead([&] { return readAhead_.Element(*at, printed); },
+                             [&] { return FetchAhead(*at, true); }) ||
+               Send(expression, printed);
+    }
     if (auto chain = GdbChain::Parse(expression)) {
         return Answer(*chain, expression, printed);
     }
@@ -279,7 +303,7 @@ bool GdbMiDebugger::Answer(const GdbChain& chain, const std::string& expression,
                            std::string* printed) {
     // A few rounds: a root, a walk's start, a node; then gdb answers.
     for (int round = 0; round < 4; ++round) {
-        auto answer = snapshot_.Lookup(chain);
+        auto answer = snapshot_.Lookup(chain, expression);
         switch (answer.need) {
             case GdbSnapshot::Need::kAnswer:
                 *printed = std::move(answer.text);
@@ -354,6 +378,7 @@ bool GdbMiDebugger::Fetch(const std::string& root, const std::string& command) {
 // The walks park a node pointer in a field and put it back: such writes go
 // to gdb and into the snapshot, when gdb reports exactly that field changed.
 bool GdbMiDebugger::Write(const std::string& expression, std::size_t at, std::string* printed) {
+    readAhead_.Clear();  // the bytes written might be some of those read ahead
     auto lhs = GdbChain::Parse(expression.substr(0, at));
     std::optional<GdbSnapshot::Target> target;
     std::vector<GdbSnapshot::Target> through;
@@ -464,6 +489,64 @@ bool GdbMiDebugger::ReadNarrow(const std::string& pointer, std::string* printed)
     return true;
 }
 
+bool GdbMiDebugger::FetchAhead(const GdbReadAhead::Index& at, bool elements) {
+    const std::string command =
+        elements
+            ? snapshot::ElementsCommand(at.pointer, at.index, readAhead_.ElementsToRead(at.pointer))
+            : snapshot::BytesCommand(
+                  at.pointer, at.index,
+                  std::max<std::uint64_t>(readAhead_.BytesToRead(at.pointer), kNarrowLimit));
+    std::string rest;
+    std::optional<std::string> value;
+    if (Exchange(command, &rest, nullptr)) {
+        value = MiField(rest, "v");
+    }
+    bool loaded = value && (elements ? readAhead_.LoadElements(at.pointer, at.index, *value)
+                                     : readAhead_.LoadBytes(at.pointer, at.index, *value));
+    if (!loaded) {
+        readAhead_.Refuse(at.pointer);  // not a pointer gdb's Python reads through
+    }
+    return loaded;
+}
+
+// A string read through a chain, 100 characters at a time, is answered from
+// its bytes read ahead; gdb answers what those cannot, as it answers any
+// other string.
+HRESULT GdbMiDebugger::ReadText(const GdbReadAhead::Index& at, const GdbExpression& adapted,
+                                std::u16string* value) {
+    if (endWalk_) {
+        endWalk_ = false;
+        Exchange(snapshot::EndCommand(), nullptr, nullptr);
+    }
+    std::string printed;
+    if (!adapted.wide) {
+        std::string bytes;
+        if (AnsweredAhead([&] { return readAhead_.Narrow(at, kNarrowLimit, &bytes); },
+                          [&] { return FetchAhead(at, false); })) {
+            printed = "\"" + bytes + "\"";
+        } else if (!ReadNarrow(adapted.text, &printed)) {
+            return platform::E_FAIL;
+        }
+        *value = BytesToUnits(printed);
+        return platform::S_OK;
+    }
+    std::u16string units;
+    if (AnsweredAhead([&] { return readAhead_.Wide(at, kWideLimit, &units); },
+                      [&] { return FetchAhead(at, false); })) {
+        *value = u"\"" + units + u"\"";
+        return platform::S_OK;
+    }
+    std::optional<std::string> shown;
+    if (Send(adapted.text, &printed)) {
+        shown = AdaptValue(printed, adapted);
+    }
+    if (!shown) {
+        return platform::E_FAIL;
+    }
+    *value = platform::NarrowToUtf16(*shown);
+    return platform::S_OK;
+}
+
 std::size_t GdbMiDebugger::SnapshotNodes() {
     std::lock_guard guard(mutex_);
     return snapshot_.NodeCount();
@@ -517,6 +600,11 @@ HRESULT GdbMiDebugger::Evaluate(std::u16string_view expression, std::u16string* 
     }
     const bool narrow = adapted.asString && !adapted.wide;
     std::string printed;
+    if (snapshotOn_ && adapted.asString) {
+        if (auto at = GdbReadAhead::ParseText(adapted.text, adapted.wide)) {
+            return ReadText(*at, adapted, value);
+        }
+    }
     if (narrow) {
         // Read as bytes: gdb's own printing converts them and, where its
         // limit cuts a character short, drops a byte.

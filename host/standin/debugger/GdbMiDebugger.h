@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "host/api/IDebugger.h"
+#include "host/standin/debugger/GdbMiOutput.h"
 #include "host/standin/debugger/GdbProcess.h"
+#include "host/standin/debugger/GdbReadAhead.h"
 #include "host/standin/debugger/GdbSnapshot.h"
 #include "host/standin/debugger/MiLink.h"
 
@@ -22,8 +24,10 @@ namespace qm::host::standin {
 //
 // Chains of member accesses into a container are answered from a snapshot
 // of its nodes (GdbSnapshot.h), read by one gdb command per some thousands
-// of nodes; it is dropped on any write it does not follow, any other
-// expression and any command that runs the program or may change it.
+// of nodes, and a vector's elements and a string's characters from what was
+// read ahead of them (GdbReadAhead.h); both are dropped on any write the
+// snapshot does not follow, any other expression and any command that runs
+// the program or may change it.
 class GdbMiDebugger : public IDebugger {
     class StartKey {
         friend class GdbMiDebugger;
@@ -96,6 +100,11 @@ private:
     bool Fetch(const std::string& root, const std::string& command);
     // The bytes of the narrow string `pointer` points to, up to its NUL.
     bool ReadNarrow(const std::string& pointer, std::string* printed);
+    // A string's characters from what was read ahead, else from gdb.
+    HRESULT ReadText(const GdbReadAhead::Index& at, const GdbExpression& adapted,
+                     std::u16string* value);
+    // Reads what `at` needs into the read-ahead; false when it cannot.
+    bool FetchAhead(const GdbReadAhead::Index& at, bool elements);
     void Drop();
     // Sends the writes held back; called before anything else goes to gdb.
     void Flush();
@@ -108,6 +117,7 @@ private:
     std::unique_ptr<MiLink> process_;
     bool snapshotOn_ = false;
     GdbSnapshot snapshot_;
+    GdbReadAhead readAhead_;
     // The root whose walk gdb's side holds, and whether one is to be ended.
     std::string walkRoot_;
     bool endWalk_ = false;

@@ -1,22 +1,42 @@
 #include "host/standin/debugger/GdbSnapshot.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <charconv>
 
 #include "platform/text/Ascii.h"
 
 namespace qm::host::standin {
 
 namespace {
+// The command writes addresses and sizes as bare digits, links after "0x".
 std::uint64_t Hex(std::string_view text) {
     if (text.substr(0, 2) == "0x") {
         text.remove_prefix(2);
     }
-    return std::strtoull(std::string(text).c_str(), nullptr, 16);
+    std::uint64_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    return value;
 }
 
 std::uint64_t Number(std::string_view text) {
-    return std::strtoull(std::string(text).c_str(), nullptr, 10);
+    std::uint64_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value, 10);
+    return value;
+}
+
+// "name" or "name.sub...": a field path as the command lists them.
+bool IsFieldPath(std::string_view path) {
+    bool start = true;
+    for (char c : path) {
+        if (c == '.' && !start) {
+            start = true;
+        } else if (platform::IsAsciiAlpha(c) || c == '_' || (!start && platform::IsAsciiDigit(c))) {
+            start = false;
+        } else {
+            return false;
+        }
+    }
+    return !start;
 }
 
 std::vector<std::string_view> SplitTabs(std::string_view line) {
@@ -54,8 +74,72 @@ bool Overlap(std::uint64_t start, std::uint64_t size, const GdbSnapshot::Range& 
 constexpr char kAskGdb = '\x01';
 }  // namespace
 
-GdbSnapshot::Answer GdbSnapshot::Lookup(const GdbChain& chain) const {
-    return Walk(chain, nullptr, nullptr);
+GdbSnapshot::Answer GdbSnapshot::Lookup(const GdbChain& chain, std::string_view text) const {
+    Target last;
+    last.node = ~std::uint64_t{0};
+    Answer answer = Walk(chain, &last, nullptr);
+    if (!text.empty() && answer.need == Need::kAnswer && last.node != ~std::uint64_t{0}) {
+        const Node& node = nodes_.at(last.node);
+        if (node.layout->fields[last.field].kind == 'L') {
+            Remember(text, answer.text, roots_.at(answer.root).type);
+        }
+    }
+    return answer;
+}
+
+void GdbSnapshot::Remember(std::string_view text, std::string_view link,
+                           const std::string& type) const {
+    if (known_.size() >= (std::size_t{1} << 10)) {
+        known_.clear();  // a walk needs only its last few (a tree's: its path)
+    }
+    known_.insert_or_assign(std::string(Unparenthesised(text)), Known{Hex(link), &type});
+}
+
+bool GdbSnapshot::Recall(std::string_view expression, std::string* text) const {
+    expression = Unparenthesised(expression);
+    std::size_t arrow = expression.rfind("->");
+    if (arrow == std::string_view::npos || !IsFieldPath(expression.substr(arrow + 2))) {
+        return false;
+    }
+    auto known = known_.find(Unparenthesised(expression.substr(0, arrow)));
+    if (known == known_.end() || known->second.address == 0) {
+        return false;
+    }
+    auto node = nodes_.find(known->second.address);
+    if (node == nodes_.end()) {
+        return false;
+    }
+    std::size_t k = 0;
+    const Field* field =
+        FieldOf(node->second, expression.substr(arrow + 2), *known->second.type, &k);
+    if (field == nullptr) {
+        return false;
+    }
+    const std::string& value = node->second.values[k];
+    *text = value;
+    if (field->kind == 'L') {
+        Remember(expression, value, *known->second.type);
+    }
+    return true;
+}
+
+const GdbSnapshot::Field* GdbSnapshot::FieldOf(const Node& node, std::string_view path,
+                                               const std::string& type, std::size_t* index) const {
+    if (node.unreadable || node.layout->type != type) {
+        return nullptr;
+    }
+    const auto& fields = node.layout->fields;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (fields[k].path == path) {
+            const std::string& value = node.values[k];
+            if (fields[k].kind == 'U' || (!value.empty() && value[0] == kAskGdb)) {
+                return nullptr;
+            }
+            *index = k;
+            return &fields[k];
+        }
+    }
+    return nullptr;
 }
 
 GdbSnapshot::Answer GdbSnapshot::Walk(const GdbChain& chain, Target* last,
@@ -150,10 +234,12 @@ GdbSnapshot::Answer GdbSnapshot::Walk(const GdbChain& chain, Target* last,
 }
 
 void GdbSnapshot::SetRoot(const std::string& root, std::optional<std::string> printed) {
+    Forget();
     roots_[root].printed = std::move(printed);
 }
 
 void GdbSnapshot::RefuseRoot(const std::string& root) {
+    Forget();
     roots_[root].refused = true;
 }
 
@@ -204,6 +290,7 @@ bool GdbSnapshot::Load(const std::string& root, std::string_view result) {
             return false;
         }
         started->type = layout->type;
+        Forget();
         roots_[root] = std::move(*started);
     }
     return true;
@@ -284,6 +371,7 @@ bool GdbSnapshot::Store(const Target& target, const std::string& printed) {
     if (Shares(BytesOf(target), target)) {
         return false;
     }
+    Forget();
     node.values[target.field] = std::move(value);
     // Roots evaluated alone may live anywhere; only those whose memory is
     // known stay.
@@ -304,6 +392,7 @@ bool GdbSnapshot::Written(const Target& target, const std::string& printed,
 }
 
 void GdbSnapshot::Clear() {
+    Forget();
     roots_.clear();
     nodes_.clear();
     largestNode_ = 0;

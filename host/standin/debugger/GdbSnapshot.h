@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/standin/debugger/GdbChain.h"
@@ -48,7 +49,15 @@ public:
         std::string field;
         std::uint64_t address = 0;
     };
-    Answer Lookup(const GdbChain& chain) const;
+    // `text`, when given, is the chain as written: a link it answers is
+    // remembered by it for Recall.
+    Answer Lookup(const GdbChain& chain, std::string_view text = {}) const;
+    // The answer to "T->name" (or "T->name.sub", parenthesised or not) for a
+    // T whose link was answered before, without parsing or walking T again:
+    // a walk asks for one step past the last answer, again and again. False
+    // when the chain is not one of those or anything but the answer is
+    // needed; Lookup then says what.
+    bool Recall(std::string_view expression, std::string* text) const;
 
     // A root's text as gdb printed it (nothing: gdb refused it).
     void SetRoot(const std::string& root, std::optional<std::string> printed);
@@ -118,9 +127,29 @@ private:
     Answer Walk(const GdbChain& chain, Target* last, std::vector<Target>* through) const;
     // Whether any value held here but `target`'s was read from `range`.
     bool Shares(const Range& range, const Target& target) const;
+    // The field of `node` (of the root's `type`) at `path`, when it holds a
+    // value the snapshot answers with.
+    const Field* FieldOf(const Node& node, std::string_view path, const std::string& type,
+                         std::size_t* index) const;
+    void Remember(std::string_view text, std::string_view link, const std::string& type) const;
+    void Forget() const { known_.clear(); }
 
     std::map<std::string, Root> roots_;
     std::map<std::uint64_t, Node> nodes_;
+    // Chains whose answer was a link, by their text without enclosing
+    // parentheses: where the link points and the root's node type. Forgotten
+    // whenever a root or a value changes.
+    struct Known {
+        std::uint64_t address = 0;
+        const std::string* type = nullptr;
+    };
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    mutable std::unordered_map<std::string, Known, TextHash, std::equal_to<>> known_;
     std::uint64_t largestNode_ = 0;
     std::size_t bytes_ = 0;
 };

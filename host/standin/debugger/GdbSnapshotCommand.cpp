@@ -59,4 +59,14 @@ std::string EndCommand() {
     return "-qm-snapshot end";
 }
 
+std::string ElementsCommand(const std::string& pointer, std::uint64_t start, std::uint64_t count) {
+    return "-qm-snapshot elements " + MiArgument(pointer) + " " + std::to_string(start) + " " +
+           std::to_string(count);
+}
+
+std::string BytesCommand(const std::string& pointer, std::uint64_t start, std::uint64_t count) {
+    return "-qm-snapshot bytes " + MiArgument(pointer) + " " + std::to_string(start) + " " +
+           std::to_string(count);
+}
+
 }  // namespace qm::host::standin::snapshot

@@ -37,4 +37,9 @@ std::string StartCommand(const std::string& root, const std::string& prefer,
 std::string MoreCommand(std::uint64_t address);
 std::string EndCommand();
 
+// The elements of the array `pointer` points to, from `start` on, and the
+// bytes of `count` of them, as far as they can be read.
+std::string ElementsCommand(const std::string& pointer, std::uint64_t start, std::uint64_t count);
+std::string BytesCommand(const std::string& pointer, std::uint64_t start, std::uint64_t count);
+
 }  // namespace qm::host::standin::snapshot

@@ -144,6 +144,40 @@ TEST(EvaluatorLifecycleTest, StartWithFromEqualToPostsRangePositionAndDone) {
     }
 }
 
+// A progress bar that counts the positions it is moved to.
+class CountingProgress : public platform::ProgressBar {
+public:
+    CountingProgress() : ProgressBar(227) {}
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM w,
+                                 platform::LPARAM l) override {
+        moves += message == platform::PBM_SETPOS ? 1 : 0;
+        return ProgressBar::WindowProc(message, w, l);
+    }
+    int moves = 0;
+};
+
+// A notice per element would keep the viewer's thread busier than the
+// walk: the bar moves in steps, and a walk that ends between two steps
+// (here one that meets its head before its size) still shows where it
+// ended.
+TEST(EvaluatorLifecycleTest, TheBarMovesInStepsAndEndsWhereTheWalkEnded) {
+    auto debugger = std::make_shared<ScriptedDebugger>();
+    test::AddList(*debugger, "l", Numbers(699));
+    debugger->SetReply("(l)._Size", "1000");
+    test::FakeViewer viewer;
+    auto progress = platform::Window::Create<CountingProgress>(viewer.dialog->Handle());
+    CListEvaluator evaluator(debugger);
+    evaluator.SetVariableName("l");
+    ASSERT_TRUE(evaluator.Prepare());
+    evaluator.SetProgressWindow(progress->Handle());
+    ASSERT_TRUE(evaluator.Start(0, 1000));
+    ASSERT_TRUE(viewer.WaitDone());
+    ASSERT_EQ(evaluator.GetCount(), 699);
+    EXPECT_EQ(progress->Position(), 698);
+    EXPECT_GT(progress->moves, 100);
+    EXPECT_LT(progress->moves, 300);
+}
+
 // A viewer dialog that owns its evaluators, as the real one does, and notes
 // the thread it was destroyed on.
 class OwningDialog : public platform::Window {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "EvaluatorHarness.h"
@@ -191,6 +192,9 @@ TEST_F(GdbFixtureTest, StringsOfEveryKindReadBackWhole) {
         {kStdString, "singleByte", fixture::SingleByteText()},
         {kChar, "accentedText", fixture::AccentedText()},
         {kChar, "singleByteText", fixture::SingleByteText()},
+        // Up to where the memory can no longer be read.
+        {kChar, "edgeText", std::string(fixture::kEdgeLength, 'x')},
+        {kWide, "edgeWide", std::string(fixture::kEdgeLength, 'w')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,6 +243,28 @@ TEST_F(GdbFixtureTest, AWalkPastWhatTheSnapshotHoldsStaysCheap) {
     EXPECT_EQ(evaluator.GetValue(9), std::to_string(fixture::ListValue(70009)));
     EXPECT_LT(gdb_->CommandCount() - commands, 100u);
     EXPECT_LT(gdb_->SnapshotNodes(), 70000u);
+}
+
+// A vector's elements and a string's characters are read ahead by the
+// thousand: a walk of ten thousand costs a few gdb commands, not one an
+// element or a hundred characters.
+TEST_F(GdbFixtureTest, VectorsAndStringsAreReadInAFewCommands) {
+    struct Case {
+        int kind;
+        const char* name;
+    };
+    const Case cases[] = {{kVector, "bigVector"}, {kStdString, "bigString"}, {kComBstr, "bigBstr"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t commands = gdb_->CommandCount();
+        auto& evaluator = WalkAll(c.kind, c.name);
+        EXPECT_EQ(evaluator.GetSize(), fixture::kBigCount);
+        EXPECT_LT(gdb_->CommandCount() - commands, 20u);
+    }
+    auto& vector = WalkAll(kVector, "bigVector");
+    EXPECT_EQ(Elements(vector), ListValues(fixture::kBigCount));
+    auto& text = WalkAll(kComBstr, "bigBstr");
+    EXPECT_EQ(text.GetValue(0), fixture::LongText(fixture::kBigCount));
 }
 
 // A second program whose list nodes have the same tag as the first one's
@@ -311,7 +337,10 @@ TEST(GdbSnapshotOnOffTest, EveryWalkGivesTheSameAnswersWithAndWithoutTheSnapshot
         EXPECT_TRUE(session.viewer.WaitDone());
         out.size = evaluator.GetSize();
         out.kindCode = evaluator.GetKindCode();
-        for (int i = 0; i < evaluator.GetCount(); ++i) {
+        // A text's value at i is the text from i on: its whole text says all.
+        const int count =
+            evaluator.GetKindCode() == 4 ? std::min(evaluator.GetCount(), 1) : evaluator.GetCount();
+        for (int i = 0; i < count; ++i) {
             out.results.emplace_back(evaluator.GetValue(i), evaluator.GetSecond(i));
         }
         out.kept = evaluator.EvaluateText(kept);
@@ -343,6 +372,13 @@ TEST(GdbSnapshotOnOffTest, EveryWalkGivesTheSameAnswersWithAndWithoutTheSnapshot
         {kVector, "doubles", "0.5"},
         {kVector, "structVector", "{x = 0, y = 0}"},
         {kVector, "emptyPointers", nullptr},
+        {kVector, "bigVector", "1"},
+        {kVector, "charVector", "97 'a'"},
+        {kVector, "textVector", nullptr},
+        {kWide, "everyUnit", nullptr},
+        {kChar, "edgeText", nullptr},
+        {kWide, "edgeWide", nullptr},
+        {kStdString, "bigString", nullptr},
         {kStdString, "escaped", nullptr},
         {kStdString, "accented", nullptr},
         {kCString, "mfcString", nullptr},

@@ -51,5 +51,19 @@ TEST(GdbChainTest, TellsAssignmentsFromComparisons) {
     EXPECT_EQ(AssignmentAt("(x)._Head"), std::string::npos);
 }
 
+TEST(GdbChainTest, DropsOnlyParenthesesAroundTheWholeExpression) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"((a)->b)", "(a)->b"},
+        {"(((a)))", "a"},
+        {"(a)->b", "(a)->b"},
+        {"(a)+(b)", "(a)+(b)"},
+        {"(f(\")\"))", "(f(\")\"))"},  // a literal: as it is
+        {"", ""},
+    };
+    for (const auto& [text, bare] : cases) {
+        EXPECT_EQ(Unparenthesised(text), bare) << text;
+    }
+}
+
 }  // namespace
 }  // namespace qm::host::standin

@@ -159,6 +159,42 @@ TEST_F(GdbMiDebuggerTest, WritesLandInTheSnapshotOrDropIt) {
     EXPECT_EQ(Eval(*gdb_, second), "4");
 }
 
+// A vector's elements and a string's characters are read ahead; a write
+// of any kind drops what was read, as it drops the snapshot.
+TEST_F(GdbMiDebuggerTest, ElementsAndCharactersReadAheadAreReadAgainAfterAWrite) {
+    ASSERT_TRUE(gdb_->UsesSnapshot()) << "gdb without Python MI commands";
+    const std::string element = "*((bigVector)._First+3)";
+    const std::string text = "(char *)((bigString)._Ptr+0),s";
+    const std::string textBefore = "\"" + fixture::LongText(100) + "\"";
+    struct Write {
+        const char* how;
+        std::function<bool(const std::string&)> write;
+    };
+    const Write writes[] = {
+        {"Evaluate", [&](const std::string& w) { return Eval(*gdb_, w).has_value(); }},
+        {"Console", [&](const std::string& w) { return gdb_->Console("set var " + w, nullptr); }},
+        {"Command",
+         [&](const std::string& w) { return gdb_->Command("-data-evaluate-expression " + w); }},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.how);
+        ASSERT_EQ(Eval(*gdb_, element), std::to_string(fixture::ListValue(3)));
+        ASSERT_EQ(Eval(*gdb_, text), textBefore);
+        std::size_t commands = gdb_->CommandCount();
+        ASSERT_EQ(Eval(*gdb_, "*((bigVector)._First+4)"), std::to_string(fixture::ListValue(4)));
+        ASSERT_EQ(Eval(*gdb_, "(char *)((bigString)._Ptr+100),s").value_or("").size(), 102u);
+        EXPECT_EQ(gdb_->CommandCount(), commands) << "both were read ahead";
+
+        ASSERT_TRUE(w.write(element + "=77"));
+        EXPECT_EQ(Eval(*gdb_, element), "77");
+        ASSERT_TRUE(w.write("(bigString)._Ptr[1]=120"));
+        EXPECT_EQ(Eval(*gdb_, text), "\"Ax" + fixture::LongText(100).substr(2) + "\"");
+        EXPECT_TRUE(Eval(*gdb_, element + "=" + std::to_string(fixture::ListValue(3))));
+        EXPECT_TRUE(Eval(*gdb_, "(bigString)._Ptr[1]=49"));
+    }
+    EXPECT_EQ(Eval(*gdb_, text), textBefore);
+}
+
 // A function call in an expression changes memory without a write or a run
 // that the debugger sees; no value read before it may be given after it.
 TEST_F(GdbMiDebuggerTest, AValueReadBeforeAFunctionCallIsReadAgainAfterIt) {

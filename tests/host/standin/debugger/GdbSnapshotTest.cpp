@@ -110,6 +110,47 @@ TEST_F(GdbSnapshotTest, AWriteItCannotVouchForIsRefused) {
     EXPECT_EQ(missing.need, Need::kGdb);
 }
 
+// A walk asks for one step past its last answer: that step is answered from
+// the link it was, without the chain being walked again, and exactly as a
+// Lookup of the whole chain answers it.
+TEST_F(GdbSnapshotTest, AStepPastALinkAnsweredBeforeIsRecalledAsLookupAnswersIt) {
+    std::string text;
+    EXPECT_FALSE(snapshot.Recall("(l)._Head->_Next->_Value", &text)) << "no link answered yet";
+    ASSERT_EQ(snapshot.Lookup(Chain("(l)._Head->_Next"), "(l)._Head->_Next").text, "0x200");
+    struct Case {
+        const char* expression;
+        bool recalled;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"(l)._Head->_Next->_Value", true, "7"},
+        {"((l)._Head->_Next)->_Next", true, "0x300"},
+        {"(((l)._Head->_Next)->_Next)->_Value", true, "a\tb"},  // learnt from the step before
+        {"((((l)._Head->_Next)->_Next)->_Prev)", true, "0x200"},
+        {"(l)._Head->_Next->_Next->_Value", false, ""},  // known by another spelling only
+        {"(l)._Head->_Next->_Tag", false, ""},           // not read: Lookup says so
+        {"(l)._Head->_Next->_Missing", false, ""},       // not listed: gdb answers
+        {"(l)._Head->_Next->_Value=3", false, ""},
+        {"(l)._Head->_Prev->_Value", false, ""},  // _Prev was never answered alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        text.clear();
+        EXPECT_EQ(snapshot.Recall(c.expression, &text), c.recalled);
+        EXPECT_EQ(text, c.text);
+        if (c.recalled) {
+            EXPECT_EQ(snapshot.Lookup(Chain(c.expression)).text, c.text);
+        }
+    }
+    GdbSnapshot::Answer missing;
+    auto target = snapshot.Locate(Chain("(l)._Head->_Next"), &missing);
+    ASSERT_TRUE(target);
+    ASSERT_TRUE(snapshot.Written(*target, "0x300", {{0x100, 8}}));
+    EXPECT_FALSE(snapshot.Recall("(l)._Head->_Next->_Value", &text))
+        << "a value changed: what was known of the links is forgotten";
+    EXPECT_EQ(snapshot.Lookup(Chain("(l)._Head->_Next->_Value")).text, "a\tb");
+}
+
 TEST_F(GdbSnapshotTest, AnUnreadableNodeIsLeftToGdb) {
     GdbSnapshot other;
     ASSERT_TRUE(other.Load("l._Head",
