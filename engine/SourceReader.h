@@ -20,7 +20,7 @@ class SourceReader {
 public:
     // The bytes one window is read with; a window ends at the last line end
     // in them (or the last whole read of a longer line).
-    static constexpr std::size_t kWindowBytes = std::size_t{1} << 18;
+    static constexpr std::size_t kWindowBytes = std::size_t{1} << 16;
 
     SourceReader();
     ~SourceReader();
