@@ -23,7 +23,7 @@ runs=${RUNS:-5}
 
 registry=$(mktemp)
 filelist=$(mktemp)
-trap 'rm -f "$registry" "$filelist"' EXIT
+trap 'rm -f "$registry" "$registry.lock" "$filelist"' EXIT
 core=${CORE:-0}
 i=0
 rgargs=()
