@@ -1,29 +1,10 @@
 #include "packaging/PngFile.h"
 
-#include <array>
+#include "platform/text/Crc32.h"
 
 namespace qm::packaging {
 
 namespace {
-
-std::uint32_t Crc(const std::string& bytes) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            t[n] = c;
-        }
-        return t;
-    }();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (char byte : bytes) {
-        c = table[(c ^ static_cast<std::uint8_t>(byte)) & 0xFF] ^ (c >> 8);
-    }
-    return c ^ 0xFFFFFFFFu;
-}
 
 void Put32(std::string& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -35,7 +16,7 @@ void Chunk(std::string& png, const char* type, const std::string& data) {
     Put32(png, static_cast<std::uint32_t>(data.size()));
     const std::string typed = std::string(type) + data;
     png += typed;
-    Put32(png, Crc(typed));
+    Put32(png, platform::Crc32(0, typed.data(), typed.size()));
 }
 
 }  // namespace

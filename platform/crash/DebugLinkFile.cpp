@@ -3,26 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/text/Crc32.h"
+
 namespace qm::platform {
 
 namespace {
-
-constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t c = i;
-        for (int bit = 0; bit < 8; ++bit) {
-            c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        }
-        table[i] = c;
-    }
-    return table;
-}();
 
 // Reads whole files in a crash: a buffer of its own rather than the stack
 // of a signal handler. One report runs at a time.
@@ -41,7 +30,7 @@ bool FileHasCrc(int fd, std::uint32_t expected) {
         if (n == 0) {
             return crc == expected;
         }
-        crc = DebugLinkCrc(crc, gReadBuffer, static_cast<std::size_t>(n));
+        crc = Crc32(crc, gReadBuffer, static_cast<std::size_t>(n));
     }
 }
 
@@ -65,15 +54,6 @@ bool Join(char* out, std::size_t size, std::initializer_list<Part> parts) {
 }
 
 }  // namespace
-
-std::uint32_t DebugLinkCrc(std::uint32_t crc, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    crc = ~crc;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc = kCrcTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-    }
-    return ~crc;
-}
 
 int OpenDebugLinkFile(const char* module, const char* link, std::uint32_t crc,
                       const char* debugRoot, char* found, std::size_t foundSize) {

@@ -10,13 +10,9 @@
 // libraries into every process, or into the crashed one.
 namespace qm::platform {
 
-// The CRC-32 (as zlib and .gnu_debuglink compute it) of `size` bytes,
-// continuing from `crc` (0 to begin).
-std::uint32_t DebugLinkCrc(std::uint32_t crc, const void* data, std::size_t size);
-
 // Opens the file called `link` beside the module file `module` (absolute),
 // in the .debug folder beside it, or in the same folder below `debugRoot`
-// (normally /usr/lib/debug), the first whose CRC-32 is `crc`; writes its
+// (normally /usr/lib/debug), the first whose CRC-32 (platform::Crc32) is `crc`; writes its
 // path to `found` (cut to `foundSize`). -1 when none is.
 int OpenDebugLinkFile(const char* module, const char* link, std::uint32_t crc,
                       const char* debugRoot, char* found, std::size_t foundSize);

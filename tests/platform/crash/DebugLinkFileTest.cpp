@@ -4,17 +4,11 @@
 #include <string>
 
 #include "platform/crash/DebugLinkFile.h"
+#include "platform/text/Crc32.h"
 #include "support/TempDir.h"
 
 namespace qm::platform {
 namespace {
-
-TEST(DebugLinkCrc, IsTheCrc32OfZlibAndGnuDebuglinkInPiecesOrWhole) {
-    const std::string text = "123456789";
-    EXPECT_EQ(DebugLinkCrc(0, text.data(), text.size()), 0xCBF43926u);
-    EXPECT_EQ(DebugLinkCrc(DebugLinkCrc(0, text.data(), 4), text.data() + 4, 5), 0xCBF43926u);
-    EXPECT_EQ(DebugLinkCrc(0, "", 0), 0u);
-}
 
 class DebugLinkFileTest : public ::testing::Test {
 protected:
@@ -22,7 +16,7 @@ protected:
     // CRC its module's link would carry.
     std::uint32_t WriteDebugFile(const std::string& path, const std::string& text) {
         dir_.Write(path, text);
-        return DebugLinkCrc(0, text.data(), text.size());
+        return Crc32(0, text.data(), text.size());
     }
     // The file found for lib/libx.so's link "libx.debug", or "" for none.
     std::string Found(std::uint32_t crc) {
