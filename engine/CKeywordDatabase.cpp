@@ -10,7 +10,6 @@
 #include "engine/ParallelFor.h"
 #include "engine/ScanBuffers.h"
 #include "platform/fs/Path.h"
-#include "platform/memory/ThreadHeap.h"
 #include "platform/thread/Cores.h"
 
 namespace qm::engine {
@@ -148,7 +147,6 @@ void ClearTree(CKeywordDatabase::Tree& tree) {
 
 void ScanFiles(CKeywordDatabase::Shared& shared, CKeywordDatabase::State& state,
                const std::stop_token& stop) {
-    constexpr std::size_t kScanThreadHeap = std::size_t{16} << 20;
     std::vector<CSourceScanner*> scanners;
     for (auto& [project, files] : state.tree.Entries()) {
         for (auto& [path, scanner] : files) {
@@ -163,9 +161,6 @@ void ScanFiles(CKeywordDatabase::Shared& shared, CKeywordDatabase::State& state,
     std::atomic<std::size_t> next{0};
     auto work = [&](const std::stop_token& ownStop) -> std::uint32_t {
         tParse = &shared;
-        // The thread's findings and scratch grow its heap: writable in a
-        // few steps rather than a page at a time.
-        platform::ReserveThreadHeap(kScanThreadHeap);
         ScanBuffers buffers;  // a parse reads thousands of files
         for (;;) {
             if (stop.stop_requested() || ownStop.stop_requested()) {
