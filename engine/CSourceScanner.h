@@ -36,7 +36,7 @@ public:
           keywords_(std::move(keywords)),
           spelling_(std::move(spelling)) {
         if (spelling_ == Path()) {
-            spelling_.clear();  // the same path once
+            std::string().swap(spelling_);  // the same path once, and its room given back
         }
     }
 
