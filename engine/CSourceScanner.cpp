@@ -96,9 +96,11 @@ std::int32_t CSourceScanner::ScanInto(ScanBuffers& buffers, const SourceText* wh
             distinct.push_back(keyword);
         }
     }
-    // The results are the scanner's, bound to no file of their own (a copy of the path per keyword
-    // and file would cost more than most files' findings). The all-comments lines go to the buffers
-    // first and are settled there (CommentLines); the other keywords' lines are the findings.
+    // The results are the scanner's, bound to no file of their own (a
+    // copy of the path per keyword and file would cost more than most
+    // files' findings). The all-comments lines go to the buffers first and
+    // are settled there (CommentLines); the other keywords' lines are the
+    // findings.
     std::vector<CKeywordResults>& results = buffers.results;
     std::vector<LineTextMap*>& outs = buffers.outs;
     std::vector<const LineTextMap*>& findings = buffers.findings;
