@@ -81,7 +81,9 @@ CKeywordDatabase::FileMap ReadProject(const CKeywordDatabase::Shared& shared,
     if (listed != shared.listedSources.end()) {
         for (const std::string& source : listed->second) {
             std::string key = platform::AsciiLower(source);
-            files.try_emplace(key, key, sharedKeywords, source);
+            // A spelling the same as the key is not stored twice.
+            std::string spelling = source == key ? std::string() : source;
+            files.try_emplace(key, key, sharedKeywords, std::move(spelling));
         }
         return files;
     }
@@ -94,8 +96,9 @@ CKeywordDatabase::FileMap ReadProject(const CKeywordDatabase::Shared& shared,
             throw CQuillNoElements();
         }
         reader.Walk([&](const auto& entry) {
+            const std::string& spelling = reader.SourceSpelling(entry.first);
             files.try_emplace(entry.second, entry.second, sharedKeywords,
-                              reader.SourceSpelling(entry.first));
+                              spelling == entry.second ? std::string() : spelling);
         });
     } catch (const CQuillException&) {
         // A project without readable sources stays, with what it has.

@@ -72,34 +72,48 @@ std::int32_t CSourceScanner::ScanText(const SourceText& text) {
 
 std::int32_t CSourceScanner::Scan(ScanBuffers& buffers, const SourceText* whole) {
     ClearResults();
+    try {
+        return ScanInto(buffers, whole);
+    } catch (...) {
+        ClearResults();  // nothing of a file that failed counts
+        throw;
+    }
+}
+
+std::int32_t CSourceScanner::ScanInto(ScanBuffers& buffers, const SourceText* whole) {
     // Every distinct keyword once, all in one pass; a keyword listed twice
-    // keeps its first results, and its matches count each time.
+    // keeps its first results, and its matches count each time. The lists
+    // are the thread's, kept from file to file.
     const std::vector<std::string>& keywords = *keywords_;
-    std::vector<std::string_view> distinct;
-    std::vector<std::size_t> slot(keywords.size());
-    for (std::size_t i = 0; i < keywords.size(); ++i) {
-        auto it = std::find(distinct.begin(), distinct.end(), keywords[i]);
-        slot[i] = static_cast<std::size_t>(it - distinct.begin());
+    std::vector<std::string_view>& distinct = buffers.keywords;
+    std::vector<std::size_t>& slot = buffers.slots;
+    distinct.clear();
+    slot.clear();
+    for (const std::string& keyword : keywords) {
+        auto it = std::find(distinct.begin(), distinct.end(), keyword);
+        slot.push_back(static_cast<std::size_t>(it - distinct.begin()));
         if (it == distinct.end()) {
-            distinct.push_back(keywords[i]);
+            distinct.push_back(keyword);
         }
     }
     // The results are the scanner's, bound to no file of their own (a
     // copy of the path per keyword and file would cost more than most
-    // files' findings).
-    std::vector<CKeywordResults> results;
-    results.reserve(distinct.size());
+    // files' findings). The all-comments lines go to the buffers first and
+    // are settled there (CommentLines); the other keywords' lines are the
+    // findings.
+    std::vector<CKeywordResults>& results = buffers.results;
+    std::vector<LineTextMap*>& outs = buffers.outs;
+    std::vector<const LineTextMap*>& findings = buffers.findings;
+    results.clear();
+    outs.clear();
+    findings.clear();
     for (std::string_view keyword : distinct) {
         results.emplace_back(std::string(), std::string(keyword));
     }
-    // The all-comments lines go to the buffers first and are settled there
-    // (CommentLines); the other keywords' lines are the findings.
-    const auto all = std::find(distinct.begin(), distinct.end(), kAllComments);
-    const std::size_t allIndex = static_cast<std::size_t>(all - distinct.begin());
-    std::vector<LineTextMap*> outs;
-    std::vector<const LineTextMap*> findings;
-    for (std::size_t k = 0; k < results.size(); ++k) {
-        if (k == allIndex) {
+    std::size_t allIndex = distinct.size();
+    for (std::size_t k = 0; k < distinct.size(); ++k) {
+        if (distinct[k] == kAllComments) {
+            allIndex = k;
             outs.push_back(&buffers.slashes);
         } else {
             outs.push_back(&results[k].Entries());
@@ -110,13 +124,22 @@ std::int32_t CSourceScanner::Scan(ScanBuffers& buffers, const SourceText* whole)
     buffers.blocks.clear();
     CommentLines comments;
     BlockCommentState blockState;
-    std::vector<std::int32_t> counts(distinct.size(), 0);
+    std::vector<std::int32_t>& counts = buffers.counts;
+    counts.assign(distinct.size(), 0);
     // One pass over each window finds every keyword, the block comments'
     // openers and the line ends (TextIndex); the scans take their hits.
-    std::vector<std::string_view> literals = distinct;
+    std::vector<std::string_view>& literals = buffers.literals;
+    literals.assign(distinct.begin(), distinct.end());
     literals.emplace_back("/*");
     auto scan = [&](SourceText& text, std::int32_t settledBelow) {
         buffers.index.Build(text, literals);
+        const std::string_view content = text.Content();
+        if (allIndex < distinct.size()) {
+            // Of the comment lines few are kept: the others are never
+            // copied (Settle ends the lending).
+            buffers.slashes.Lend(&content);
+            buffers.blocks.Lend(&content);
+        }
         const std::vector<std::int32_t> found = ScanKeywords(text, distinct, outs, &buffers.index);
         for (std::size_t k = 0; k < found.size(); ++k) {
             counts[k] += found[k];
@@ -155,8 +178,7 @@ std::int32_t CSourceScanner::Scan(ScanBuffers& buffers, const SourceText* whole)
             each.SetCount(static_cast<std::int32_t>(each.Entries().size()));
         }
         each.Entries().ShrinkToFit();
-        std::string keyword = each.Keyword();
-        Entries().emplace(std::move(keyword), std::move(each));
+        Entries().emplace(std::string(distinct[k]), std::move(each));
     }
     SetCount(matches);
     return matches;

@@ -36,7 +36,7 @@ public:
           keywords_(std::move(keywords)),
           spelling_(std::move(spelling)) {
         if (spelling_ == Path()) {
-            spelling_.clear();  // the same path once
+            std::string().swap(spelling_);  // the same path once, and its room given back
         }
     }
 
@@ -74,6 +74,8 @@ private:
     // The scan of the windows of the file open in `buffers.reader`, or of
     // `whole` when given.
     std::int32_t Scan(ScanBuffers& buffers, const SourceText* whole);
+    // Scan's work; the results hold what it found when it throws.
+    std::int32_t ScanInto(ScanBuffers& buffers, const SourceText* whole);
 
     std::shared_ptr<const std::vector<std::string>> keywords_;
     std::string spelling_;

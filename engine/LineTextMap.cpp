@@ -1,6 +1,7 @@
 #include "engine/LineTextMap.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace qm::engine {
 
@@ -13,6 +14,7 @@ bool LineLess(const LineTextMap::Entry& entry, std::int32_t line) {
 void LineTextMap::clear() {
     entries_.clear();
     texts_.clear();
+    lent_ = nullptr;
 }
 
 LineTextMap::iterator LineTextMap::find(std::int32_t line) const {
@@ -21,7 +23,12 @@ LineTextMap::iterator LineTextMap::find(std::int32_t line) const {
 }
 
 bool LineTextMap::Insert(std::int32_t line, std::string_view text) {
-    Entry entry{line, static_cast<std::uint32_t>(text.size()), texts_.size()};
+    const std::less_equal<const char*> atOrBefore;
+    const bool lent = lent_ != nullptr && atOrBefore(lent_->data(), text.data()) &&
+                      atOrBefore(text.data() + text.size(), lent_->data() + lent_->size());
+    Entry entry{
+        line, static_cast<std::uint32_t>(text.size()),
+        lent ? (static_cast<std::size_t>(text.data() - lent_->data()) | kLent) : texts_.size()};
     if (entries_.empty() || entries_.back().line < line) {
         entries_.push_back(entry);
     } else {
@@ -31,7 +38,9 @@ bool LineTextMap::Insert(std::int32_t line, std::string_view text) {
         }
         entries_.insert(it, entry);
     }
-    texts_.append(text);
+    if (!lent) {
+        texts_.insert(texts_.end(), text.begin(), text.end());
+    }
     return true;
 }
 
@@ -41,9 +50,6 @@ void LineTextMap::MergeAbsent(const LineTextMap& other) {
     }
     std::vector<Entry> merged;
     merged.reserve(entries_.size() + other.entries_.size());
-    const std::size_t base = texts_.size();
-    texts_.reserve(texts_.size() + other.texts_.size());
-    texts_.append(other.texts_);
     auto mine = entries_.begin();
     for (const Entry& theirs : other.entries_) {
         while (mine != entries_.end() && mine->line < theirs.line) {
@@ -52,7 +58,9 @@ void LineTextMap::MergeAbsent(const LineTextMap& other) {
         if (mine != entries_.end() && mine->line == theirs.line) {
             continue;
         }
-        merged.push_back(Entry{theirs.line, theirs.size, theirs.offset + base});
+        merged.push_back(Entry{theirs.line, theirs.size, texts_.size()});
+        const std::string_view text = other.Text(theirs);
+        texts_.insert(texts_.end(), text.begin(), text.end());
     }
     merged.insert(merged.end(), mine, entries_.end());
     entries_ = std::move(merged);
@@ -60,8 +68,8 @@ void LineTextMap::MergeAbsent(const LineTextMap& other) {
 
 void LineTextMap::EraseBelow(std::int32_t line) {
     auto rest = std::lower_bound(entries_.begin(), entries_.end(), line, LineLess);
-    if (rest == entries_.begin()) {
-        return;
+    if (rest == entries_.begin() && lent_ == nullptr) {
+        return;  // nothing to drop, every text the map's own
     }
     if (rest == entries_.end()) {
         clear();
@@ -69,14 +77,16 @@ void LineTextMap::EraseBelow(std::int32_t line) {
     }
     // A few entries of a line still being read: their texts move too.
     std::vector<Entry> kept(rest, entries_.end());
-    std::string texts;
+    std::vector<char> texts;
     for (Entry& entry : kept) {
         const std::size_t offset = texts.size();
-        texts.append(Text(entry));
+        const std::string_view text = Text(entry);
+        texts.insert(texts.end(), text.begin(), text.end());
         entry.offset = offset;
     }
     entries_.assign(kept.begin(), kept.end());
-    texts_.assign(texts);
+    texts_.assign(texts.begin(), texts.end());
+    lent_ = nullptr;
 }
 
 void LineTextMap::Reserve(std::size_t entries, std::size_t textBytes) {

@@ -34,8 +34,16 @@ public:
     iterator find(std::int32_t line) const;
     bool contains(std::int32_t line) const { return find(line) != end(); }
     std::string_view Text(const Entry& entry) const {
-        return std::string_view(texts_).substr(entry.offset, entry.size);
+        const std::string_view from =
+            (entry.offset & kLent) != 0 ? *lent_ : std::string_view(texts_.data(), texts_.size());
+        return from.substr(entry.offset & ~kLent, entry.size);
     }
+
+    // Texts that lie in `*text` are kept from now on as their place in it,
+    // not copied, until EraseBelow or clear (which copy what stays): a
+    // scan meets every comment line of a window but keeps few of them.
+    // The view and the text it shows must stay as they are until then.
+    void Lend(const std::string_view* text) { lent_ = text; }
 
     // Adds `text` under `line` unless the line already has an entry; false
     // then. Ascending lines append; others are inserted in place.
@@ -44,7 +52,9 @@ public:
     void MergeAbsent(const LineTextMap& other);
     // Room for `entries` more entries with `textBytes` more bytes of text.
     void Reserve(std::size_t entries, std::size_t textBytes);
-    // Drops every entry of a line below `line`; the room stays.
+    // Drops every entry of a line below `line`; the room stays. The texts
+    // of the entries that stay are the map's own, and the lent text is no
+    // longer used.
     void EraseBelow(std::int32_t line);
     // Gives back spare capacity once the map is complete.
     void ShrinkToFit();
@@ -52,8 +62,14 @@ public:
     bool operator==(const LineTextMap& other) const;
 
 private:
+    // The offset's top bit marks a place in the lent text.
+    static constexpr std::size_t kLent = std::size_t{1} << 63;
+
+    // A finding's map is kept for every file and keyword: no member more
+    // than it needs (a vector, not a string, for the texts).
     std::vector<Entry> entries_;
-    std::string texts_;
+    std::vector<char> texts_;
+    const std::string_view* lent_ = nullptr;
 };
 
 }  // namespace qm::engine

@@ -2,6 +2,7 @@
 
 #include "engine/CQuillException.h"
 #include "engine/CSourceScanner.h"
+#include "engine/ScanBuffers.h"
 #include "support/TempDir.h"
 
 namespace qm::engine {
@@ -65,6 +66,35 @@ TEST(SourceScanner, RunningTwiceGivesTheSameResults) {
     EXPECT_EQ(scanner.Count(), first.Count());
     for (const std::string& keyword : kKeywords) {
         EXPECT_EQ(scanner.Find(keyword)->second, first.Find(keyword)->second) << keyword;
+    }
+}
+
+TEST(SourceScanner, OneThreadsBuffersServeFilesOfOtherKeywordsAsFreshOnesWould) {
+    // A scan thread's buffers keep a scan's lists from file to file; a file
+    // with fewer, more or repeated keywords, or without "// ", must not see
+    // what the file before it left there.
+    test::TempDir dir;
+    const std::string text =
+        "int a; // NOTE: one\n// more\n/* TODO: two\n   still */\nint b; // TODO: three\n";
+    const std::vector<std::vector<std::string>> lists = {
+        {"// NOTE: ", "TODO", "// "},
+        {"TODO", "// "},
+        {"TODO", "// NOTE: ", "TODO", "absent", "// "},
+        {"// NOTE: "},
+        {"// ", "still"},
+    };
+    ScanBuffers buffers;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string path = dir.Write("f" + std::to_string(i) + ".cpp", text).string();
+        CSourceScanner reused(path, lists[i]);
+        const std::int32_t matches = reused.Run(buffers);
+        CSourceScanner fresh(path, lists[i]);
+        EXPECT_EQ(matches, fresh.Run());
+        ASSERT_EQ(reused.Entries().size(), fresh.Entries().size());
+        for (const auto& [keyword, results] : fresh.Entries()) {
+            EXPECT_EQ(reused.Find(keyword)->second, results) << keyword;
+        }
     }
 }
 
