@@ -7,6 +7,7 @@
 #include <fstream>
 #include <mutex>
 #include <numeric>
+#include <utility>
 
 #include "cli/standin/HeadlessIde.h"
 #include "cli/standin/RunRegistry.h"
@@ -127,17 +128,17 @@ private:
 
 }  // namespace
 
-bool FitsAWorkspaceFile(const AddInViewRequest::FolderProject& project) {
-    if (project.name.find_first_of("\"\r\n") != std::string::npos) {
+bool FitsAWorkspaceFile(const std::string& name, const std::vector<std::string>& sources) {
+    if (name.find_first_of("\"\r\n") != std::string::npos) {
         return false;
     }
-    return std::all_of(project.sources.begin(), project.sources.end(), [](const std::string& s) {
+    return std::all_of(sources.begin(), sources.end(), [](const std::string& s) {
         return s.starts_with('/') && s.find_first_of("\\\"\r\n") == std::string::npos &&
                !platform::IsAsciiSpace(s.back());
     });
 }
 
-StatusOr<AddInViewResult> RunViewThroughAddIn(const AddInViewRequest& request, bool keepLoaded) {
+StatusOr<AddInViewResult> RunViewThroughAddIn(AddInViewRequest& request, bool keepLoaded) {
     using Outcome = AddInViewResult::Outcome;
     AddInViewResult result;
     auto run = std::make_shared<LoadedRun>();
@@ -150,8 +151,10 @@ StatusOr<AddInViewResult> RunViewThroughAddIn(const AddInViewRequest& request, b
         .Ignore();  // the add-in runs on its defaults, as the direct path would
     std::string workspace = request.workspace;
     if (!request.folderProjects.empty()) {
+        const std::vector<AddInViewRequest::FolderProject> folders =
+            std::exchange(request.folderProjects, {});
         StatusOr<std::string> written =
-            WriteFolderWorkspace(request.folderProjects, run->registry->Folder() / "folder");
+            WriteFolderWorkspace(folders, run->registry->Folder() / "folder");
         if (!written) {
             return written.status();
         }

@@ -62,11 +62,14 @@ struct AddInViewResult {
 // headless stand-in IDE, opens the workspace and runs the View command with
 // the popup answered. With `keepLoaded` the module is not unloaded (a
 // process about to end need not free the add-in's database). Fails when the
-// settings copy, the module or the workspace cannot be had.
-StatusOr<AddInViewResult> RunViewThroughAddIn(const AddInViewRequest& request, bool keepLoaded);
+// settings copy, the module or the workspace cannot be had. The request's
+// folder projects are moved into the run's workspace file and freed before
+// the parse (a large folder's lists are megabytes).
+StatusOr<AddInViewResult> RunViewThroughAddIn(AddInViewRequest& request, bool keepLoaded);
 
-// Whether a workspace file can name `project` exactly: project files name
+// Whether a workspace file can name the project `name` and its `sources`
+// exactly: project files name
 // a source on a line of its own, unquoted, with either slash.
-bool FitsAWorkspaceFile(const AddInViewRequest::FolderProject& project);
+bool FitsAWorkspaceFile(const std::string& name, const std::vector<std::string>& sources);
 
 }  // namespace qm::cli

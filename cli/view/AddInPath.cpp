@@ -13,11 +13,11 @@
 
 namespace qm::cli {
 
-std::vector<AddInViewRequest::FolderProject> FolderProjectsOf(
-    const host::standin::Workspace& workspace) {
+std::vector<AddInViewRequest::FolderProject> FolderProjectsOf(host::standin::Workspace& workspace) {
     std::vector<AddInViewRequest::FolderProject> result;
-    for (const host::standin::WorkspaceProject& project : workspace.Projects()) {
-        result.push_back({project.name, platform::AsciiLower(project.path), project.sources});
+    for (host::standin::WorkspaceProject& project : workspace.TakeProjects()) {
+        result.push_back({std::move(project.name), platform::AsciiLower(project.path),
+                          std::move(project.sources)});
     }
     return result;
 }

@@ -10,9 +10,9 @@
 
 namespace qm::cli {
 
-// A folder's projects for a workspace file, in the workspace's order.
-std::vector<AddInViewRequest::FolderProject> FolderProjectsOf(
-    const host::standin::Workspace& workspace);
+// A folder's projects for a workspace file, in the workspace's order: their
+// lists of sources are moved, not copied (the workspace keeps its path).
+std::vector<AddInViewRequest::FolderProject> FolderProjectsOf(host::standin::Workspace& workspace);
 
 // Through the add-in `module` in the headless stand-in IDE: the options
 // become the run's settings, the popup's answer and the active project;

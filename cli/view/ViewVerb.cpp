@@ -116,14 +116,19 @@ ViewOutcome List(const ViewOptions& options, const std::string& module, std::ost
     // The add-in lists in the compiler's form; the other forms, a folder no
     // workspace file can name, and a given gate (tests) take the engine
     // directly.
-    std::vector<AddInViewRequest::FolderProject> folderProjects;
     bool throughAddIn = options.format == ListingForm::Msvc && !gate;
     if (throughAddIn && folder) {
-        folderProjects = FolderProjectsOf(*workspace);
-        throughAddIn =
-            std::all_of(folderProjects.begin(), folderProjects.end(), FitsAWorkspaceFile);
+        throughAddIn = std::all_of(
+            workspace->Projects().begin(), workspace->Projects().end(),
+            [](const auto& project) { return FitsAWorkspaceFile(project.name, project.sources); });
     }
     if (throughAddIn) {
+        // The folder's lists go on to the add-in's project files: the
+        // listing needs only the workspace's path from here on.
+        std::vector<AddInViewRequest::FolderProject> folderProjects;
+        if (folder) {
+            folderProjects = FolderProjectsOf(*workspace);
+        }
         return ListThroughAddIn(view, module, std::move(folderProjects),
                                 progressToTerminal && !options.quiet, keepUntilExit);
     }

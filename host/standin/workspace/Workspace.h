@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/status/Status.h"
@@ -56,6 +57,9 @@ public:
 
     const std::string& Path() const { return path_; }
     const std::vector<WorkspaceProject>& Projects() const { return projects_; }
+    // The projects moved out, for a caller that hands them on; the workspace
+    // keeps its path and has no projects after.
+    std::vector<WorkspaceProject> TakeProjects() { return std::exchange(projects_, {}); }
     // The first project unless another was made active; none when empty.
     const WorkspaceProject* ActiveProject() const;
     // Makes the project called `name` (ignoring case) active; false if none is.
