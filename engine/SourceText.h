@@ -36,6 +36,8 @@ public:
     // The path the last Load opened (its spelling on disk).
     const std::string& DiskPath() const { return diskPath_; }
     bool HasNul() const { return hasNul_; }
+    // The index built on this text last; null when the text changed since.
+    const TextIndex* Index() const { return index_; }
 
 private:
     friend class ReadCursor;

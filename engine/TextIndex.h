@@ -40,6 +40,9 @@ public:
     // its '\n', or at the end of the text), from the line ends found.
     std::size_t LineStart(std::size_t offset) const;
     std::size_t LineEnd(std::size_t offset) const;
+    // A bit for each '\n' of the text, 64 bytes a word: a scan can walk
+    // many lines without asking for each.
+    std::span<const std::uint64_t> LineEnds() const { return newlines_; }
 
 private:
     std::vector<std::vector<std::uint32_t>> hits_;

@@ -1,11 +1,42 @@
 #include "engine/TextScan.h"
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
 #include "engine/KeywordSearcher.h"
 
 namespace qm::engine {
+
+namespace {
+
+// Stores the lines from `start` (a line start, of line `line`) to `stop` (a
+// later line start) whole, their bounds taken from the index's line ends:
+// inside a comment every line is one read, and most are met only to be
+// stored. Stops early at a line longer than a read, whose reads the caller
+// takes one by one. Returns where it stopped, `line` that line's number.
+std::size_t StoreWholeLines(std::string_view content, const TextIndex& index, std::size_t start,
+                            std::size_t stop, std::int32_t& line, LineTextMap& out) {
+    const std::span<const std::uint64_t> ends = index.LineEnds();
+    std::size_t block = start / 64;
+    std::uint64_t bits = ends[block] & ~((std::uint64_t{1} << (start % 64)) - 1);
+    while (start < stop) {
+        while (bits == 0) {
+            bits = ends[++block];  // a '\n' ends the line before `stop`
+        }
+        const std::size_t end = block * 64 + static_cast<std::size_t>(std::countr_zero(bits)) + 1;
+        bits &= bits - 1;
+        if (end - start > kReadLimit) {
+            break;
+        }
+        out.Insert(line, content.substr(start, end - start));
+        ++line;
+        start = end;
+    }
+    return start;
+}
+
+}  // namespace
 
 std::int32_t ScanKeyword(const SourceText& text, std::string_view keyword, LineTextMap& out) {
     LineTextMap* outs[] = {&out};
@@ -108,6 +139,8 @@ std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out, BlockCo
     if (content.empty()) {
         return 0;  // the state stays as it was
     }
+    // The index's line ends stand for the reads only where no NUL cuts one.
+    const TextIndex* index = text.HasNul() ? nullptr : text.Index();
     std::size_t pos = 0;
     std::size_t nextOpener = 0;
     bool inside = state.inside;
@@ -155,7 +188,17 @@ std::int32_t ScanBlockComments(const SourceText& text, LineTextMap& out, BlockCo
                 state.inside = true;  // the next window, if any, goes on in it
                 break;
             }
-            read = cursor.At(read.end);
+            std::size_t next = read.end;
+            if (index != nullptr && content[next - 1] == '\n') {
+                // The lines before the one holding the next "*/" (or the
+                // last line) lie wholly inside the comment.
+                const std::size_t closing = closer.Find(content, next, content.size());
+                const std::size_t stop = index->LineStart(
+                    closing != std::string_view::npos ? closing : content.size() - 1);
+                std::int32_t line = read.line + 1;
+                next = StoreWholeLines(content, *index, next, stop, line, out);
+            }
+            read = cursor.At(next);
             from = read.start;
         }
         // The rest of the read after the "*/" is not examined.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,6 +121,90 @@ TEST(ScanBlockComments, CollectsCommentLines) {
         std::int32_t stored = ScanBlockComments(Text(c.content), out);
         EXPECT_EQ(ToLines(out), c.expected);
         EXPECT_EQ(stored, static_cast<std::int32_t>(c.expected.size()));
+    }
+}
+
+TEST(ScanBlockComments, TakesTheLinesInsideACommentFromTheIndexAsFromTheReads) {
+    // Texts read a window at a time, scanned with and without a TextIndex
+    // (which gives the lines inside a comment from its line ends) in every
+    // width this processor has.
+    struct Case {
+        const char* name;
+        std::vector<std::string> windows;
+        Lines expected;
+    };
+    const std::string lead(70, '-');  // so that the index's block pass runs
+    const std::string longLine(kReadLimit + 5, 'x');
+    const Case cases[] = {
+        {"closer split over two 64-byte blocks",
+         {"/* a\n" + std::string(58, 'b') + "\n" + std::string(63, 'c') + "*/ d\n"},
+         {{1, " a\n"}, {2, std::string(58, 'b') + "\n"}, {3, std::string(63, 'c')}}},
+        {"several lines inside",
+         {lead + "\n/* a\nb\nc\nd\ne */\n"},
+         {{2, " a\n"}, {3, "b\n"}, {4, "c\n"}, {5, "d\n"}, {6, "e "}}},
+        {"a NUL ends what a read holds",
+         {lead + "\n/* a\nb\0c\nd */\n"s},
+         {{2, " a\n"}, {3, "b"}, {4, "d "}}},
+        {"closed on the last byte", {lead + "\n/* a\nb\n*/"}, {{2, " a\n"}, {3, "b\n"}, {4, ""}}},
+        {"open to the last byte", {lead + "\n/* a\nb\nc\n"}, {{2, " a\n"}, {3, "b\n"}, {4, "c\n"}}},
+        {"an opener inside does not nest",
+         {lead + "\n/* a\n/* b */ c */\nd\n"},
+         {{2, " a\n"}, {3, "/* b "}}},
+        {"a closer behind // inside a comment closes it",
+         {lead + "\n/* a\n// b */ c\nd\n"},
+         {{2, " a\n"}, {3, "// b "}}},
+        {"a closer behind // outside a comment is nothing",
+         {lead + "\n// x */ y\n/* z\n*/\n"},
+         {{3, " z\n"}, {4, ""}}},
+        {"CRLF", {lead + "\r\n/* a\r\nb\r\n*/\r\n"}, {{2, " a\r\n"}, {3, "b\r\n"}, {4, ""}}},
+        {"a line longer than a read keeps its first read",
+         {lead + "\n/* a\n" + longLine + "\nb\nc */\n"},
+         {{2, " a\n"}, {3, longLine.substr(0, kReadLimit)}, {4, "b\n"}, {5, "c "}}},
+        {"a line of one whole read",
+         {lead + "\n/* a\n" + std::string(kReadLimit - 1, 'x') + "\nb */\n"},
+         {{2, " a\n"}, {3, std::string(kReadLimit - 1, 'x') + "\n"}, {4, "b "}}},
+        {"a closer split over two reads does not close",
+         {lead + "\n/* a\n" + std::string(kReadLimit - 1, 'x') + "*/ y\nz */\n"},
+         {{2, " a\n"}, {3, std::string(kReadLimit - 1, 'x') + "*"}, {4, "z "}}},
+        {"a comment goes on in the next window",
+         {lead + "\n/* a\nb\n", "c\n" + lead + "\nd */ e\n/* f */\n"},
+         {{2, " a\n"}, {3, "b\n"}, {4, "c\n"}, {5, lead + "\n"}, {6, "d "}, {7, " f "}}},
+        {"a closer split over a window's edge does not close",
+         {"/* a\n" + std::string(kReadLimit - 1, 'x') + "*", "/ b\nc */\n"},
+         {{1, " a\n"}, {2, std::string(kReadLimit - 1, 'x') + "*"}, {3, "c "}}},
+    };
+    const std::vector<std::string_view> literals = {"// ", "/*"};
+    using Width = TextIndex::Width;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool indexed : {false, true}) {
+            for (Width width :
+                 {Width::Widest, Width::Avx512, Width::Avx2, Width::Sse2, Width::Bytes}) {
+                if (!TextIndex::Runs(width) || (!indexed && width != Width::Widest)) {
+                    continue;
+                }
+                SCOPED_TRACE("indexed " + std::to_string(indexed) + ", width " +
+                             std::to_string(static_cast<int>(width)));
+                LineTextMap out;
+                BlockCommentState state;
+                std::int32_t firstLine = 1;
+                for (const std::string& window : c.windows) {
+                    SourceText text;
+                    text.View(window, firstLine);
+                    TextIndex index;
+                    if (indexed) {
+                        index.Build(text, literals, width);
+                        const std::span<const std::uint32_t> openers = index.Hits(1);
+                        ScanBlockComments(text, out, state, &openers);
+                    } else {
+                        ScanBlockComments(text, out, state);
+                    }
+                    firstLine +=
+                        static_cast<std::int32_t>(std::count(window.begin(), window.end(), '\n'));
+                }
+                EXPECT_EQ(ToLines(out), c.expected);
+            }
+        }
     }
 }
 
