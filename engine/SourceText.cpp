@@ -60,44 +60,7 @@ void SourceText::Loaded() {
 }
 
 std::size_t CountNewlines(const char* begin, const char* end) {
-    // 16 bytes at a time with the compiler's vector types (one SSE2 or NEON
-    // register): a compare gives -1 per '\n', subtracted into unsigned byte
-    // counters (255 at most, so they wrap nowhere) that are folded after
-    // 255 rounds.
-    using Bytes = signed char __attribute__((vector_size(16)));
-    using Counts = unsigned char __attribute__((vector_size(16)));
-    const Bytes newline = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
-                           '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'};
-    std::size_t count = 0;
-    while (end - begin >= 16) {
-        Counts sums{};
-        for (int rounds = 0; end - begin >= 16 && rounds < 255; ++rounds) {
-            Bytes chunk;
-            std::memcpy(&chunk, begin, sizeof chunk);
-            sums -= reinterpret_cast<Counts>(chunk == newline);
-            begin += 16;
-        }
-        std::uint64_t lanes[2];
-        std::memcpy(lanes, &sums, sizeof lanes);
-        for (std::uint64_t lane : lanes) {
-            lane = (lane & 0x00FF00FF00FF00FFull) + ((lane >> 8) & 0x00FF00FF00FF00FFull);
-            count += static_cast<std::size_t>((lane * 0x0001000100010001ull) >> 48);
-        }
-    }
-    // The rest, eight bytes at a time: a byte equal to '\n' becomes 0x80.
-    while (end - begin >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, begin, sizeof word);
-        const std::uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Aull;
-        const std::uint64_t zero =
-            ~(((x & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | x) & 0x8080808080808080ull;
-        count += static_cast<std::size_t>(((zero >> 7) * 0x0101010101010101ull) >> 56);
-        begin += 8;
-    }
-    for (; begin < end; ++begin) {
-        count += *begin == '\n' ? 1 : 0;
-    }
-    return count;
+    return TextIndex::CountLineEnds(begin, end, TextIndex::Width::Widest);
 }
 
 void ReadCursor::CountTo(std::size_t offset) {

@@ -63,6 +63,48 @@ inline int CountBits(std::uint64_t bits) {
     return static_cast<int>((bits * 0x0101010101010101ull) >> 56);
 }
 
+// The line ends of [begin, end) where no wider registers are.
+std::size_t CountLineEndsPortable(const char* begin, const char* end) {
+    // 16 bytes at a time with the compiler's vector types (one SSE2 or NEON
+    // register): a compare gives -1 per '\n', subtracted into unsigned byte
+    // counters (255 at most, so they wrap nowhere) that are folded after
+    // 255 rounds.
+    using Bytes = signed char __attribute__((vector_size(16)));
+    using Counts = unsigned char __attribute__((vector_size(16)));
+    const Bytes newline = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
+                           '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'};
+    std::size_t count = 0;
+    while (end - begin >= 16) {
+        Counts sums{};
+        for (int rounds = 0; end - begin >= 16 && rounds < 255; ++rounds) {
+            Bytes chunk;
+            std::memcpy(&chunk, begin, sizeof chunk);
+            sums -= reinterpret_cast<Counts>(chunk == newline);
+            begin += 16;
+        }
+        std::uint64_t lanes[2];
+        std::memcpy(lanes, &sums, sizeof lanes);
+        for (std::uint64_t lane : lanes) {
+            lane = (lane & 0x00FF00FF00FF00FFull) + ((lane >> 8) & 0x00FF00FF00FF00FFull);
+            count += static_cast<std::size_t>((lane * 0x0001000100010001ull) >> 48);
+        }
+    }
+    // The rest, eight bytes at a time: a byte equal to '\n' becomes 0x80.
+    while (end - begin >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, begin, sizeof word);
+        const std::uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Aull;
+        const std::uint64_t zero =
+            ~(((x & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | x) & 0x8080808080808080ull;
+        count += static_cast<std::size_t>(((zero >> 7) * 0x0101010101010101ull) >> 56);
+        begin += 8;
+    }
+    for (; begin < end; ++begin) {
+        count += *begin == '\n' ? 1 : 0;
+    }
+    return count;
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 // What the pass over whole 64-byte blocks compares: a literal's first byte
 // and the rarest of its others (a one-byte literal: its byte twice).
@@ -157,6 +199,28 @@ inline std::uint64_t Equal64(const char* p, __m128i byte) {
 #define QM_BLOCKS_POPCOUNT CountBits
 #include "engine/TextIndexBlocks.h"
 
+// A line count 64 bytes a compare, for what the reader counts before a
+// window is indexed.
+__attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t CountLineEndsAvx512(
+    const char* begin, const char* end) {
+    const __m512i newline = _mm512_set1_epi8('\n');
+    std::size_t count = 0;
+    for (; end - begin >= 64; begin += 64) {
+        count += static_cast<std::size_t>(__builtin_popcountll(Equal64(begin, newline)));
+    }
+    return count + CountLineEndsPortable(begin, end);
+}
+
+__attribute__((target("avx2,popcnt"))) std::size_t CountLineEndsAvx2(const char* begin,
+                                                                     const char* end) {
+    const __m256i newline = _mm256_set1_epi8('\n');
+    std::size_t count = 0;
+    for (; end - begin >= 64; begin += 64) {
+        count += static_cast<std::size_t>(__builtin_popcountll(Equal64(begin, newline)));
+    }
+    return count + CountLineEndsPortable(begin, end);
+}
+
 using IndexBlocks = void (*)(const char*, std::size_t, std::size_t, const BlockTests&, BlockOut&);
 
 bool CpuHas(TextIndex::Width width) {
@@ -202,6 +266,28 @@ bool TextIndex::Runs(Width width) {
 #else
     return width == Width::Widest || width == Width::Bytes;
 #endif
+}
+
+std::size_t TextIndex::CountLineEnds(const char* begin, const char* end, Width width) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx512 = CpuHas(Width::Avx512);
+    static const bool avx2 = CpuHas(Width::Avx2);
+    if (width == Width::Widest) {
+        width = avx512 ? Width::Avx512 : avx2 ? Width::Avx2 : Width::Sse2;
+    }
+    switch (width) {
+        case Width::Avx512:
+            return CountLineEndsAvx512(begin, end);
+        case Width::Avx2:
+            return CountLineEndsAvx2(begin, end);
+        default:
+            break;
+    }
+#else
+    static_cast<void>(width);
+#endif
+    // SSE2 (or NEON) alone: the portable count is the faster.
+    return CountLineEndsPortable(begin, end);
 }
 
 void TextIndex::Build(SourceText& text, std::span<const std::string_view> literals, Width width) {

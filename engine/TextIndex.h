@@ -30,6 +30,10 @@ public:
     static bool Runs(Width width);
     void Build(SourceText& text, std::span<const std::string_view> literals, Width width);
 
+    // The '\n' bytes of [begin, end), counted in the registers of `width`
+    // (one Runs says this processor has); CountNewlines takes the widest.
+    static std::size_t CountLineEnds(const char* begin, const char* end, Width width);
+
     // Where literal `i` starts, ascending: every occurrence that ends inside
     // the text, overlapping ones too.
     std::span<const std::uint32_t> Hits(std::size_t i) const { return hits_[i]; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -203,6 +204,37 @@ TEST(ScanBlockComments, TakesTheLinesInsideACommentFromTheIndexAsFromTheReads) {
                         static_cast<std::int32_t>(std::count(window.begin(), window.end(), '\n'));
                 }
                 EXPECT_EQ(ToLines(out), c.expected);
+            }
+        }
+    }
+}
+
+TEST(CountNewlines, CountsEveryLineEndWhateverTheLengthAndTheAlignment) {
+    // Line ends among bytes that differ from '\n' in one bit, at every
+    // start within a block and every length up to several blocks, in every
+    // width of registers this processor has.
+    std::mt19937 random(20270103);
+    const char bytes[] = {'\n', 'x', '\x8a', '\x0b', '\x08', '\0', '\r'};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof bytes - 1);
+    std::string text(400, ' ');
+    for (char& c : text) {
+        c = bytes[pick(random)];
+    }
+    using Width = TextIndex::Width;
+    for (Width width : {Width::Widest, Width::Avx512, Width::Avx2, Width::Sse2, Width::Bytes}) {
+        if (!TextIndex::Runs(width)) {
+            continue;
+        }
+        for (std::size_t start = 0; start < 64; ++start) {
+            for (std::size_t length = 0; start + length <= 330; ++length) {
+                const char* begin = text.data() + start;
+                const auto expected =
+                    static_cast<std::size_t>(std::count(begin, begin + length, '\n'));
+                ASSERT_EQ(TextIndex::CountLineEnds(begin, begin + length, width), expected)
+                    << static_cast<int>(width) << " " << start << " " << length;
+                if (width == Width::Widest) {
+                    ASSERT_EQ(CountNewlines(begin, begin + length), expected);
+                }
             }
         }
     }
