@@ -286,7 +286,7 @@ std::size_t TextIndex::CountLineEnds(const char* begin, const char* end, Width w
 #else
     static_cast<void>(width);
 #endif
-    // SSE2 (or NEON) alone: the portable count is the faster.
+    // SSE2 alone, or another processor: 16 bytes a compare.
     return CountLineEndsPortable(begin, end);
 }
 
