@@ -12,6 +12,7 @@
 #include "cli/standin/HeadlessIde.h"
 #include "cli/standin/RunRegistry.h"
 #include "options/settings/SettingsStore.h"
+#include "platform/registry/Registry.h"
 #include "platform/text/Ascii.h"
 
 namespace qm::cli {
@@ -147,6 +148,10 @@ StatusOr<AddInViewResult> RunViewThroughAddIn(AddInViewRequest& request, bool ke
         return registry.status();
     }
     run->registry = std::move(registry).value();
+    // The run's settings, the module's registration and the add-in's own
+    // start-up writes reach the run's copy as one rewrite, not one each:
+    // nothing else reads that copy before the View.
+    std::optional<platform::RegistryBatch> setup(std::in_place);
     PrepareRunSettings(request)
         .Ignore();  // the add-in runs on its defaults, as the direct path would
     std::string workspace = request.workspace;
@@ -189,6 +194,7 @@ StatusOr<AddInViewResult> RunViewThroughAddIn(AddInViewRequest& request, bool ke
     if (Status loaded = ide.LoadAddIn(request.module); !loaded) {
         return loaded.Context("cannot load the add-in");
     }
+    setup.reset();
     if (Status opened = ide.OpenWorkspace(workspace); !opened) {
         return Status::Error("cannot read workspace " + opened.Message());
     }
