@@ -7,6 +7,8 @@
 #include <fstream>
 #include <mutex>
 #include <numeric>
+#include <optional>
+#include <system_error>
 #include <utility>
 
 #include "cli/standin/HeadlessIde.h"
@@ -14,6 +16,7 @@
 #include "options/settings/SettingsStore.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Ascii.h"
+#include "platform/thread/Thread.h"
 
 namespace qm::cli {
 
@@ -83,6 +86,19 @@ StatusOr<std::string> WriteFolderWorkspace(
     }
     return dsw.string();
 }
+
+// The folder's project files, written on a thread of their own; the lists
+// of sources go once they are written (they are megabytes for a large tree).
+struct FolderWorkspaceWrite {
+    std::vector<AddInViewRequest::FolderProject> projects;
+    std::filesystem::path folder;
+    std::optional<StatusOr<std::string>> written;  // read after the writer's join
+
+    void Write() {
+        written = WriteFolderWorkspace(projects, folder);
+        projects = {};
+    }
+};
 
 // The "Macro" pane as the View fills it, handed on without the add-in's
 // banner: the View clears the pane and prints the banner first, so what
@@ -155,15 +171,21 @@ StatusOr<AddInViewResult> RunViewThroughAddIn(AddInViewRequest& request, bool ke
     PrepareRunSettings(request)
         .Ignore();  // the add-in runs on its defaults, as the direct path would
     std::string workspace = request.workspace;
+    // A folder's project files (one a folder: hundreds for a large tree) are
+    // written while the module loads; joined before the workspace opens.
+    auto folderWrite = std::make_shared<FolderWorkspaceWrite>();
+    platform::Thread writer;
     if (!request.folderProjects.empty()) {
-        const std::vector<AddInViewRequest::FolderProject> folders =
-            std::exchange(request.folderProjects, {});
-        StatusOr<std::string> written =
-            WriteFolderWorkspace(folders, run->registry->Folder() / "folder");
-        if (!written) {
-            return written.status();
+        folderWrite->projects = std::exchange(request.folderProjects, {});
+        folderWrite->folder = run->registry->Folder() / "folder";
+        try {
+            writer = platform::Thread([folderWrite](std::stop_token) {
+                folderWrite->Write();
+                return 0u;
+            });
+        } catch (const std::system_error&) {
+            folderWrite->Write();  // no thread to be had: written here first
         }
-        workspace = *written;
     }
     run->ide = std::make_unique<HeadlessIde>();
     HeadlessIde& ide = *run->ide;
@@ -195,6 +217,13 @@ StatusOr<AddInViewResult> RunViewThroughAddIn(AddInViewRequest& request, bool ke
         return loaded.Context("cannot load the add-in");
     }
     setup.reset();
+    writer.Join();
+    if (folderWrite->written) {
+        if (!*folderWrite->written) {
+            return folderWrite->written->status();
+        }
+        workspace = **folderWrite->written;
+    }
     if (Status opened = ide.OpenWorkspace(workspace); !opened) {
         return Status::Error("cannot read workspace " + opened.Message());
     }
