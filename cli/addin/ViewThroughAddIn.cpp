@@ -1,10 +1,12 @@
 #include "cli/addin/ViewThroughAddIn.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <mutex>
 #include <numeric>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "cli/standin/HeadlessIde.h"
 #include "cli/standin/RunRegistry.h"
 #include "options/settings/SettingsStore.h"
+#include "platform/fs/File.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Ascii.h"
 #include "platform/thread/Thread.h"
@@ -52,10 +55,19 @@ struct LoadedRun {
 StatusOr<std::string> WriteFolderWorkspace(
     const std::vector<AddInViewRequest::FolderProject>& projects,
     const std::filesystem::path& folder) {
+    const Status failed = Status::Error("cannot write the folder's workspace file");
     std::error_code ec;
     std::filesystem::create_directory(folder, ec);
-    const std::filesystem::path dsw = folder / "folder.dsw";
-    std::ofstream workspace(dsw, std::ios::binary);
+    // Each file is made relative to the folder: a large tree has hundreds.
+    platform::UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir) {
+        return failed;
+    }
+    const auto write = [&dir](const char* name, std::string_view text) {
+        platform::UniqueFd file(
+            ::openat(dir.Get(), name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        return file && platform::WriteAll(file.Get(), text);
+    };
     // Numbered so their paths sort as the folders' keys do: findings that
     // tie keep the same project order.
     std::vector<std::size_t> byKey(projects.size());
@@ -67,24 +79,28 @@ StatusOr<std::string> WriteFolderWorkspace(
     for (std::size_t r = 0; r < byKey.size(); ++r) {
         rank[byKey[r]] = r;
     }
+    std::string workspace;
+    std::string project;
     for (std::size_t i = 0; i < projects.size(); ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "p%06zu.dsp", rank[i]);
-        std::ofstream project(folder / name, std::ios::binary);
+        project.clear();
         for (const std::string& source : projects[i].sources) {
-            project << "SOURCE=" << source << '\n';
+            project.append("SOURCE=").append(source).push_back('\n');
         }
-        project.flush();
-        if (!project) {
-            return Status::Error("cannot write the folder's workspace file");
+        if (!write(name, project)) {
+            return failed;
         }
-        workspace << "Project: \"" << projects[i].name << "\"=" << name << " - Package Owner=<4>\n";
+        workspace.append("Project: \"")
+            .append(projects[i].name)
+            .append("\"=")
+            .append(name)
+            .append(" - Package Owner=<4>\n");
     }
-    workspace.flush();
-    if (!workspace) {
-        return Status::Error("cannot write the folder's workspace file");
+    if (!write("folder.dsw", workspace)) {
+        return failed;
     }
-    return dsw.string();
+    return (folder / "folder.dsw").string();
 }
 
 // The folder's project files, written on a thread of their own; the lists
