@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <future>
 #include <mutex>
 #include <numeric>
 #include <optional>
@@ -103,15 +104,16 @@ StatusOr<std::string> WriteFolderWorkspace(
     return (folder / "folder.dsw").string();
 }
 
-// The folder's project files, written on a thread of their own; the lists
-// of sources go once they are written (they are megabytes for a large tree).
+// The folder's project files, written on a thread of their own. The lists
+// of sources (megabytes for a large tree) are freed on that thread after
+// `written` is told, while the workspace opens.
 struct FolderWorkspaceWrite {
     std::vector<AddInViewRequest::FolderProject> projects;
     std::filesystem::path folder;
-    std::optional<StatusOr<std::string>> written;  // read after the writer's join
+    std::promise<StatusOr<std::string>> written;
 
     void Write() {
-        written = WriteFolderWorkspace(projects, folder);
+        written.set_value(WriteFolderWorkspace(projects, folder));
         projects = {};
     }
 };
@@ -188,12 +190,15 @@ StatusOr<AddInViewResult> RunViewThroughAddIn(AddInViewRequest& request, bool ke
         .Ignore();  // the add-in runs on its defaults, as the direct path would
     std::string workspace = request.workspace;
     // A folder's project files (one a folder: hundreds for a large tree) are
-    // written while the module loads; joined before the workspace opens.
+    // written while the module loads, and waited for before the workspace
+    // opens; the writer is joined when the run ends.
     auto folderWrite = std::make_shared<FolderWorkspaceWrite>();
+    std::future<StatusOr<std::string>> folderFile;
     platform::Thread writer;
     if (!request.folderProjects.empty()) {
         folderWrite->projects = std::exchange(request.folderProjects, {});
         folderWrite->folder = run->registry->Folder() / "folder";
+        folderFile = folderWrite->written.get_future();
         try {
             writer = platform::Thread([folderWrite](std::stop_token) {
                 folderWrite->Write();
@@ -233,12 +238,12 @@ StatusOr<AddInViewResult> RunViewThroughAddIn(AddInViewRequest& request, bool ke
         return loaded.Context("cannot load the add-in");
     }
     setup.reset();
-    writer.Join();
-    if (folderWrite->written) {
-        if (!*folderWrite->written) {
-            return folderWrite->written->status();
+    if (folderFile.valid()) {
+        StatusOr<std::string> written = folderFile.get();
+        if (!written) {
+            return written.status();
         }
-        workspace = **folderWrite->written;
+        workspace = std::move(written).value();
     }
     if (Status opened = ide.OpenWorkspace(workspace); !opened) {
         return Status::Error("cannot read workspace " + opened.Message());
