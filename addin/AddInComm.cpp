@@ -41,7 +41,25 @@ std::string Join(const std::string& dir, const std::string& file) {
     return dir + "/" + file;
 }
 
-HMODULE TryLoad(const std::string& file, const std::string& moduleFile, bool installerPath) {
+// The IDE's add-in folder, looked up when first needed and then kept for
+// the second name: the lookup reads the IDE's version from its file.
+class IdeFolder {
+public:
+    const std::optional<std::string>& Get() {
+        if (!known_) {
+            folder_ = IdeAddInDirectory();
+            known_ = true;
+        }
+        return folder_;
+    }
+
+private:
+    bool known_ = false;
+    std::optional<std::string> folder_;
+};
+
+HMODULE TryLoad(const std::string& file, const std::string& moduleFile, bool installerPath,
+                IdeFolder& ideFolder) {
     if (HMODULE module = LoadLibrary(file)) {
         return module;
     }
@@ -51,7 +69,7 @@ HMODULE TryLoad(const std::string& file, const std::string& moduleFile, bool ins
             return module;
         }
     }
-    if (auto ideDir = IdeAddInDirectory()) {
+    if (const std::optional<std::string>& ideDir = ideFolder.Get()) {
         if (HMODULE module = LoadLibrary(Join(*ideDir, file))) {
             return module;
         }
@@ -128,9 +146,10 @@ std::optional<std::string> IdeAddInDirectory() {
 }
 
 bool LoadAddInComm(const std::string& moduleFile) {
-    HMODULE module = TryLoad("AIC.mod", moduleFile, true);
+    IdeFolder ideFolder;
+    HMODULE module = TryLoad("AIC.mod", moduleFile, true, ideFolder);
     if (module == nullptr) {
-        module = TryLoad("AIC.dll", moduleFile, false);
+        module = TryLoad("AIC.dll", moduleFile, false, ideFolder);
     }
     if (module == nullptr) {
         return false;

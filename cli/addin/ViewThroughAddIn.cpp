@@ -1,18 +1,26 @@
 #include "cli/addin/ViewThroughAddIn.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <future>
 #include <mutex>
 #include <numeric>
+#include <optional>
+#include <system_error>
 #include <utility>
 
 #include "cli/standin/HeadlessIde.h"
 #include "cli/standin/RunRegistry.h"
 #include "options/settings/SettingsStore.h"
+#include "platform/fs/File.h"
+#include "platform/registry/Registry.h"
 #include "platform/text/Ascii.h"
+#include "platform/thread/Thread.h"
 
 namespace qm::cli {
 
@@ -48,10 +56,19 @@ struct LoadedRun {
 StatusOr<std::string> WriteFolderWorkspace(
     const std::vector<AddInViewRequest::FolderProject>& projects,
     const std::filesystem::path& folder) {
+    const Status failed = Status::Error("cannot write the folder's workspace file");
     std::error_code ec;
     std::filesystem::create_directory(folder, ec);
-    const std::filesystem::path dsw = folder / "folder.dsw";
-    std::ofstream workspace(dsw, std::ios::binary);
+    // Each file is made relative to the folder: a large tree has hundreds.
+    platform::UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir) {
+        return failed;
+    }
+    const auto write = [&dir](const char* name, std::string_view text) {
+        platform::UniqueFd file(
+            ::openat(dir.Get(), name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        return file && platform::WriteAll(file.Get(), text);
+    };
     // Numbered so their paths sort as the folders' keys do: findings that
     // tie keep the same project order.
     std::vector<std::size_t> byKey(projects.size());
@@ -63,25 +80,43 @@ StatusOr<std::string> WriteFolderWorkspace(
     for (std::size_t r = 0; r < byKey.size(); ++r) {
         rank[byKey[r]] = r;
     }
+    std::string workspace;
+    std::string project;
     for (std::size_t i = 0; i < projects.size(); ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "p%06zu.dsp", rank[i]);
-        std::ofstream project(folder / name, std::ios::binary);
+        project.clear();
         for (const std::string& source : projects[i].sources) {
-            project << "SOURCE=" << source << '\n';
+            project.append("SOURCE=").append(source).push_back('\n');
         }
-        project.flush();
-        if (!project) {
-            return Status::Error("cannot write the folder's workspace file");
+        if (!write(name, project)) {
+            return failed;
         }
-        workspace << "Project: \"" << projects[i].name << "\"=" << name << " - Package Owner=<4>\n";
+        workspace.append("Project: \"")
+            .append(projects[i].name)
+            .append("\"=")
+            .append(name)
+            .append(" - Package Owner=<4>\n");
     }
-    workspace.flush();
-    if (!workspace) {
-        return Status::Error("cannot write the folder's workspace file");
+    if (!write("folder.dsw", workspace)) {
+        return failed;
     }
-    return dsw.string();
+    return (folder / "folder.dsw").string();
 }
+
+// The folder's project files, written on a thread of their own. The lists
+// of sources (megabytes for a large tree) are freed on that thread after
+// `written` is told, while the workspace opens.
+struct FolderWorkspaceWrite {
+    std::vector<AddInViewRequest::FolderProject> projects;
+    std::filesystem::path folder;
+    std::promise<StatusOr<std::string>> written;
+
+    void Write() {
+        written.set_value(WriteFolderWorkspace(projects, folder));
+        projects = {};
+    }
+};
 
 // The "Macro" pane as the View fills it, handed on without the add-in's
 // banner: the View clears the pane and prints the banner first, so what
@@ -147,18 +182,31 @@ StatusOr<AddInViewResult> RunViewThroughAddIn(AddInViewRequest& request, bool ke
         return registry.status();
     }
     run->registry = std::move(registry).value();
+    // The run's settings, the module's registration and the add-in's own
+    // start-up writes reach the run's copy as one rewrite, not one each:
+    // nothing else reads that copy before the View.
+    std::optional<platform::RegistryBatch> setup(std::in_place);
     PrepareRunSettings(request)
         .Ignore();  // the add-in runs on its defaults, as the direct path would
     std::string workspace = request.workspace;
+    // A folder's project files (one a folder: hundreds for a large tree) are
+    // written while the module loads, and waited for before the workspace
+    // opens; the writer is joined when the run ends.
+    auto folderWrite = std::make_shared<FolderWorkspaceWrite>();
+    std::future<StatusOr<std::string>> folderFile;
+    platform::Thread writer;
     if (!request.folderProjects.empty()) {
-        const std::vector<AddInViewRequest::FolderProject> folders =
-            std::exchange(request.folderProjects, {});
-        StatusOr<std::string> written =
-            WriteFolderWorkspace(folders, run->registry->Folder() / "folder");
-        if (!written) {
-            return written.status();
+        folderWrite->projects = std::exchange(request.folderProjects, {});
+        folderWrite->folder = run->registry->Folder() / "folder";
+        folderFile = folderWrite->written.get_future();
+        try {
+            writer = platform::Thread([folderWrite](std::stop_token) {
+                folderWrite->Write();
+                return 0u;
+            });
+        } catch (const std::system_error&) {
+            folderWrite->Write();  // no thread to be had: written here first
         }
-        workspace = *written;
     }
     run->ide = std::make_unique<HeadlessIde>();
     HeadlessIde& ide = *run->ide;
@@ -188,6 +236,14 @@ StatusOr<AddInViewResult> RunViewThroughAddIn(AddInViewRequest& request, bool ke
                          [findings] { findings->Cleared(); }});
     if (Status loaded = ide.LoadAddIn(request.module); !loaded) {
         return loaded.Context("cannot load the add-in");
+    }
+    setup.reset();
+    if (folderFile.valid()) {
+        StatusOr<std::string> written = folderFile.get();
+        if (!written) {
+            return written.status();
+        }
+        workspace = std::move(written).value();
     }
     if (Status opened = ide.OpenWorkspace(workspace); !opened) {
         return Status::Error("cannot read workspace " + opened.Message());

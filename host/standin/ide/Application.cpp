@@ -1,5 +1,6 @@
 #include "host/standin/ide/Application.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -225,6 +226,10 @@ void Application::ConfineAddInWrites() {
                               ? project.path
                               : std::filesystem::path(project.path).parent_path().string());
     }
+    // Projects share folders (a folder's workspace has all its project files
+    // in one): each folder is resolved once.
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     documents_->SetWriteFolders(std::move(folders));
 }
 

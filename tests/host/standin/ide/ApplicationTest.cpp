@@ -3,6 +3,7 @@
 #include "host/api/IApplicationEvents.h"
 #include "host/standin/debugger/ScriptedDebugger.h"
 #include "host/standin/ide/Application.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace qm::host::standin {
@@ -42,6 +43,36 @@ TEST(Application, ProjectsOfTheWorkspaceAndTheActiveOne) {
     ide->CloseWorkspace();
     ide->ActiveProject(item.Put());
     EXPECT_FALSE(item);
+}
+
+// Projects that share a folder, between them one in a folder of its own:
+// an add-in may write in each project's folder and nowhere else.
+TEST(Application, AnAddInWritesInEveryProjectsFolderAndNowhereElse) {
+    test::TempDir dir;
+    dir.Write("shared/a.dsp", "SOURCE=.\\a.cpp\n");
+    dir.Write("shared/b.dsp", "SOURCE=.\\b.cpp\n");
+    dir.Write("other/c.dsp", "SOURCE=.\\c.cpp\n");
+    auto workspace = dir.Write("all.dsw",
+                               "Project: \"a\"=.\\shared\\a.dsp - Package Owner=<4>\n"
+                               "Project: \"c\"=.\\other\\c.dsp - Package Owner=<4>\n"
+                               "Project: \"b\"=.\\shared\\b.dsp - Package Owner=<4>\n");
+    auto ide = ComObject<IApplication>::Make<Application>();
+    Status opened = ide->OpenWorkspace(workspace.string());
+    ASSERT_TRUE(opened) << opened.Message();
+    const struct {
+        const char* file;
+        bool written;
+    } cases[] = {{"shared/a.cpp", true}, {"other/c.cpp", true}, {"outside/o.cpp", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto path = dir.Write(c.file, "old\n");
+        auto document = ide->DocumentList().OpenFile(path.string());
+        ASSERT_TRUE(document);
+        document->SetOpenedByAddIn(true);
+        document->ReplaceContent("new\n");
+        EXPECT_EQ(ide->DocumentList().Save(document).ok(), c.written);
+        EXPECT_EQ(test::ReadBytes(path.string()), c.written ? "new\n" : "old\n");
+    }
 }
 
 TEST(Application, TheDebuggerIsThereOnlyWhenGivenAndOffersItsEvents) {
