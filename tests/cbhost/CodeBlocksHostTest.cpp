@@ -12,7 +12,7 @@
 
 #include "DemoValues.h"
 #include "gui/OutputLine.h"
-#include "stlview/driver/StlRows.h"
+#include "stlview/driver/DemoRows.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
@@ -355,28 +355,7 @@ int InspectLine(const fs::path& source = QM_STL_DEMO_SOURCE) {
 // walks park and put back the containers' own pointers, so a second walk
 // that lists the same rows finds the memory as the program left it.
 TEST_F(CodeBlocksHostTest, TheViewerWalksEveryDemoVariableUnderCodeBlocksDebugger) {
-    std::vector<std::string> prices;
-    for (double price : demo::kPrices) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%g", price);
-        prices.emplace_back(text);
-    }
-    auto text = [](const char* value) { return "part 0\t" + std::string(value) + "\n"; };
-    const std::pair<const char*, std::string> cases[] = {
-        {"primes", Elements(Texts(demo::kPrimes))},
-        {"squares", Pairs(demo::kSquares)},
-        {"rooms", Pairs(demo::kRooms)},
-        {"evens", Elements(Texts(demo::kEvens))},
-        {"rolls", Elements(Texts(demo::kRolls))},
-        {"prices", Elements(prices)},
-        {"greeting", text(demo::kGreeting)},
-        {"title", text(demo::kTitle)},
-        {"wideName", text(demo::kWideName)},
-        {"caption", text(demo::kCaption)},
-        {"label", text(demo::kLabel)},
-        {"motto", text(demo::kMotto)},
-        {"markup", text(demo::kMarkup)},
-    };
+    const auto cases = test::DemoVariableRows();
     const int line = InspectLine();
     ASSERT_GT(line, 0);
     std::string steps =

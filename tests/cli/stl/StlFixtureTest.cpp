@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "FixtureValues.h"
-#include "stlview/driver/StlRows.h"
 #include "StlRunFixture.h"
 #include "cli/stl/StlVerb.h"
+#include "stlview/driver/StlRows.h"
 
 // `quillmark stl` on the evaluator's fixture program: its corrupt
 // containers and its strings beyond the length scan's question.

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DemoValues.h"
 #include "StlRunFixture.h"
+#include "stlview/driver/DemoRows.h"
 #include "stlview/driver/StlRows.h"
 #include "support/FileBytes.h"
 
@@ -21,36 +21,10 @@ protected:
 };
 
 using test::Elements;
-using test::Pairs;
 using test::Texts;
 
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
 TEST_F(StlVerbTest, EveryKindOfTheDemoIsWalkedThroughGdb) {
-    std::vector<std::string> prices;
-    for (double price : demo::kPrices) {
-        prices.push_back(Number(price));
-    }
-    auto text = [](const char* value) { return "part 0\t" + std::string(value) + "\n"; };
-    const std::pair<const char*, std::string> cases[] = {
-        {"primes", Elements(Texts(demo::kPrimes))},
-        {"squares", Pairs(demo::kSquares)},
-        {"rooms", Pairs(demo::kRooms)},
-        {"evens", Elements(Texts(demo::kEvens))},
-        {"rolls", Elements(Texts(demo::kRolls))},
-        {"prices", Elements(prices)},
-        {"greeting", text(demo::kGreeting)},
-        {"title", text(demo::kTitle)},
-        {"wideName", text(demo::kWideName)},
-        {"caption", text(demo::kCaption)},
-        {"label", text(demo::kLabel)},
-        {"motto", text(demo::kMotto)},
-        {"markup", text(demo::kMarkup)},
-    };
+    const auto cases = test::DemoVariableRows();
     for (const auto& [name, rows] : cases) {
         SCOPED_TRACE(name);
         Result result = Walk(name);
