@@ -36,6 +36,7 @@
 #include "platform/win/PropertySheet.h"
 #include "platform/win/UserInput.h"
 #include "platform/wx/ModelDialog.h"
+#include "platform/wx/ScreenShot.h"
 #include "platform/wx/WxBackend.h"
 #include "stlview/dialog/CStlDbgDlg.h"
 #include "stlview/driver/IdentifierColumn.h"
@@ -169,26 +170,7 @@ private:
 
 // A PNG of what the X server shows of `window`, whatever drew it.
 bool SaveShot(wxWindow& window, const std::string& path) {
-    using RootWindow = void* (*)();
-    using FromWindow = void* (*)(void*, int, int, int, int);
-    using Save = int (*)(void*, const char*, const char*, void**, ...);
-    using Unref = void (*)(void*);
-    auto root = reinterpret_cast<RootWindow>(dlsym(RTLD_DEFAULT, "gdk_get_default_root_window"));
-    auto grab = reinterpret_cast<FromWindow>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_from_window"));
-    auto save = reinterpret_cast<Save>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_save"));
-    auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
-    if (root == nullptr || grab == nullptr || save == nullptr || unref == nullptr) {
-        return false;
-    }
-    const wxRect rect = window.GetScreenRect();
-    void* pixels = grab(root(), rect.x, rect.y, rect.width, rect.height);
-    if (pixels == nullptr) {
-        return false;
-    }
-    void* error = nullptr;
-    const bool saved = save(pixels, path.c_str(), "png", &error, nullptr) != 0;
-    unref(pixels);
-    return saved;
+    return ::qm::platform::wx::SaveScreenArea(window.GetScreenRect(), path);
 }
 
 bool SamePath(const std::string& a, const std::string& b) {

@@ -1,6 +1,5 @@
 #include "GuiDriver.h"
 
-#include <dlfcn.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
@@ -12,6 +11,7 @@
 
 #include "GtkInput.h"
 #include "platform/wx/ModelDialog.h"
+#include "platform/wx/ScreenShot.h"
 
 namespace qm::gui::test {
 
@@ -172,29 +172,9 @@ std::string ScreenshotPath(const std::string& name) {
 }
 
 bool Screenshot(wxWindow* window, const std::string& path) {
-    // GDK reads the window's pixels off the X server, whatever toolkit drew them.
-    using RootWindow = void* (*)();
-    using FromWindow = void* (*)(void*, int, int, int, int);
-    using Save = int (*)(void*, const char*, const char*, void**, ...);
-    using Unref = void (*)(void*);
-    auto root = reinterpret_cast<RootWindow>(dlsym(RTLD_DEFAULT, "gdk_get_default_root_window"));
-    auto grab = reinterpret_cast<FromWindow>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_from_window"));
-    auto save = reinterpret_cast<Save>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_save"));
-    auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
-    if (root == nullptr || grab == nullptr || save == nullptr || unref == nullptr) {
-        return false;
-    }
     Settle();
     PaintOneFrame(window);
-    const wxRect rect = window->GetScreenRect();
-    void* pixels = grab(root(), rect.x, rect.y, rect.width, rect.height);
-    if (pixels == nullptr) {
-        return false;
-    }
-    void* error = nullptr;
-    const bool saved = save(pixels, path.c_str(), "png", &error, nullptr) != 0;
-    unref(pixels);
-    return saved;
+    return platform::wx::SaveScreenArea(window->GetScreenRect(), path);
 }
 
 }  // namespace qm::gui::test
